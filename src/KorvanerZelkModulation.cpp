@@ -1,0 +1,226 @@
+// Parameter road, modulation sources: the two LFOs, the sequencer (its
+// settings, its eight steps, its push buttons), the joysticks, the four
+// followers, the two sample-and-holds and the trigger delay.
+#include "KorvanerZelk.h"
+#include "ParamIndexMap.h"
+#include "SelecteursRoute.h"
+#include "ValueCurves.h"
+
+namespace
+{
+constexpr long kCodeLfo1 = 83; // LFO2: 84
+constexpr long kCodeSequenceur = 86;
+constexpr long kCodePasSequenceur = 85;
+constexpr long kCodeMarcheSequenceur = 87;
+constexpr long kCodeArretSequenceur = 88;
+constexpr long kCodeSautPas = 89;
+constexpr long kCodeRangee = 90;
+constexpr long kCodeJoysticks = 38;
+constexpr long kCodeSuiveur1 = 114; // followers 2..4: 115..117
+constexpr long kCodeSample1 = 118;  // S&H2: 119
+constexpr long kCodeDelaiTrigg = 68;
+
+// The tempo an unsynchronised module is told; it ignores it.
+constexpr float kTempoLibre = 120.0f;
+// The slowest LFO setting runs twenty times below the knob's curve.
+constexpr float kFacteurLfoLent = 0.05f;
+// The sequencer's sustain knob spans a quarter of the stereo delay's curve.
+constexpr float kFacteurTenue = 0.25f;
+// The sample-and-hold clock runs ten times the LFO curve (up to 200 Hz).
+constexpr float kFacteurHorlogeSample = 10.0f;
+// The followers' short range divides their time curve by ten.
+constexpr float kFacteurSuiveurCourt = 0.1f;
+// Depth of the sample-and-hold clock-rate input: a modulation of +1 speeds
+// the clock up 64 times, -1 slows it as much. The record has no knob for it,
+// and left alone the engine would take whatever modulation amount another
+// group last wrote into the shared field.
+constexpr float kProfondeurFmSample = 1.0f;
+// Row of the second half of the step-jump command. The set-step buttons do
+// not choose a row; the sequencer ignores a row outside 0..2, so the jump
+// leaves every row's selection as it was.
+constexpr long kAucuneRangee = -1;
+
+// Next-step choice of a sequencer step, in tenths: -1 ends the sequence,
+// 0..7 jump to a step, 8 picks one at random.
+int64_t PasSuivant(float x)
+{
+    const double d = x;
+    if (x < 0.5f)
+    {
+        int64_t n = -1;
+        for (int k = 1; k <= 4; ++k)
+            if (!(d < k / 10.0))
+                n = k - 1;
+        return n;
+    }
+    int64_t n = 4;
+    for (int k = 6; k <= 9; ++k)
+        if (!(d < k / 10.0))
+            n = k - 1;
+    return n;
+}
+
+// Output-4 choice of the sequencer: twelfths of 0..1, 0..11.
+int64_t Douziemes(float x)
+{
+    const double d = x;
+    int64_t n = 0;
+    while (n < 11 && !(d < static_cast<double>(n + 1) / 12.0))
+        ++n;
+    return n;
+}
+} // namespace
+
+void CKorvaner::GroupeLfo(int, float, int lfo)
+{
+    const int b = 224 + 6 * (lfo - 1);
+    ParamModZelk& c = commande_;
+    c.largeurLfo = ParamToWidth(P(b + 1));
+    c.retardLfo = ParamToMilliSecDelai(P(b + 2));
+    c.fonduLfo = ParamToMilliSec(P(b + 3));
+    c.valeur1 = ParamToNiveau(P(b + 4));
+    c.valeur2 = ParamToNiveau(P(b + 5));
+    switch (Tiers(P(384 + lfo)))
+    {
+    case 0:
+        c.vitesse = ParamToLowFreq(P(b)) * kFacteurLfoLent;
+        c.tempo = kTempoLibre;
+        c.synchroTempo = 0;
+        break;
+    case 1:
+        c.vitesse = ParamToLowFreq(P(b));
+        c.tempo = kTempoLibre;
+        c.synchroTempo = 0;
+        break;
+    default:
+        c.diviseurGauche = PasTempo(P(b));
+        c.tempo = static_cast<float>(tempoHote_);
+        c.synchroTempo = 1;
+        c.vitesse = ParamToLowFreq(P(b));
+        break;
+    }
+    Envoie(kCodeLfo1 + (lfo - 1));
+}
+
+void CKorvaner::GroupeSequenceur(int, float, int)
+{
+    ParamModZelk& c = commande_;
+    c.valeur1 = ParamToNiveau(P(242));
+    c.vitesse = ParamToLowFreq(P(236));
+    c.glisse1 = ParamToMilliSec(P(237));
+    c.glisse2 = ParamToMilliSec(P(238));
+    c.glisse3 = ParamToMilliSec(P(239));
+    c.glisse4 = ParamToMilliSec(P(240));
+    c.tenue = ParamToMilliSecDelaiSte(P(241)) * kFacteurTenue;
+    c.choixSequence = Douziemes(P(718));
+    if (P(388) < 0.5f)
+    {
+        c.diviseurGauche = PasTempo(P(236));
+        c.tempo = static_cast<float>(tempoHote_);
+        c.synchroTempo = 1;
+    }
+    else
+    {
+        c.tempo = kTempoLibre;
+        c.synchroTempo = 0;
+    }
+    c.optionSequence = FlagHaut(P(387));
+    Envoie(kCodeSequenceur);
+}
+
+void CKorvaner::GroupePasSequenceur(int, float, int pas)
+{
+    const int valeurs = 249 + 3 * pas;
+    const int options = 722 + 4 * pas; // wait, tie, repeat
+    ParamModZelk& c = commande_;
+    c.pas = pas;
+    c.optionPas2 = PasSuivant(P(360 + pas));
+    c.optionPas3 = FlagBas(P(options + 1));
+    c.optionPas4 = FlagBas(P(options + 2));
+    c.optionPas1 = TronqueSature64(7.0f * P(options) + 1.0f + 0.5f); // wait of 1..8
+    c.valeurPas1 = 2.0f * P(valeurs) - 1.0f;
+    c.valeurPas2 = 2.0f * P(valeurs + 1) - 1.0f;
+    c.valeurPas3 = 2.0f * P(valeurs + 2) - 1.0f;
+    Envoie(kCodePasSequenceur);
+}
+
+// A push button acts once when pressed and once when released; the latch
+// remembers which it was last, so the repeated values of a held button (or a
+// program load that sets it again) do nothing. Exactly 0.5 is neither.
+void CKorvaner::GroupeBoutonSequenceur(int index, float value, int bouton)
+{
+    int64_t& verrou = verrousBoutons_[bouton];
+    if (verrou == 0 && value > 0.5f)
+        verrou = 1;
+    else if (verrou == 1 && value < 0.5f)
+        verrou = 0;
+    else
+        return;
+
+    if (index == 358)
+    {
+        Envoie(kCodeMarcheSequenceur);
+        return;
+    }
+    // The other buttons read as released in the record whatever was sent.
+    programme_->valeurs[SlotParametre(index)] = 1.0f;
+    ParamModZelk& c = commande_;
+    if (index == 359)
+    {
+        Envoie(kCodeArretSequenceur);
+    }
+    else if (index <= 370)
+    {
+        c.pas = index - 368;
+        Envoie(kCodeRangee);
+    }
+    else
+    {
+        c.pas = index - 371;
+        c.canal = kAucuneRangee;
+        Envoie(kCodeSautPas);
+    }
+}
+
+void CKorvaner::GroupeJoysticks(int, float, int)
+{
+    ParamModZelk& c = commande_;
+    c.valeur1 = P(245);
+    c.valeur2 = P(246);
+    c.valeur3 = P(247);
+    c.valeur4 = P(248);
+    Envoie(kCodeJoysticks);
+}
+
+void CKorvaner::GroupeSuiveur(int, float, int suiveur)
+{
+    const int temps = 294 + 2 * (suiveur - 1);
+    const float plage = P(757 + suiveur);
+    ParamModZelk& c = commande_;
+    c.valeur = FlagHaut(plage);
+    c.tempsAttaque = ParamToMilliSecSuiveur(P(temps));
+    if (plage < 0.5f)
+        c.tempsAttaque *= kFacteurSuiveurCourt;
+    c.seuil = ParamTodBVol(P(temps + 1));
+    Envoie(kCodeSuiveur1 + (suiveur - 1));
+}
+
+void CKorvaner::GroupeSample(int, float, int sample)
+{
+    const int b = 302 + 2 * (sample - 1);
+    ParamModZelk& c = commande_;
+    c.vitesse = ParamToLowFreq(P(b)) * kFacteurHorlogeSample;
+    c.tempsGlissando = ParamToMilliSec(P(b + 1));
+    c.option = FlagBas(P(378 + sample));
+    c.valeur1 = kProfondeurFmSample;
+    Envoie(kCodeSample1 + (sample - 1));
+}
+
+void CKorvaner::GroupeDelaiTrigg(int, float, int)
+{
+    ParamModZelk& c = commande_;
+    c.delaiTrigg1 = ParamToMilliSecDelai(P(707));
+    c.delaiTrigg2 = ParamToMilliSecDelai(P(708));
+    c.modeDelaiTrigg = Tiers(P(709));
+    Envoie(kCodeDelaiTrigg);
+}

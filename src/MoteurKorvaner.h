@@ -1,0 +1,29 @@
+#pragma once
+#include "ParamModZelk.h"
+
+// The one road from the plug-in to the voice engine. Every engine command,
+// cable change and engine read-back of the parameter model and its shell goes
+// through this interface and nowhere else, so that the shell can later carry
+// commands made on other threads (automation, editor) over to the audio
+// thread without touching the parameter groups, and tests can record exactly
+// what the engine was told.
+class MoteurKorvaner
+{
+public:
+    virtual ~MoteurKorvaner() = default;
+
+    // Allocates the engine for 44100 Hz and 3 voices; called once.
+    virtual void Init(ParamModZelk* record) = 0;
+    // All notes off, envelopes and bus effects reset; cables and settings stay.
+    virtual void PanicReStart() = 0;
+    // Applies the command `code` from the fields of `record`.
+    virtual void Parametrage(ParamModZelk* record, long code) = 0;
+    // Plugs output jack 0..158 into input jack 0..204 when the input is free.
+    virtual void ValideConnection(long output, long input) = 0;
+    // Removes the cable of an input jack, if it has one.
+    virtual void LibereConnectionEntree(long input) = 0;
+    // The output jack feeding an input jack, -1 when none.
+    virtual long RetourneConnectionEntree(long input) = 0;
+    // The formant filter's current frequency (Hz), gain (dB) and resonance of band 0..3.
+    virtual void GetFormantFilter(long band, float* freq, float* gain, float* res) = 0;
+};
