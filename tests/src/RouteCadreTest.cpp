@@ -1,0 +1,140 @@
+// The frame of the parameter road (range check, store, dispatch, echo) and
+// the cables.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <set>
+
+#include "ParamIndexMap.h"
+#include "RouteEnregistree.h"
+#include "TableConnexions.h"
+
+using namespace route;
+
+namespace
+{
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+} // namespace
+
+// Indices without a group store (when they have a slot) and echo, and touch
+// the engine not at all; the echo carries the index and value unchanged.
+TEST(RouteCadre, IndicesWithoutAGroupOnlyStoreAndEcho)
+{
+    const Reglage cas[] = {{100005, 0.3f}, {-1, 0.5f}, {1029, 0.5f}, {800, 0.7f}, {945, 0.2f}, {971, 0.2f},
+                           {1013, 0.2f},   {412, 3.0f}, {423, -1.0f}, {465, 0.9f}, {467, 0.1f}, {523, 0.8f},
+                           {-2147483647 - 1, 0.5f}};
+    for (const Reglage& r : cas)
+    {
+        Banc b;
+        const ParamProgramme avant = b.k.Programme();
+        EXPECT_EQ(b.Pose(r.index, r.valeur), std::vector<std::string>{"E" + std::to_string(r.index)}) << r.index;
+        EXPECT_EQ(b.journal.evenements.back().valeur, r.valeur);
+        const int slot = SlotParametre(r.index);
+        for (int s = 0; s < kNbrSlots; ++s)
+            EXPECT_EQ(b.k.Programme().valeurs[s], s == slot ? r.valeur : avant.valeurs[s]) << r.index << " slot " << s;
+    }
+}
+
+TEST(RouteCadre, WithoutAnEditorTheRoadStillStoresAndSends)
+{
+    Banc b;
+    b.k.setEditor(nullptr);
+    EXPECT_EQ(b.Pose(40, 0.3f), std::vector<std::string>{"C17"});
+    EXPECT_EQ(b.k.getParameter(40), 0.3f);
+    EXPECT_EQ(b.Pose(317, 0.3f), std::vector<std::string>{"C137"}); // and no band echoes either
+    EXPECT_EQ(b.Pose(100000, 0.3f), std::vector<std::string>{});
+}
+
+// No change detection: the same value twice is sent twice.
+TEST(RouteCadre, SameValueTwiceSendsTwice)
+{
+    Banc b;
+    b.k.setParameter(40, 0.3f);
+    b.journal.Efface();
+    b.k.setParameter(40, 0.3f);
+    b.k.setParameter(40, 0.3f);
+    EXPECT_EQ(b.journal.Textes(), (std::vector<std::string>{"C17", "E40", "C17", "E40"}));
+}
+
+// Every stored index reaches the engine, except the few stored only; a cable
+// index talks to the patch bay and never sends a command; the editor-only
+// indices act only where they are drivers or the filter-bank reset. This
+// catches a dispatch row that points at the wrong group or none.
+TEST(RouteCadre, EveryIndexReachesItsKindOfEngineCall)
+{
+    const std::set<int> stockesSeulement = {412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422, 423, 465, 466, 467, 523};
+    // Codes the road has no parameter for (filter 4, release limit, the
+    // fourth chord row, oscillator command 10) and the shell's own codes.
+    const std::set<long> codesInterdits = {1, 20, 26, 39, 41, 45, 99, 102, 103, 104, 112};
+    for (int i = 0; i <= CKorvaner::kDernierIndexRoute; ++i)
+    {
+        Banc b;
+        // A value every group takes, and an output jack for the cables.
+        const float valeur = EntreeDuParametre(i) >= 0 ? 3.0f : 0.7f;
+        const auto seq = b.Pose(i, valeur);
+        ASSERT_FALSE(seq.empty());
+        EXPECT_EQ(seq.back(), "E" + std::to_string(i));
+        bool commande = false, cable = false;
+        for (const Evenement& e : b.journal.evenements)
+        {
+            if (e.texte[0] == 'C')
+            {
+                commande = true;
+                EXPECT_EQ(codesInterdits.count(std::stol(e.texte.substr(1))), 0u) << i << " sends " << e.texte;
+            }
+            cable = cable || e.texte[0] == 'V' || e.texte[0] == 'L' || e.texte[0] == 'R';
+        }
+        const bool estCable = EntreeDuParametre(i) >= 0;
+        const bool pilote = (i >= 930 && i <= 944) || (i >= 972 && i <= 986) || (i >= 1014 && i <= 1028);
+        if (estCable)
+            EXPECT_TRUE(cable && !commande) << i;
+        else if (i <= 798 && !stockesSeulement.count(i) && (i < 696 || i > 698))
+            EXPECT_TRUE(commande && !cable) << i;
+        else if (i == 814 || pilote)
+            EXPECT_TRUE(commande || cable) << i;
+        else
+            EXPECT_EQ(seq.size(), 1u) << i;
+    }
+}
+
+// The rule of the cables, on input jack 0 (oscillator 1 FM input 1, index
+// 588) and input 83 (filter 1 ring modulation, index 573).
+TEST(RouteConnexions, PlugReplugAndUnplugFollowTheValue)
+{
+    const Cas cas[] = {
+        {{}, {573, -1.0f}, {"L83", "E573"}},
+        {{}, {573, -0.5f}, {"L83", "E573"}},
+        {{}, {573, -0.0f}, {"R83", "L83", "V0>83", "E573"}},
+        {{}, {588, 12.0f}, {"R0", "L0", "V12>0", "E588"}, {}, {{588, 12.0f}}},
+        {{{588, 12.0f}}, {588, 12.0f}, {"R0", "E588"}},
+        {{{588, 12.0f}}, {588, 12.9f}, {"R0", "E588"}},
+        {{{588, 12.0f}}, {588, 13.0f}, {"R0", "L0", "V13>0", "E588"}},
+        {{{588, 12.0f}}, {588, -1.0f}, {"L0", "E588"}},
+        {{}, {588, 158.5f}, {"R0", "L0", "V158>0", "E588"}},
+        // No output jack behind these: unplugged rather than handed on.
+        {{{588, 12.0f}}, {588, 159.0f}, {"L0", "E588"}},
+        {{{588, 12.0f}}, {588, kNaN}, {"L0", "E588"}},
+        {{{588, 12.0f}}, {588, 1e30f}, {"L0", "E588"}},
+        {{{588, 12.0f}}, {588, kInf}, {"L0", "E588"}},
+        // Indices inside the cable range that are ordinary parameters.
+        {{}, {707, 5.0f}, {"C68", "E707"}},
+        {{}, {722, 5.0f}, {"C85", "E722"}},
+        {{}, {725, 5.0f}, {"R161", "L161", "V5>161", "E725"}},
+        {{}, {758, 5.0f}, {"C114", "E758"}},
+    };
+    for (const Cas& c : cas)
+        VerifieCas(c);
+}
+
+TEST(RouteConnexions, GestionConnectionAppliesTheSameRuleToAJack)
+{
+    Banc b;
+    b.k.GestionConnection(7.0f, 150);
+    b.k.GestionConnection(7.5f, 150);
+    b.k.GestionConnection(-2.0f, 150);
+    EXPECT_EQ(b.journal.Textes(), (std::vector<std::string>{"R150", "L150", "V7>150", "R150", "L150"}));
+    EXPECT_EQ(b.moteur.Source(150), -1);
+}
