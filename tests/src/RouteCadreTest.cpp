@@ -7,6 +7,7 @@
 #include <limits>
 #include <set>
 
+#include "AllocationCounter.h"
 #include "ParamIndexMap.h"
 #include "RouteEnregistree.h"
 #include "TableConnexions.h"
@@ -137,4 +138,38 @@ TEST(RouteConnexions, GestionConnectionAppliesTheSameRuleToAJack)
     b.k.GestionConnection(-2.0f, 150);
     EXPECT_EQ(b.journal.Textes(), (std::vector<std::string>{"R150", "L150", "V7>150", "R150", "L150"}));
     EXPECT_EQ(b.moteur.Source(150), -1);
+}
+
+namespace
+{
+// An engine that answers without keeping anything, so that only the road's
+// own allocations are counted.
+class MoteurMuet : public MoteurKorvaner
+{
+public:
+    void Init(ParamModZelk*) override {}
+    void PanicReStart() override {}
+    void Parametrage(ParamModZelk*, long) override { ++commandes; }
+    void ValideConnection(long, long) override {}
+    void LibereConnectionEntree(long) override {}
+    long RetourneConnectionEntree(long) override { return -1; }
+    void GetFormantFilter(long, float* f, float* g, float* r) override { *f = *g = *r = 0.0f; }
+    long commandes = 0;
+};
+} // namespace
+
+// MIDI bend, wheel and learnt controllers run the road on the audio thread:
+// no index, whatever its value, may allocate.
+TEST(RouteCadre, NoIndexAllocates)
+{
+    MoteurMuet moteur;
+    CKorvaner k(moteur);
+    k.KorvanerDefaut();
+    dsptest::CompteurAllocations compteur;
+    for (float v : {0.0f, 0.5f, 1.0f, 7.0f, -1.0f})
+        for (int i = -1; i <= CKorvaner::kDernierIndexRoute + 1; ++i)
+            k.setParameter(i, v);
+    k.updateFormantParams();
+    EXPECT_EQ(compteur.Compte(), 0u);
+    EXPECT_GT(moteur.commandes, 0);
 }
