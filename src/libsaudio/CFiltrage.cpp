@@ -629,6 +629,7 @@ void CFiltrage::CoefficientsPasseHaut(float f, double& p, double& g) const
         j = std::pow(10.0, (kAttenuationPlafondDb - kAttenuationPlafondDb * f * inversePlafond_) / 20.0);
         f = plafond_;
     }
+    // Below 0 Hz (or NaN) the pole would leave the unit circle too.
     if (!(f > 0.0f))
         f = 0.0f;
     const double a = 2.0 * f * periode_ - 1.0;
@@ -728,19 +729,24 @@ void CFiltrage::FiltrageLowZelk(EtatVoie& vo, const float* x, float* y, bool sal
         const float gs = w * (kAccord1 + w * (kAccord2 + w * (kAccord3 + w * kAccord4)));
         r = Garde(r + (cibleR - r) * kLissageR);
 
-        float in = u[j] - kRetour * k * r * t;
-        float a = kPoidsEntree * in + kPoidsPrecedente * e0;
+        // s + (a - s) G with a = 0.77 in + 0.23 in_prev, arranged so that only
+        // one multiply and one add wait for the previous stage.
+        const float g1 = 1.0f - gs;
+        const float ga = kPoidsEntree * gs;
+        const float gb = kPoidsPrecedente * gs;
+        const float in = u[j] - kRetour * k * r * t;
+        float reste = s0 * g1 + gb * e0;
         e0 = in;
-        s0 = Garde(s0 + (a - s0) * gs);
-        a = kPoidsEntree * s0 + kPoidsPrecedente * e1;
+        s0 = Garde(reste + ga * in);
+        reste = s1 * g1 + gb * e1;
         e1 = s0;
-        s1 = Garde(s1 + (a - s1) * gs);
-        a = kPoidsEntree * s1 + kPoidsPrecedente * e2;
+        s1 = Garde(reste + ga * s0);
+        reste = s2 * g1 + gb * e2;
         e2 = s1;
-        s2 = Garde(s2 + (a - s2) * gs);
-        a = kPoidsEntree * s2 + kPoidsPrecedente * e3;
+        s2 = Garde(reste + ga * s1);
+        reste = s3 * g1 + gb * e3;
         e3 = s2;
-        s3 = Garde(s3 + (a - s3) * gs);
+        s3 = Garde(reste + ga * s2);
         t = Sature(s3);
         u[j] = 2.0f * s3;
     }
