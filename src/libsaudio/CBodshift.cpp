@@ -161,6 +161,14 @@ long CBodshift::Init(ParamBodshift* param, long code, float sampleRate)
     }
 
     modulation_.assign(static_cast<std::size_t>(nbrEchGarde_ + nbrEchSynthese_), 0.0f);
+    memoireRechantillonnage_.assign(kNbrVoiesMax * kNbrHistoriques * HistoriqueRechantillonnage::kLongueur, 0.0f);
+    float* memoire = memoireRechantillonnage_.data();
+    for (auto& voie : historiques_)
+        for (HistoriqueRechantillonnage& h : voie)
+        {
+            h.Attache(memoire);
+            memoire += HistoriqueRechantillonnage::kLongueur;
+        }
     sorties_.Init({{kFluxFlottant, 0, 0}, {kFluxFlottant, 0, 0}, {kFluxFlottant, 0, 0}}, nbrEchGarde_,
                   nbrEchSynthese_);
     entreeAudio_.DebrancheTout();
@@ -188,6 +196,11 @@ void CBodshift::Fin()
     sorties_.Fin();
     modulation_.clear();
     modulation_.shrink_to_fit();
+    for (auto& voie : historiques_)
+        for (HistoriqueRechantillonnage& h : voie)
+            h.Detache();
+    memoireRechantillonnage_.clear();
+    memoireRechantillonnage_.shrink_to_fit();
     sinusPropre_.clear();
     sinusPropre_.shrink_to_fit();
     sinus_ = nullptr;
@@ -387,11 +400,33 @@ float CBodshift::Multiplication2(float entree, long voie)
     return entree * LitSinus(vx.phaseSin);
 }
 
+void CBodshift::SurEchantillonnage2_1(float x, float* sortie, long voie)
+{
+    historiques_[BorneVoie(voie, kNbrVoiesMax)][kSur1].SurEchantillonnage2(x, sortie);
+}
+
+void CBodshift::SurEchantillonnage2_2(float x, float* sortie, long voie)
+{
+    historiques_[BorneVoie(voie, kNbrVoiesMax)][kSur2].SurEchantillonnage2(x, sortie);
+}
+
+float CBodshift::SousEchantillonnage2_1(const float* paire, long voie)
+{
+    return historiques_[BorneVoie(voie, kNbrVoiesMax)][kSous1].SousEchantillonnage2(paire[0], paire[1]);
+}
+
+float CBodshift::SousEchantillonnage2_2(const float* paire, long voie)
+{
+    return historiques_[BorneVoie(voie, kNbrVoiesMax)][kSous2].SousEchantillonnage2(paire[0], paire[1]);
+}
+
 void CBodshift::EteintVoie(long voie)
 {
     voix_[voie].actif = false;
     for (long port = 0; port < 3; ++port)
         sorties_.Efface(port, voie);
+    for (HistoriqueRechantillonnage& h : historiques_[voie])
+        h.Efface();
 }
 
 void CBodshift::GestionBodshift()
@@ -401,7 +436,12 @@ void CBodshift::GestionBodshift()
         // Clears every buffer of the voices in use once, after the last user went.
         sorties_.EffaceSiEteint(nbrVoies_);
         for (long v = 0; v < nbrVoies_; ++v)
+        {
+            if (voix_[v].actif)
+                for (HistoriqueRechantillonnage& h : historiques_[v])
+                    h.Efface();
             voix_[v].actif = false;
+        }
         return;
     }
     for (long v = 0; v < nbrVoies_; ++v)

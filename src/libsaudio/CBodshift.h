@@ -3,6 +3,7 @@
 
 #include "BufferAudio.h"
 #include "EntreeModule.h"
+#include "HistoriqueRechantillonnage.h"
 #include "ParamBodshift.h"
 #include "SortiesModule.h"
 #include "Voie.h"
@@ -53,6 +54,13 @@ public:
     // Per-block modulation sum (amounts times first samples of the plugged
     // inputs); returns it and leaves it as the block's modulation value.
     float TraitBufferModulationFmLente(long voie);
+    // 2x interpolation (two values, sortie[0] first in time) and decimation
+    // (one value from a pair) with the shared 66-tap filter, on two signal
+    // paths with a history per voice; a voice falling silent clears them.
+    void SurEchantillonnage2_1(float x, float* sortie, long voie);
+    void SurEchantillonnage2_2(float x, float* sortie, long voie);
+    float SousEchantillonnage2_1(const float* paire, long voie);
+    float SousEchantillonnage2_2(const float* paire, long voie);
 
     // Past inputs x1..x8 and outputs y1..y8 of the input low-pass (x1 newest).
     struct EtatFiltre
@@ -112,6 +120,11 @@ private:
     const float* sinus_ = nullptr;
     long nbrPoints_ = 0;  // points in one period; the table holds one more
     std::vector<float> sinusPropre_;
+
+    // Resampling histories per voice: interpolation and decimation of paths 1 and 2.
+    enum : long { kSur1 = 0, kSur2 = 1, kSous1 = 2, kSous2 = 3, kNbrHistoriques = 4 };
+    std::vector<float> memoireRechantillonnage_;
+    HistoriqueRechantillonnage historiques_[kNbrVoiesMax][kNbrHistoriques];
 
     SortiesModule sorties_;
     EntreeModule entreeAudio_;

@@ -425,6 +425,43 @@ TEST(CBodshift, InputFilterStepAndModulationSum)
     EXPECT_FLOAT_EQ(banc.s.TraitBufferModulationFmLente(0), 0.0f);
 }
 
+TEST(CBodshift, ResamplingStepsKeepAHistoryPerPathAndVoice)
+{
+    // Interpolating and decimating a sine returns it within the filter's
+    // passband ripple (1 +/- 0.0063, twice); other paths and voices running
+    // alongside change nothing.
+    BancShift banc(2);
+    BancShift seul;
+    const auto x = dsptest::Sinus(1000.0, kRate, 4096, 0.5);
+    const auto bruit = Bruit(4096);
+    std::vector<float> y, ySeul;
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+        float paire[2], autre[2];
+        banc.s.SurEchantillonnage2_1(x[i], paire, 0);
+        banc.s.SurEchantillonnage2_2(bruit[i], autre, 0);
+        banc.s.SousEchantillonnage2_2(autre, 0);
+        banc.s.SurEchantillonnage2_1(bruit[i], autre, 1);
+        banc.s.SousEchantillonnage2_1(autre, 1);
+        y.push_back(banc.s.SousEchantillonnage2_1(paire, 0));
+        seul.s.SurEchantillonnage2_1(x[i], paire, 0);
+        ySeul.push_back(seul.s.SousEchantillonnage2_1(paire, 0));
+    }
+    EXPECT_EQ(y, ySeul);
+    EXPECT_NEAR(Amplitude(std::vector<float>(y.end() - 2048, y.end()), kRate, 1000.0), 0.5, 0.5 * 0.0127);
+
+    // A voice falling silent clears its histories: silence in, silence out at once.
+    banc.Etat(0, kEtatVoieRepos);
+    banc.s.GestionBodshift();
+    float paire[2];
+    banc.s.SurEchantillonnage2_1(0.0f, paire, 0);
+    EXPECT_EQ(paire[0], 0.0f);
+    EXPECT_EQ(paire[1], 0.0f);
+    EXPECT_EQ(banc.s.SousEchantillonnage2_1(paire, 0), 0.0f);
+    banc.s.SurEchantillonnage2_1(0.0f, paire, 1);
+    EXPECT_NE(paire[0], 0.0f);
+}
+
 TEST(CBodshift, BlocksAndCommandsAllocateNothing)
 {
     BancShift banc(4);
