@@ -469,6 +469,8 @@ void CFormant::FiltreBande(long v, long k, float* ech)
         e.derResonance = resonance;
     }
 
+    // In each sum the newest output comes last, so that the next sample waits
+    // on it for one product and one subtraction only.
     double x1 = e.x1, x2 = e.x2, y1 = e.y1, y2 = e.y2;
     const long n = nbrEchSynthese_;
     bool glisse = false;
@@ -487,7 +489,7 @@ void CFormant::FiltreBande(long v, long k, float* ech)
             c3 -= (c3 - t3) * g;
             c4 -= (c4 - t4) * g;
             const double x = ech[i];
-            const double y = c0 * x + c1 * x1 + c2 * x2 - c3 * y1 - c4 * y2;
+            const double y = (c0 * x + c1 * x1 + c2 * x2 - c4 * y2) - c3 * y1;
             x2 = x1;
             x1 = x;
             y2 = y1;
@@ -504,7 +506,7 @@ void CFormant::FiltreBande(long v, long k, float* ech)
         for (long i = 0; i < n; ++i)
         {
             const double x = ech[i];
-            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            const double y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
             x2 = x1;
             x1 = x;
             y2 = y1;
