@@ -81,8 +81,21 @@ inline float VersSortie(double y)
     return std::fabs(y) < kSeuilNul ? 0.0f : static_cast<float>(y);
 }
 
-std::vector<float> ConstruitPuissance512() { return TablesPartagees::ConstruitPuissance(512.0); }
-std::vector<float> ConstruitPuissance10() { return TablesPartagees::ConstruitPuissance(10.0); }
+// The module's own tables: the engine's points plus the value at the upper
+// bound. tan(pi/2) is infinite, so the tangent table repeats its last point.
+std::vector<float> AjouteBorneSup(std::vector<float> t, double base)
+{
+    t.push_back(static_cast<float>(std::pow(base, static_cast<double>(TablesPartagees::kPuissanceMax))));
+    return t;
+}
+std::vector<float> ConstruitPuissance512() { return AjouteBorneSup(TablesPartagees::ConstruitPuissance(512.0), 512.0); }
+std::vector<float> ConstruitPuissance10() { return AjouteBorneSup(TablesPartagees::ConstruitPuissance(10.0), 10.0); }
+std::vector<float> ConstruitTangente()
+{
+    std::vector<float> t = TablesPartagees::ConstruitTangente();
+    t.push_back(t.back());
+    return t;
+}
 }  // namespace
 
 long CFormant::Init(ParamFormant* param, long code, long sampleRate)
@@ -100,14 +113,11 @@ long CFormant::Init(ParamFormant* param, long code, long sampleRate)
         nbrEchGarde_ = kNbrEchGardeDefaut;
     }
 
-    // tan(pi/2) is infinite, so the tangent table's extra point repeats the last one.
-    const double puissanceMax = TablesPartagees::kPuissanceMax;
-    PrendTable(tables_[kTable512], param->puissance512, ConstruitPuissance512,
-               static_cast<float>(std::pow(512.0, puissanceMax)), TablesPartagees::kPuissanceMin, puissanceMax);
-    PrendTable(tables_[kTable10], param->puissance10, ConstruitPuissance10,
-               static_cast<float>(std::pow(10.0, puissanceMax)), TablesPartagees::kPuissanceMin, puissanceMax);
-    PrendTable(tables_[kTableTan], param->tangente, TablesPartagees::ConstruitTangente,
-               std::numeric_limits<float>::quiet_NaN(), 0.0, static_cast<float>(kDemiPiFlottant));
+    PrendTable(tables_[kTable512], param->puissance512, ConstruitPuissance512, TablesPartagees::kPuissanceMin,
+               TablesPartagees::kPuissanceMax);
+    PrendTable(tables_[kTable10], param->puissance10, ConstruitPuissance10, TablesPartagees::kPuissanceMin,
+               TablesPartagees::kPuissanceMax);
+    PrendTable(tables_[kTableTan], param->tangente, ConstruitTangente, 0.0, static_cast<float>(kDemiPiFlottant));
 
     sorties_.Init({{kFluxFlottant, 0, 0}}, nbrEchGarde_, nbrEchSynthese_);
     entreeAudio_.DebrancheTout();
@@ -138,8 +148,8 @@ long CFormant::Init(ParamFormant* param, long code, long sampleRate)
     return 0;
 }
 
-void CFormant::PrendTable(Table& t, const DescripteurTable& d, std::vector<float> (*construit)(),
-                          float valeurBorneSup, double borneInf, double borneSup)
+void CFormant::PrendTable(Table& t, const DescripteurTable& d, std::vector<float> (*construit)(), double borneInf,
+                          double borneSup)
 {
     long nbrPoints;
     if (d.adr != nullptr)
@@ -156,8 +166,7 @@ void CFormant::PrendTable(Table& t, const DescripteurTable& d, std::vector<float
     else
     {
         t.propre = construit();
-        nbrPoints = static_cast<long>(t.propre.size());
-        t.propre.push_back(std::isnan(valeurBorneSup) ? t.propre.back() : valeurBorneSup);
+        nbrPoints = static_cast<long>(t.propre.size()) - 1;
         t.adr = t.propre.data();
         t.dernier = nbrPoints;
         t.borneInf = borneInf;

@@ -101,8 +101,8 @@ private:
     };
 
     static float LitTable(const Table& t, double x);
-    void PrendTable(Table& t, const DescripteurTable& d, std::vector<float> (*construit)(), float valeurBorneSup,
-                    double borneInf, double borneSup);
+    void PrendTable(Table& t, const DescripteurTable& d, std::vector<float> (*construit)(), double borneInf,
+                    double borneSup);
     EntreeModule* Entree(long port);
     void ChargePreset(Reglage* reglages, long preset);
     void ChargePresetPartout(long preset);
