@@ -1,0 +1,35 @@
+// Program record side of CKorvaner: the default patch.
+#include <cstring>
+
+#include "KorvanerZelk.h"
+#include "ParamDefaults.h"
+
+namespace
+{
+// Only the name and its NUL are written; the rest of the field keeps what it held.
+constexpr char kNomProgrammeDefaut[] = "defaut";
+} // namespace
+
+void CKorvaner::KorvanerDefaut()
+{
+    // Through setParameter, so the editor hears -1 for every rack slot before
+    // the layout below is stored without a word.
+    for (int index = kIndexPremierRack; index <= kIndexDernierRack; ++index)
+        setParameter(index, -1.0f);
+
+    ParamProgramme& p = *programme_;
+    std::memcpy(p.nomProgramme, kNomProgrammeDefaut, sizeof kNomProgrammeDefaut);
+    p.valeurs[kSlotMarque] = kValeurMarque;
+    for (int index = 0; index < kNbrParametres; ++index)
+    {
+        // The selectors hold the current bank, sub-bank and preset, which a
+        // load must not move.
+        if (index >= kIndexSelecteurBanque && index <= kIndexSelecteurPreset)
+            continue;
+        p.valeurs[SlotParametre(index)] = ValeurDefaut(index);
+    }
+    p.valeurs[kSlotLibreDefaut] = kValeurSlotLibreDefaut;
+    for (int slot : kSlotsLibresAZero)
+        p.valeurs[slot] = 0.0f;
+    p.idControlMap = 0;
+}
