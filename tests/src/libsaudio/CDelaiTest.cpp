@@ -247,10 +247,12 @@ TEST(CDelaiTest, LongFeedbackTailsEndWithoutSubnormals)
     ParamDelaiSte p = Reglage();
     p.tempsGauche = 10.0f;
     p.tempsDroit = 7.0f;
-    p.reinjectionGauche = -6.0f;
-    p.reinjectionDroite = -3.0f;
-    p.croiseeDroite = -12.0f;
-    p.croiseeGauche = -12.0f;
+    // Loop gains of about 0.35 and 0.45 per trip: the tails cross the
+    // subnormal range after a second or so.
+    p.reinjectionGauche = -12.0f;
+    p.reinjectionDroite = -9.0f;
+    p.croiseeDroite = -20.0f;
+    p.croiseeGauche = -20.0f;
     Delai d(&p);
     d.Silence(2 * kFe);
     std::vector<float> g(6 * kFe), dr(6 * kFe);
