@@ -120,10 +120,13 @@ float CPhaser::FiltrageCote(Cote& c, long etages, float frequence, float x)
     const double k = (etages == kEtagesCourts) ? feSurPi_ / f : feSurPi_ / (2.0 * f);
 
     // Feedback: the chain's last output of the previous sample, low-passed.
+    // One division serves the five sections.
+    const double unSur1PlusK = 1.0 / (1.0 + k);
+    const double unMoinsK = 1.0 - k;
     double e = c.apSortie[etages - 1];
     for (long j = 0; j < kNbrPasseBas; ++j)
     {
-        const double s = Garde((c.pbEntree[j] + e - c.pbSortie[j] * (1.0 - k)) / (1.0 + k));
+        const double s = Garde((c.pbEntree[j] + e - c.pbSortie[j] * unMoinsK) * unSur1PlusK);
         c.pbEntree[j] = e;
         c.pbSortie[j] = s;
         e = s;
