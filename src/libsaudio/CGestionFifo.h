@@ -15,10 +15,6 @@ public:
     static constexpr long kModeTronc = 5;
     static constexpr long kCodeModeLecture = 2;
 
-    CGestionFifo() = default;
-    CGestionFifo(const CGestionFifo&) = delete;
-    CGestionFifo& operator=(const CGestionFifo&) = delete;
-
     // Sizes the line for maxDelayMs at rates up to 96 kHz and allocates it.
     long Init(float sampleRate, float maxDelayMs);
     long Parametrage(const ParamGestionFifo* param, long code);
