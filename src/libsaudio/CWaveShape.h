@@ -1,0 +1,77 @@
+#pragma once
+#include <vector>
+
+#include "HistoriqueRechantillonnage.h"
+#include "ParamWaveShape.h"
+#include "Voie.h"
+
+// Soft saturator at twice the sample rate: each input sample is interpolated
+// into two, both are bent through an arctangent curve, and the pair is
+// low-pass filtered and decimated back into one sample, so that most of the
+// harmonics the curve creates are removed instead of folding back.
+//
+// One history per channel (0..31, one per voice slot). Small-signal gain
+// 1.0135 (interpolator 2 x 0.50357 times decimator 1.00632), delay 32.5
+// base-rate samples; a large input settles at the curve's end, 1.47112, times
+// the decimator's DC gain 1.00632: 1.4804.
+class CWaveShape
+{
+public:
+    static constexpr long kNbrCanaux = kNbrVoiesMax;
+    static constexpr long kTailleDistortion = 16384;  // atan((i - 8192) / 819.2), i = 0..16383
+    static constexpr float kEchelleDistortion = 819.2f;
+    static constexpr float kEntreeMax = 10.0f;        // |input| at which the curve saturates
+
+    CWaveShape() = default;
+
+    long Init(long sampleRate);
+    void Fin();
+    void ChgtFreq(float sampleRate);
+    long Parametrage(ParamWaveShape* param, long code);
+    void ReStart() {}
+
+    // Processes n samples in place with the history of one channel. An
+    // unknown channel, or a shaper that is not initialised, leaves the
+    // samples untouched.
+    void Traitement(float* echantillons, long n, long canal);
+    // One sample of one channel; an unknown channel returns x unchanged.
+    float TraitementUnEch(float x, long canal);
+    // Returns one channel to silence; its positions stay.
+    void ReInit(long canal);
+
+    // The arctangent curve on one value, in place.
+    void WaveShape(float* v) const { *v = Courbe(*v); }
+    void SurEchantillonnage2(float x, float* sortie, long canal);
+    float SousEchantillonnage2(float* paire, long canal);
+    // With the fixed factor 2 these produce two values and take four.
+    void SurEchantillonnage4(float x, float* sortie, long canal);
+    float SousEchantillonnage4(float* quatre, long canal);
+
+    long NbrCoefficients() const { return nbrCoefficients_; }
+    long Facteur() const { return facteur_; }
+    long CoefficientsParPhase() const { return coefficientsParPhase_; }
+
+    // The process-wide arctangent table: kTailleDistortion entries plus
+    // atan(10) as entry 16384. Built once, on first use, and kept for the
+    // life of the process.
+    static const float* TableDistortion();
+
+private:
+    bool CanalValide(long canal) const
+    {
+        return canal >= 0 && canal < kNbrCanaux && interpolation_[0].EstAttache();
+    }
+    float Courbe(float v) const;
+
+    float freqEch_ = 0.0f;
+    long nbrCoefficients_ = 0;
+    long facteur_ = 0;
+    long coefficientsParPhase_ = 0;
+    std::vector<float> memoire_;  // the 64 histories of 512 floats
+    HistoriqueRechantillonnage interpolation_[kNbrCanaux];
+    HistoriqueRechantillonnage decimation_[kNbrCanaux];
+    const float* distortion_ = nullptr;
+    float limiteHaute_ = 0.0f;
+    float limiteBasse_ = 0.0f;
+    float echelle_ = 0.0f;
+};
