@@ -12,7 +12,8 @@
 //
 // One history per channel (0..31, one per voice slot). Small-signal gain
 // 1.0135 (interpolator 2 x 0.50357 times decimator 1.00632), delay 32.5
-// base-rate samples; a large input settles at atan(10) x 1.00632 = 1.4804.
+// base-rate samples; a large input settles at the curve's end, 1.47112, times
+// the decimator's DC gain 1.00632: 1.4804.
 class CWaveShape
 {
 public:

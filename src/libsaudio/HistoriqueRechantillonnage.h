@@ -51,19 +51,20 @@ public:
     void SurEchantillonnage2(float x, float* sortie)
     {
         Pousse(x);
-        const float* p = Recent();
-        double a0 = 0.0, a1 = 0.0, b0 = 0.0, b1 = 0.0;
-        for (long k = 1; k <= 32; k += 2)
-        {
-            const double xk = p[-k];
-            const double xk1 = p[-k - 1];
-            a0 += sCoefficients[2 * k - 1] * xk;
-            b0 += sCoefficients[2 * k] * xk;
-            a1 += sCoefficients[2 * k + 1] * xk1;
-            b1 += sCoefficients[2 * k + 2] * xk1;
-        }
-        sortie[0] = static_cast<float>(a0 + a1) * static_cast<float>(kFacteurSurEchantillonnage);
-        sortie[1] = static_cast<float>(b0 + b1) * static_cast<float>(kFacteurSurEchantillonnage);
+        // First value: sum over k = 1..32 of h[2k - 1] x[m - k]. Read oldest
+        // first, x[m - 32 + j] meets h[63 - 2j] = h[2j + 2] by symmetry; the
+        // second value likewise meets h[64 - 2j] = h[2j + 1].
+        const float* q = Recent() - 32;
+        double a[kVoies] = {}, b[kVoies] = {};
+        for (long j = 0; j < 32; j += kVoies)
+            for (long l = 0; l < kVoies; ++l)
+            {
+                const double xq = q[j + l];
+                a[l] += sCoefficients[2 * (j + l) + 2] * xq;
+                b[l] += sCoefficients[2 * (j + l) + 1] * xq;
+            }
+        sortie[0] = static_cast<float>(Total(a)) * static_cast<float>(kFacteurSurEchantillonnage);
+        sortie[1] = static_cast<float>(Total(b)) * static_cast<float>(kFacteurSurEchantillonnage);
     }
 
     // Appends y0 then y1 (doubled rate) and returns one base-rate value.
@@ -83,24 +84,27 @@ public:
     }
 
 private:
-    // Sum of h[t] * d[t] with d[0] the newest value. Four partial sums break
-    // the dependency chain of one accumulator; the order only moves the
-    // result within double rounding, far below the float it is returned as.
+    // Independent partial sums: they break the dependency chain of a single
+    // accumulator and let the compiler pair them in vector registers. The
+    // order only moves the result within double rounding, far below the float
+    // it is returned as.
+    static constexpr long kVoies = 4;
+
+    static double Total(const double* s) { return (s[0] + s[1]) + (s[2] + s[3]); }
+
+    // Sum of h[t] d[t], d[0] the newest value. With symmetric taps, h[t]
+    // also equals h[65 - t], so the history is read oldest first and each
+    // tap multiplies the sum of its two mirrored values.
     float Somme66() const
     {
-        const float* p = Recent();
-        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-        long t = 0;
-        for (; t + 3 < kNbrCoefficients; t += 4)
-        {
-            s0 += sCoefficients[t] * p[-t];
-            s1 += sCoefficients[t + 1] * p[-t - 1];
-            s2 += sCoefficients[t + 2] * p[-t - 2];
-            s3 += sCoefficients[t + 3] * p[-t - 3];
-        }
-        for (; t < kNbrCoefficients; ++t)
-            s0 += sCoefficients[t] * p[-t];
-        return static_cast<float>((s0 + s1) + (s2 + s3));
+        const float* q = Recent() - (kNbrCoefficients - 1);
+        double s[kVoies] = {};
+        for (long t = 0; t < 32; t += kVoies)
+            for (long l = 0; l < kVoies; ++l)
+                s[l] += sCoefficients[t + l] *
+                        (static_cast<double>(q[t + l]) + static_cast<double>(q[kNbrCoefficients - 1 - t - l]));
+        s[0] += sCoefficients[32] * (static_cast<double>(q[32]) + static_cast<double>(q[33]));
+        return static_cast<float>(Total(s));
     }
 
     float* valeurs_ = nullptr;

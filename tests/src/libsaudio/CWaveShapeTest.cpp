@@ -142,6 +142,40 @@ TEST_F(CWaveShapeTest, ConstantInputsSettleAtCurveTimesFilterGain)
     }
 }
 
+// The chain written plainly: interpolation from the 32 previous inputs,
+// curve by std::atan with its clamps, 66-tap decimation, all in double.
+TEST_F(CWaveShapeTest, MatchesPlainReferenceOfTheChain)
+{
+    const std::vector<float> x = dsptest::Sinus(2500.0, kRate, 600, 4.0);
+    const std::vector<float> y = Traite(ws, x, 12);
+
+    const float haute = CWaveShape::TableDistortion()[16383];
+    const float basse = CWaveShape::TableDistortion()[0];
+    auto courbe = [&](double v) { return v >= 10.0 ? haute : v < -10.0 ? basse : std::atan(v); };
+    std::vector<double> entrees, doubles;
+    double pire = 0.0;
+    for (size_t m = 0; m < x.size(); ++m)
+    {
+        auto passe = [&](long k) { return m >= static_cast<size_t>(k) ? entrees[m - k] : 0.0; };
+        entrees.push_back(x[m]);
+        double y0 = 0.0, y1 = 0.0;
+        for (long k = 1; k <= 32; ++k)
+        {
+            y0 += sCoefficients[2 * k - 1] * passe(k);
+            y1 += sCoefficients[2 * k] * passe(k);
+        }
+        doubles.push_back(courbe(2.0 * y0));
+        doubles.push_back(courbe(2.0 * y1));
+        double z = 0.0;
+        for (long t = 0; t < kNbrCoefficients && static_cast<size_t>(t) < doubles.size(); ++t)
+            z += sCoefficients[t] * doubles[doubles.size() - 1 - t];
+        pire = std::max(pire, std::abs(z - y[m]));
+    }
+    // The table lookup with its single-precision index, and the float
+    // rounding of every stage, account for 3.3e-7.
+    EXPECT_LT(pire, 1e-6);
+}
+
 TEST_F(CWaveShapeTest, ImpulseResponseIsSymmetricAboutThirtyTwoAndAHalf)
 {
     std::vector<float> x(100, 0.0f);

@@ -1,0 +1,416 @@
+#include "CAdsr.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double kSeuilSegment = 0.001;     // an attack, slope or decay ends this close to its target
+constexpr float kSeuilRelease = 0.0001f;    // a release ends below this level
+constexpr float kPlancher = 1e-20f;         // smaller start values become 0, so no glide reaches subnormals
+constexpr double kTempsDebutMs = 0.2;       // glide to zero before a retriggered attack
+constexpr double kTempsSustainMs = 2.0;     // glide of a sustain-level change
+constexpr double kTempsMinAttaqueMs = 0.3;
+constexpr double kTempsMinSlopMs = 1.0;
+constexpr double kTempsMinDecayMs = 1.0;
+constexpr double kTempsMinReleaseMs = 10.0;
+constexpr float kCreteMax = 1.05f;          // attack target of a note struck over a sounding one
+
+// A time below its minimum, or NaN, takes the minimum: a zero time would
+// make the glide an instant jump and a NaN would poison every voice.
+double TempsBorne(float tempsMs, double minimumMs)
+{
+    const double t = tempsMs;
+    return t >= minimumMs ? t : minimumMs;
+}
+}  // namespace
+
+float CAdsr::Coefficient(double tempsMs) const
+{
+    return static_cast<float>(1.0 - std::exp(-1.0 / (tempsMs * echParMs_)));
+}
+
+long CAdsr::Init(ParamAdsr* param, long code, long sampleRate)
+{
+    if (param != nullptr && code == kCodeAdsrNbrVoies)
+    {
+        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
+        nbrEchSynthese_ = param->nbrEchSynthese > 0 ? param->nbrEchSynthese : kNbrEchSynthese;
+        nbrEchGarde_ = std::clamp(param->nbrEchGarde, 0L, nbrEchSynthese_);
+    }
+    else
+    {
+        nbrVoies_ = 1;
+        nbrEchSynthese_ = kNbrEchSynthese;
+        nbrEchGarde_ = kNbrEchGardeDefaut;
+    }
+    freqEch_ = sampleRate > 0 ? static_cast<float>(sampleRate) : 44100.0f;
+    echParMs_ = freqEch_ / 1000.0;
+    modeTrigg_ = param != nullptr ? param->modeTrigg : 0;
+
+    coefDebut_ = Coefficient(kTempsDebutMs);
+    coefSustain_ = Coefficient(kTempsSustainMs);
+    // Until the first command 54 every segment jumps to its target.
+    coefAttaque_ = coefSlop_ = coefDecay_ = coefRelease_ = 1.0f;
+    niveauSlop_ = niveauSustain_ = 1.0f;
+    bouclage_ = retrigg_ = releaseInfinie_ = 0;
+    noteZero_ = 0;
+
+    for (Voix& v : voix_)
+        v = Voix{};
+    sorties_.Init({{kFluxFlottant, 0, 0}}, nbrEchGarde_, nbrEchSynthese_);
+    effacementEnAttente_ = false;
+    return 0;
+}
+
+void CAdsr::Fin()
+{
+    sorties_.Fin();
+    for (Voix& v : voix_)
+        v.trigg = nullptr;
+}
+
+void CAdsr::ChgtFreq(float sampleRate)
+{
+    if (!(sampleRate > 0.0f))
+        return;
+    // The segment coefficients follow at the next command 54; the start and
+    // sustain glides keep the values computed at Init.
+    freqEch_ = sampleRate;
+    echParMs_ = freqEch_ / 1000.0;
+}
+
+long CAdsr::Parametrage(ParamAdsr* param, long code)
+{
+    if (param == nullptr)
+        return 0;
+    switch (code)
+    {
+    case kCodeAdsrNbrVoies:
+        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
+        break;
+    case kCodeAdsrResetVoie:
+    {
+        Voix& v = voix_[BorneVoie(param->voie, nbrVoies_)];
+        v.etat = kEtatAdsrEteint;
+        v.bouclage = 0;
+        v.gatePrecedente = 0;
+        break;
+    }
+    case kCodeAdsrParametres:
+        niveauSustain_ = std::isnan(param->niveauSustain) ? 0.0f : param->niveauSustain;
+        niveauSlop_ = std::isnan(param->niveauSlop) ? 0.0f : param->niveauSlop;
+        coefAttaque_ = Coefficient(TempsBorne(param->tempsAttaque, kTempsMinAttaqueMs));
+        coefSlop_ = Coefficient(TempsBorne(param->tempsSlop, kTempsMinSlopMs));
+        coefDecay_ = Coefficient(TempsBorne(param->tempsDecay, kTempsMinDecayMs));
+        coefRelease_ = Coefficient(TempsBorne(param->tempsRelease, kTempsMinReleaseMs));
+        bouclage_ = param->bouclage;
+        retrigg_ = param->retrigg;
+        constante_ = param->constante;
+        break;
+    case kCodeAdsrReleaseInfinie:
+        releaseInfinie_ = param->releaseInfinie;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+BufferAudio* CAdsr::GetAdrOutput(long, long voie)
+{
+    // Ports 80 and 81 are the same output; any other port number is given it
+    // too rather than a null the caller would plug.
+    effacementEnAttente_ = true;
+    return sorties_.Prend(0, BorneVoie(voie, kNbrVoiesMax));
+}
+
+void CAdsr::LibereAdrOutput(long, long voie)
+{
+    sorties_.Libere(0, BorneVoie(voie, kNbrVoiesMax));
+}
+
+void CAdsr::SetAdrBufferTrigg(BufferAudio* source, long voie)
+{
+    voix_[BorneVoie(voie, kNbrVoiesMax)].trigg = source;
+}
+
+void CAdsr::LibereAdrTrigg(long voie)
+{
+    voix_[BorneVoie(voie, kNbrVoiesMax)].trigg = nullptr;
+}
+
+long CAdsr::SortieEtat(long voie) const
+{
+    if (!sorties_.OnOff())
+        return kEtatAdsrEteint;
+    return voix_[BorneVoie(voie, kNbrVoiesMax)].etat;
+}
+
+void CAdsr::Attaque(long voie)
+{
+    Voix& v = voix_[voie];
+    if (retrigg_ != 0)
+    {
+        v.etat = kEtatAdsrDebutAttaque;
+        v.crete = 1.0f;
+    }
+    else
+    {
+        // Struck over a sounding note the attack aims a little higher, so
+        // that the new note is still heard as an attack.
+        v.etat = kEtatAdsrAttaque;
+        v.crete = std::min(v.niveau + 1.0f, kCreteMax);
+    }
+    v.compteurRelease = 0;
+    v.compteurActif = 0;
+    v.bouclage = bouclage_;
+}
+
+void CAdsr::Relache(long voie)
+{
+    Voix& v = voix_[voie];
+    v.bouclage = 0;
+    v.etat = kEtatAdsrRelease;
+}
+
+void CAdsr::SetNoteZero(long voie)
+{
+    voie = BorneVoie(voie, kNbrVoiesMax);
+    const BufferAudio* t = voix_[voie].trigg;
+    if (t != nullptr && t->sourceCommune != 0)
+        voix_[voie].gatePrecedente = voix_[noteZero_].gatePrecedente;
+    noteZero_ = voie;
+}
+
+void CAdsr::LitGate(long v)
+{
+    Voix& vx = voix_[v];
+    const BufferAudio* t = vx.trigg;
+    // Only a trigger stream carries a gate; a float or sync source plugged
+    // here never triggers.
+    if (t == nullptr || t->typeFlux != kFluxTrigger)
+        return;
+    if (modeTrigg_ == 1 && t->sourceCommune != 0)
+    {
+        t = voix_[noteZero_].trigg;
+        if (t == nullptr || t->typeFlux != kFluxTrigger)
+            return;
+    }
+    if (t->adrFlux == nullptr)
+        return;
+    const int64_t gate = t->adrFlux[kMotGate];
+    // The edge acts on the voice it was read for, unclamped: a voice above a
+    // reduced count is still finishing and must be released itself, not the
+    // last voice of the count.
+    if (gate != vx.gatePrecedente || t->adrFlux[kMotRetrigg] == 1)
+    {
+        if (gate == 0)
+            Relache(v);
+        else if (gate == 1)
+            Attaque(v);
+    }
+    vx.gatePrecedente = gate;
+}
+
+void CAdsr::GestionAdsr()
+{
+    if (!sorties_.OnOff())
+    {
+        if (effacementEnAttente_)
+        {
+            effacementEnAttente_ = false;
+            for (long v = 0; v < nbrVoies_; ++v)
+            {
+                sorties_.Efface(0, v);
+                voix_[v].etat = kEtatAdsrEteint;
+            }
+        }
+        return;
+    }
+    GestionAdsrEnveloppe();
+}
+
+void CAdsr::GestionAdsrEnveloppe()
+{
+    // Voices above a reduced voice count still finish their envelopes.
+    long n = nbrVoies_;
+    for (long v = kNbrVoiesMax - 1; v >= n; --v)
+    {
+        if (voix_[v].etat != kEtatAdsrRepos && voix_[v].etat != kEtatAdsrEteint)
+        {
+            n = v + 1;
+            break;
+        }
+    }
+
+    for (long v = 0; v < n; ++v)
+    {
+        LitGate(v);
+        Voix& vx = voix_[v];
+        if (vx.etat == kEtatAdsrEteint)
+        {
+            if (vx.niveau != 0.0f)
+            {
+                vx.niveau = 0.0f;
+                sorties_.Efface(0, v);
+            }
+            continue;
+        }
+        ++vx.compteurActif;
+        if (vx.etat == kEtatAdsrRepos)
+            continue;  // the buffer keeps the tail of the last release block
+
+        long etat = vx.etat;
+        if (etat == kEtatAdsrSustain && vx.bouclage != 0)
+            etat = kEtatAdsrRelease;
+        if (etat == kEtatAdsrRelease && vx.bouclage == 0)
+            ++vx.compteurRelease;
+        RendVoie(v, etat, kBlocNormal);
+    }
+}
+
+void CAdsr::MajBufferSortieAttaqueCourte(long voie)
+{
+    voie = BorneVoie(voie, kNbrVoiesMax);
+    RendVoie(voie, niveauSlop_ == 1.0f ? kEtatAdsrDecay : kEtatAdsrSlop, kBlocPremierTenu);
+}
+
+void CAdsr::RendVoie(long v, long etat, ModeBloc mode)
+{
+    if (sorties_.NbrPorts() == 0)
+        return;
+    Voix& vx = voix_[v];
+    float* s = Sortie(v)->adrEch;
+    const long n = nbrEchSynthese_;
+
+    float depart = s[n - 1];
+    if (std::fabs(depart) < kPlancher)
+    {
+        depart = 0.0f;
+        s[n - 1] = 0.0f;
+    }
+    sorties_.DeplaceHistorique(0, v);
+
+    // Attack and slope carry x in double within the block; the other
+    // segments compute in single precision.
+    double x = depart;
+    long i = 0;
+    if (mode == kBlocPremierTenu)
+        s[i++] = depart;
+
+    // The law that renders the next samples: the state's own, except that a
+    // release ending inside the block finishes the block with its own law.
+    constexpr long kLoiFinRelease = -1;
+    long loi = etat;
+    while (i < n)
+    {
+        switch (loi)
+        {
+        case kEtatAdsrDebutAttaque:
+        {
+            float xf = static_cast<float>(x);
+            const float c = coefDebut_;
+            for (; i < n; ++i)
+            {
+                xf += (0.0f - xf) * c;
+                s[i] = xf;
+            }
+            x = xf;
+            etat = kEtatAdsrAttaque;
+            break;
+        }
+        case kEtatAdsrAttaque:
+        case kEtatAdsrSlop:
+        {
+            const bool attaque = loi == kEtatAdsrAttaque;
+            const double cible = attaque ? vx.crete : niveauSlop_;
+            const double c = attaque ? coefAttaque_ : coefSlop_;
+            const double seuil = attaque ? cible - kSeuilSegment : cible + kSeuilSegment;
+            while (i < n)
+            {
+                x += (cible - x) * c;
+                s[i++] = static_cast<float>(x);
+                if (attaque ? x > seuil : x < seuil)
+                {
+                    etat = (attaque && niveauSlop_ != 1.0f) ? kEtatAdsrSlop : kEtatAdsrDecay;
+                    break;
+                }
+            }
+            loi = etat;
+            break;
+        }
+        case kEtatAdsrDecay:
+        {
+            float xf = static_cast<float>(x);
+            const float cible = niveauSustain_;
+            const float c = coefDecay_;
+            const float seuil = cible + static_cast<float>(kSeuilSegment);
+            while (i < n)
+            {
+                xf += (cible - xf) * c;
+                s[i++] = xf;
+                if (xf < seuil)
+                {
+                    etat = loi = kEtatAdsrSustain;
+                    break;
+                }
+            }
+            x = xf;
+            break;
+        }
+        case kEtatAdsrSustain:
+        {
+            float xf = static_cast<float>(x);
+            const float cible = niveauSustain_;
+            const float c = coefSustain_;
+            for (; i < n; ++i)
+            {
+                xf += (cible - xf) * c;
+                s[i] = xf;
+            }
+            x = xf;
+            break;
+        }
+        case kEtatAdsrRelease:
+        case kLoiFinRelease:
+        {
+            float xf = static_cast<float>(x);
+            if (releaseInfinie_ != 0)
+            {
+                // Infinite release: the released note holds the sustain level.
+                const float cible = niveauSustain_;
+                const float c = coefDecay_;
+                for (; i < n; ++i)
+                {
+                    xf += (cible - xf) * c;
+                    s[i] = xf;
+                }
+            }
+            else
+            {
+                const float c = coefRelease_;
+                while (i < n)
+                {
+                    xf += (0.0f - xf) * c;
+                    s[i++] = xf;
+                    if (loi == kEtatAdsrRelease && xf < kSeuilRelease)
+                    {
+                        etat = vx.bouclage != 0 ? kEtatAdsrAttaque : kEtatAdsrRepos;
+                        loi = (etat == kEtatAdsrRepos || mode == kBlocReleaseEntier) ? kLoiFinRelease : etat;
+                        if (loi == etat)
+                            break;
+                    }
+                }
+            }
+            x = xf;
+            break;
+        }
+        default:
+            // Idle or off: nothing to render.
+            return;
+        }
+    }
+    vx.etat = etat;
+    vx.niveau = s[n - 1];
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include "CGestionFifo.h"
+#include "CLfoSin.h"
+#include "ParamChorus.h"
+
+// The chorus of an output bus: the bus's mono sum feeds a left and a right
+// delay line, each read at one to three delays that sine LFOs sweep about a
+// centre delay, while a slow fourth LFO pushes the two sides' read positions
+// apart in opposite directions. The taps are mixed into the bus's stereo pair.
+class CChorus
+{
+public:
+    static constexpr long kCodeChorus = 25;
+
+    long Init(const ParamChorus* param);
+    long Parametrage(const ParamChorus* param, long code);
+    void Traitement(float* mono, float* left, float* right, long n);
+    void ReStart();
+    void ChgtFreq(float sampleRate);
+    void Fin();
+    void AllocationFifo() {}
+    void LiberationFifo() {}
+
+private:
+    // A setting that glides towards its target. Kept in double: in single
+    // precision the glide stalls short of its target (dry at 0.999996) or
+    // creeps into the subnormal range when the target is 0.
+    struct Lisse
+    {
+        double courant = 0.0;
+        double cible = 0.0;
+        bool Proche(double tolerance) const { return (courant - cible) < tolerance && (cible - courant) < tolerance; }
+        void Pas(double c) { courant -= (courant - cible) * c; }
+    };
+
+    void Glisse();
+
+    float frequenceEch_ = 0.0f;
+    double glissement_ = 0.0;
+    CGestionFifo ligneG_, ligneD_;
+    CLfoSin lfo1_, lfo2_, lfo3_, lfoStereo_;
+    Lisse direct_, effet_, profondeur_, largeur_, delai_;
+    float f1_ = 0.0f, f2_ = 0.0f, f3_ = 0.0f;  // sweep factors of taps 1..3
+    float decalageG_ = 0.0f, decalageD_ = 0.0f;  // ms
+    long voix_ = 0;
+};
