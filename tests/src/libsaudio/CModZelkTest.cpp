@@ -13,6 +13,7 @@
 
 #include "AllocationCounter.h"
 #include "CModZelk.h"
+#include "DspTestSupport.h"
 
 namespace
 {
@@ -419,6 +420,170 @@ TEST(CModZelkChgtFreq, CutsReleasedNotesAndRestartsHeldKeys)
     EXPECT_LE(m->adsr[0].SortieCompteurActif(0), 1) << "a new note began";
     m->adsr[0].GestionAdsr();
     EXPECT_EQ(m->adsr[0].SortieEtat(1), kEtatAdsrEteint);
+}
+
+namespace
+{
+// An engine set up at 44.1 kHz by `reglage`, then moved to `rate` with no
+// setting sent again.
+template <class Reglage>
+std::unique_ptr<CModZelk> MoteurDeplace(float rate, Reglage reglage)
+{
+    auto m = NouveauMoteur();
+    ParamModZelk r = RecordComplet();
+    reglage(*m, r);
+    if (rate != 44100.0f)
+        m->ChgtFreqEch(rate);
+    return m;
+}
+
+double MsParBloc(float rate) { return 44.0 * 1000.0 / rate; }
+
+// Time for ADSR3's attack (20 ms) to reach 1 - 1/e of its target.
+double ConstanteAttaqueMs(float rate)
+{
+    auto m = MoteurDeplace(rate, [](CModZelk& e, ParamModZelk& r) {
+        r.tempsAttaque = 20.0f;
+        r.niveauSlop = 1.0f;
+        r.niveauSustain = 1.0f;
+        r.bouclage = 0;
+        r.retrigg = 0;
+        e.Parametrage(&r, 4);
+    });
+    m->ValideConnection(77, 138);  // key gate -> ADSR3 trigger
+    m->ValideConnection(51, 72);   // ADSR3 taken
+    const BufferAudio* sortie = m->RechercheAdresseSortie(51, 0);
+    m->TriggOnOff(m->SortieTrigger(SortiesMoteur::kTypeGate), 1, 0);
+    for (long bloc = 0; bloc < 1000; ++bloc)
+    {
+        m->adsr[2].GestionAdsr();
+        for (long i = 0; i < sortie->nbrEchSynthese; ++i)
+            if (sortie->adrEch[i] >= 1.0f - std::exp(-1.0f))
+                return (bloc * sortie->nbrEchSynthese + i + 1) * 1000.0 / rate;
+    }
+    return -1.0;
+}
+
+// Time from a key retrigger until LFO1 (delay 100 ms) leaves zero.
+double DelaiLfoMs(float rate)
+{
+    auto m = MoteurDeplace(rate, [](CModZelk& e, ParamModZelk& r) {
+        r.vitesse = 1.0f;
+        r.retardLfo = 100.0f;
+        r.fonduLfo = 0.0f;
+        r.synchroTempo = 0;
+        e.Parametrage(&r, 83);
+    });
+    m->ValideConnection(98, 72);  // LFO1 sample-and-hold output, never 0 once faded in
+    const BufferAudio* sortie = m->RechercheAdresseSortie(98, 0);
+    m->paramLfo.voie = 0;
+    m->paramLfo.etat = kEtatVoieSonne;
+    m->lfo[0].Parametrage(&m->paramLfo, CLfo::kCodeEtatVoie);
+    m->lfo[0].Parametrage(&m->paramLfo, CLfo::kCodeRetrigg);
+    for (long bloc = 0; bloc < 10000; ++bloc)
+    {
+        m->lfo[0].GestionLfo();
+        if (sortie->adrEch[0] != 0.0f)
+            return bloc * MsParBloc(rate);
+    }
+    return -1.0;
+}
+
+// The frequency of largest response of an impulse response: a 5 Hz scan,
+// then a 0.25 Hz scan around its best point.
+double Centre(const std::vector<float>& reponse, float rate, double deHz, double aHz)
+{
+    double centre = 0.0;
+    for (double pas : {5.0, 0.25})
+    {
+        double meilleur = 0.0;
+        for (double f = deHz; f <= aHz; f += pas)
+        {
+            const double a = dsptest::AmplitudeGoertzel(reponse, rate, f);
+            if (a > meilleur)
+            {
+                meilleur = a;
+                centre = f;
+            }
+        }
+        deHz = centre - 5.0;
+        aHz = centre + 5.0;
+    }
+    return centre;
+}
+
+// Centre of band 8 (1000 Hz) of bus 1's filter bank.
+double CentreBancFiltres(float rate)
+{
+    auto m = MoteurDeplace(rate, [](CModZelk& e, ParamModZelk& r) {
+        r.index = 7;
+        r.gainBande = 12.0f;
+        r.qualiteBande = 1.0f;
+        e.Parametrage(&r, 64);
+    });
+    std::vector<float> bloc(44, 0.0f), reponse;
+    for (int b = 0; b < 200; ++b)  // let the coefficients glide to the new design
+        m->resonnateurs[0].Traitement(bloc.data(), 44);
+    for (int b = 0; b < 100; ++b)
+    {
+        std::fill(bloc.begin(), bloc.end(), 0.0f);
+        bloc[0] = b == 0 ? 1.0f : 0.0f;
+        m->resonnateurs[0].Traitement(bloc.data(), 44);
+        reponse.insert(reponse.end(), bloc.begin(), bloc.end());
+    }
+    return Centre(reponse, rate, 800.0, 1250.0);
+}
+
+// Centre of the formant filter's band 1 (1000 Hz, Q 10) in voice 0.
+double CentreFormant(float rate)
+{
+    auto m = MoteurDeplace(rate, [](CModZelk& e, ParamModZelk& r) {
+        r.canal = 0;
+        r.frequenceHz = 1000.0f;
+        r.gainDb = 12.0f;
+        r.resonance = 10.0f;
+        r.valeur1 = r.valeur2 = r.valeur3 = 0.0f;
+        e.Parametrage(&r, 129);
+    });
+    m->ValideConnection(136, 187);  // host input, left -> formant audio
+    m->ValideConnection(153, 72);
+    m->paramFormant.indice = 0;
+    m->paramFormant.etatVoie = kEtatVoieSonne;
+    m->formant.Parametrage(&m->paramFormant, CFormant::kCodeEtatVoie);
+    float* entree = m->sortiesMoteur.Buffer(SortiesMoteur::kTypeExterneGauche, 0)->adrEch;
+    const BufferAudio* sortie = m->RechercheAdresseSortie(153, 0);
+    std::vector<float> reponse;
+    for (int b = 0; b < 300; ++b)
+    {
+        std::fill(entree, entree + 44, 0.0f);
+        entree[0] = b == 200 ? 1.0f : 0.0f;  // after the coefficients have glided
+        m->formant.GestionFormant();
+        if (b >= 200)
+            reponse.insert(reponse.end(), sortie->adrEch, sortie->adrEch + 44);
+    }
+    return Centre(reponse, rate, 800.0, 1250.0);
+}
+}  // namespace
+
+// A rate change with no setting sent again keeps every time and frequency
+// that the modules derived from the settings of 44.1 kHz.
+TEST(CModZelkChgtFreq, TimesAndBandsFollowTheRateWithoutThePatchSentAgain)
+{
+    const double attaque = ConstanteAttaqueMs(44100.0f);
+    const double delai = DelaiLfoMs(44100.0f);
+    const double banc = CentreBancFiltres(44100.0f);
+    const double formant = CentreFormant(44100.0f);
+    ASSERT_NEAR(attaque, 20.0, MsParBloc(44100.0f));
+    ASSERT_NEAR(delai, 100.0, MsParBloc(44100.0f));
+    ASSERT_NEAR(banc, 1000.0, 20.0);
+    ASSERT_NEAR(formant, 1000.0, 20.0);
+    for (float rate : {48000.0f, 96000.0f})
+    {
+        EXPECT_NEAR(ConstanteAttaqueMs(rate), attaque, MsParBloc(rate)) << rate;
+        EXPECT_NEAR(DelaiLfoMs(rate), delai, MsParBloc(44100.0f)) << rate;
+        EXPECT_NEAR(CentreBancFiltres(rate), banc, 0.01 * banc) << rate;
+        EXPECT_NEAR(CentreFormant(rate), formant, 0.01 * formant) << rate;
+    }
 }
 
 // ---------------------------------------------------------------- Commands
