@@ -192,8 +192,8 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
     case 47:
     {
         const long o = BorneVoie(r->index, nbrOscillateurs);
-        paramOscillateur.profondeurFm[0] = r->valeur1;
-        paramOscillateur.profondeurFm[1] = r->valeur2;
+        paramOscillateur.profondeurPwm[0] = r->valeur1;
+        paramOscillateur.profondeurPwm[1] = r->valeur2;
         oscillateurs[o].Parametrage(&paramOscillateur, kCmdOscProfondeursPwm);
         break;
     }
@@ -337,7 +337,8 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
         break;
 
     case 102:
-        paramOscillateur.valeurOscillateurs = r->valeurOscillateurs;
+        // The oscillators accept command 10 and do nothing with it; their
+        // record has no field for the value.
         for (COscillateur& o : oscillateurs)
             o.Parametrage(&paramOscillateur, kCmdOscValeur);
         break;

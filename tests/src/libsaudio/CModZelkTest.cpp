@@ -593,9 +593,9 @@ TEST(CModZelkChgtFreq, TimesAndBandsFollowTheRateWithoutThePatchSentAgain)
 // codes before it do not hide its effect).
 TEST(CModZelkParametrage, InvalidCodesChangeNothingAndValidCodesActOnTheEngine)
 {
-    // Codes whose whole effect is a note routine; their effects are tested
-    // with those routines.
-    const std::set<long> routines = {24, 41, 112};
+    // Codes whose whole effect is a note routine (tested with those
+    // routines), and 102, which the oscillators accept and ignore.
+    const std::set<long> routines = {24, 41, 102, 112};
     auto m = NouveauMoteur();
     long valides = 0;
     for (long code = -3; code <= 300; ++code)
