@@ -699,10 +699,14 @@ TEST(CModZelkParametrage, EachCodeReachesItsModules)
         {136, {}},
         {137, {"formant"}},
     };
+    // One engine takes the codes in turn; each acts on fields of its own,
+    // except that codes 2 and 3 both send the infinite-release flag to all
+    // eight envelopes, so code 3 sends the other value.
+    auto m = NouveauMoteur();
     for (const auto& c : cas)
     {
-        auto m = NouveauMoteur();
         ParamModZelk r = RecordComplet();
+        r.valeur = c.code == 3 ? 0 : 1;
         const auto avant = EtatModules(*m);
         m->Parametrage(&r, c.code);
         EXPECT_EQ(ModulesChanges(avant, EtatModules(*m)), c.modules) << "code " << c.code;
@@ -871,9 +875,9 @@ TEST(CModZelkParametrage, OscillatorPitchSettings)
         {0.3f, 1, -1.0f, 3, 0.5f, 0.3f, 1.0f / 64.0f, 0},
         {0.3f, 0, nan, 3, nan, 0.3f, 0.25f, 0},
     };
+    auto m = NouveauMoteur();
     for (const auto& c : cas)
     {
-        auto m = NouveauMoteur();
         ParamModZelk r = RecordComplet();
         r.index = 4;
         r.largeur = c.largeur;
@@ -901,7 +905,6 @@ TEST(CModZelkParametrage, OscillatorPitchSettings)
 
     // A range code outside 0..5 keeps the range flag and fine tune, and the
     // ratio is the transposition alone.
-    auto m = NouveauMoteur();
     ParamModZelk r = RecordComplet();
     r.index = 40;  // clamps to oscillator 9
     r.gamme = 0;
