@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "CSequenceur.h"
 #include "DspTestSupport.h"
+#include "SourceBloc.h"
 
 namespace
 {
@@ -47,18 +48,14 @@ struct SourceTrigg
     BufferAudio buffers[kNbrVoiesMax];
 };
 
-struct SourceValeur
+// A block-rate value shared by every voice.
+struct SourceValeur : SourceBloc
 {
     SourceValeur()
     {
-        echantillons.assign(kGarde + kBloc, 0.0f);
-        buffer.adrEch = echantillons.data() + kGarde;
         buffer.lente = 1;
         buffer.sourceCommune = 1;
     }
-    void Fixe(float x) { std::fill(echantillons.begin(), echantillons.end(), x); }
-    std::vector<float> echantillons;
-    BufferAudio buffer;
 };
 
 class CSequenceurTest : public ::testing::Test
@@ -271,7 +268,7 @@ TEST_F(CSequenceurTest, ClockRateModulationIsSixOctavesPerUnit)
     {
         SetUp();
         SourceValeur mod;
-        mod.Fixe(c.m);
+        mod.Constante(c.m);
         if (c.branche)
             for (long v = 0; v < kNbrVoiesMax; ++v)
                 seq.SetAdrBufferModulation(&mod.buffer, v);
