@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CFiltrage.h"
+#include "SignauxTest.h"
 #include "SourceBloc.h"
 #include "TablesPartagees.h"
 
@@ -139,14 +140,7 @@ inline double Amplitude(const std::vector<float>& s, size_t debut, double hz, do
 // Reproducible white noise, uniform in -amplitude..amplitude.
 inline std::vector<float> Bruit(size_t n, unsigned graine = 1u, float amplitude = 0.5f)
 {
-    std::vector<float> v(n);
-    uint32_t x = graine * 2654435761u + 1u;
-    for (float& e : v)
-    {
-        x = x * 1664525u + 1013904223u;
-        e = amplitude * (static_cast<float>(x >> 8) / 8388608.0f - 1.0f);
-    }
-    return v;
+    return BruitCongruentiel(n, graine * 2654435761u + 1u, amplitude);
 }
 
 // Steady-state gain in dB at hz, after the filter has settled.

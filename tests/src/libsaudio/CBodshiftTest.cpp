@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "CBodshift.h"
 #include "DspTestSupport.h"
+#include "SignauxTest.h"
 #include "SourceBloc.h"
 #include "TablesPartagees.h"
 
@@ -127,14 +128,7 @@ double RejectionDb(const std::vector<float>& x, double voulu, double indesirable
 
 std::vector<float> Bruit(std::size_t n, float amplitude = 0.5f)
 {
-    std::vector<float> x(n);
-    unsigned etat = 987654u;
-    for (float& e : x)
-    {
-        etat = etat * 1664525u + 1013904223u;
-        e = amplitude * (static_cast<float>(etat >> 8) / 8388608.0f - 1.0f);
-    }
-    return x;
+    return BruitCongruentiel(n, 987654u, amplitude);
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "CFormant.h"
 #include "DspTestSupport.h"
+#include "SignauxTest.h"
 #include "SourceBloc.h"
 #include "TablesPartagees.h"
 
@@ -126,14 +127,7 @@ std::vector<float> Queue(const std::vector<float>& x, std::size_t n)
 // A deterministic broadband test signal.
 std::vector<float> Bruit(std::size_t n, float amplitude = 0.5f)
 {
-    std::vector<float> x(n);
-    unsigned etat = 12345u;
-    for (float& e : x)
-    {
-        etat = etat * 1664525u + 1013904223u;
-        e = amplitude * (static_cast<float>(etat >> 8) / 8388608.0f - 1.0f);
-    }
-    return x;
+    return BruitCongruentiel(n, 12345u, amplitude);
 }
 
 void ExpectBande(const Bande& lu, const Bande& attendu)
