@@ -1,6 +1,5 @@
 #include "CSample.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "GeometrieModule.h"

@@ -1,6 +1,5 @@
 #include "CSuiveur.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "GeometrieModule.h"
