@@ -412,6 +412,8 @@ void COscillateur::PasGeneration(long v)
     generateurSaut_ = Logistique(generateurSaut_, kFacteurSaut, 1e-11);
     generateurDerive_ = Logistique(generateurDerive_, kFacteurDerive, 1e-12);
     derive_ = derive_ - (derive_ - (1.0 - 2.0 * generateurDerive_)) * lissageDerive_;
+    // The engine sends the set pitch again before every block, so the drift
+    // applied here does not pile up from block to block.
     s.frequenceConsigne = static_cast<float>(s.frequenceConsigne * (1.0 + derive_ * profondeurDerive_));
 
     TraitBufferModulationFm(v);
@@ -722,8 +724,12 @@ long COscillateur::Echantillon(long v, EtatVoie& s, long i)
         BufferAudio* maitre = entrees_[kEntreeSynchro - kEntreeFm1].Slot(v);
         if (s.modeSynchro >= 1 && maitre != nullptr)
         {
-            const long iy = std::max(i, -garde_);
-            const long iyp = std::max(i - 1, -garde_);
+            // A rewind can take the index back past the guard chosen at Init
+            // (after a change to a lower rate); never read before either
+            // stream's history.
+            const long histoire = std::min(garde_, maitre->nbrEchGarde);
+            const long iy = std::max(i, -histoire);
+            const long iyp = std::max(i - 1, -histoire);
             const int64_t y = maitre->adrFlux[iy];
             const int64_t yp = maitre->adrFlux[iyp];
             const int64_t z =

@@ -19,6 +19,7 @@ constexpr long kTriangle = COscillateur::kSortieTriangle;
 constexpr long kSinus = COscillateur::kSortieSinus;
 constexpr long kSynchro = COscillateur::kSortieSynchro;
 constexpr long kTrigger = COscillateur::kSortieTrigger;
+constexpr float kLibre = 1e30f;  // marks an unplugged input in the tables below
 
 std::vector<float> Fin(const std::vector<float>& x, size_t n)
 {
@@ -121,12 +122,13 @@ TEST(COscillateurModulation, InputsAndDepthsCombine)
     struct Cas
     {
         const char* nom;
-        float fm[5];        // value of each FM input, NaN: unplugged
+        float fm[5];        // value of each FM input, or kLibre
         float depths[5];
         float consigne;
         double attendue;
     };
-    const float x = std::nanf("");
+    const float x = kLibre;
+    const float nan = std::nanf("");
     const Cas cas[] = {
         {"FM2 at depth 0.5", {x, 0.5f, x, x, x}, {1, 0.5f, 1, 1, 1}, 300.0f, 600.0},
         {"FM1 + FM5", {0.125f, x, x, x, 0.125f}, {1, 1, 1, 1, 1}, 300.0f, 600.0},
@@ -136,6 +138,8 @@ TEST(COscillateurModulation, InputsAndDepthsCombine)
         {"linear below zero clamps", {x, x, -1.0f, x, x}, {1, 1, 1, 1, 1}, 300.0f, 0.0107},
         {"sum beyond +3: last table entry", {2.0f, x, x, 2.0f, x}, {1, 1, 1, 1, 1}, 1.0f, fin16},
         {"sum beyond -3: first table entry", {-4.0f, x, x, x, x}, {1, 1, 1, 1, 1}, 8192.0f, 2.0},
+        {"NaN reads the first table entry", {nan, x, x, x, x}, {1, 1, 1, 1, 1}, 8192.0f, 2.0},
+        {"NaN linear input clamps", {x, x, nan, x, x}, {1, 1, 1, 1, 1}, 300.0f, 0.0107},
     };
     for (const Cas& c : cas)
     {
@@ -146,7 +150,7 @@ TEST(COscillateurModulation, InputsAndDepthsCombine)
         b.Commande(COscillateur::kCmdProfondeurFm);
         for (long e = 0; e < 5; ++e)
         {
-            if (std::isnan(c.fm[e]))
+            if (c.fm[e] == kLibre)
                 continue;
             sources[e].Remplit(c.fm[e]);
             b.osc.SetAdrBufferModulation(COscillateur::kEntreeFm1 + e, &sources[e].buffer, 0);

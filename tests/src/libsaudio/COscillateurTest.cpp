@@ -112,6 +112,10 @@ TEST(COscillateur, InitSetsGeometryFromStepTable)
         EXPECT_FLOAT_EQ(trigger->frequence, 10.0f);
         EXPECT_EQ(trigger->adrFlux[0], 0);
         EXPECT_EQ(b.osc.GetAdrOutput(5, 0), nullptr);
+        // Fin frees once; the rig's destructor calls it a third time.
+        b.osc.Fin();
+        b.osc.Fin();
+        EXPECT_EQ(b.osc.OnOff(), 0);
     }
 }
 
