@@ -1,7 +1,5 @@
 // Voice allocation, play modes, sustain, aftertouch, keyboard-follow zones
 // and the key triggers.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include "CModZelk.h"
 
 void CModZelk::NoteOnPolyphonique(ParamModZelk* record) { (void)record; }
@@ -39,4 +37,3 @@ void CModZelk::TriggSuivitClavier(long key, long voie, long zone)
 }
 
 void CModZelk::InitSuivitClavier(long voie) { (void)voie; }
-#endif
