@@ -86,6 +86,11 @@ public:
     static void TransformIndexToIndexGeneral(long* general, long index, long kind);
     static void TransformIndexGeneralToIndex(long general, long* index, long* kind, long* sub);
 
+    // Jack names and the connection table (constant tables, no instance state).
+    static long GetIndexEntree(long index);        // input jack of a connection parameter, -1 none
+    static long GetIndexSortie(char* name);        // output jack of a name, -1 for "None" or unknown
+    static void GetNomSortie(char* text, long output);  // at least kTailleNomSortie bytes
+
     // Stand-ins for the host shell, as small as the road needs them.
     // Engine set-up at 44100 Hz; clears the button latches.
     void initProcess();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GeometrieModule.h"
+
 namespace
 {
 constexpr double kSeuilSegment = 0.001;     // an attack, slope or decay ends this close to its target
@@ -32,33 +34,23 @@ float CAdsr::Coefficient(double tempsMs) const
 
 long CAdsr::Init(ParamAdsr* param, long code, long sampleRate)
 {
-    if (param != nullptr && code == kCodeAdsrNbrVoies)
-    {
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
-        nbrEchSynthese_ = param->nbrEchSynthese > 0 ? param->nbrEchSynthese : kNbrEchSynthese;
-        nbrEchGarde_ = std::clamp(param->nbrEchGarde, 0L, nbrEchSynthese_);
-    }
-    else
-    {
-        nbrVoies_ = 1;
-        nbrEchSynthese_ = kNbrEchSynthese;
-        nbrEchGarde_ = kNbrEchGardeDefaut;
-    }
+    const GeometrieModule geometrie = GeometrieModule::DuRecord(param, code == kCodeAdsrNbrVoies);
+    nbrVoies_ = geometrie.nbrVoies;
+    nbrEchSynthese_ = geometrie.nbrEchSynthese;
     freqEch_ = sampleRate > 0 ? static_cast<float>(sampleRate) : 44100.0f;
     echParMs_ = freqEch_ / 1000.0;
     modeTrigg_ = param != nullptr ? param->modeTrigg : 0;
 
-    coefDebut_ = Coefficient(kTempsDebutMs);
-    coefSustain_ = Coefficient(kTempsSustainMs);
     // Until the first command 54 every segment jumps to its target.
-    coefAttaque_ = coefSlop_ = coefDecay_ = coefRelease_ = 1.0f;
+    tempsRecus_ = false;
+    CalculeCoefficients();
     niveauSlop_ = niveauSustain_ = 1.0f;
     bouclage_ = retrigg_ = releaseInfinie_ = 0;
     noteZero_ = 0;
 
     for (Voix& v : voix_)
         v = Voix{};
-    sorties_.Init({{kFluxFlottant, 0, 0}}, nbrEchGarde_, nbrEchSynthese_);
+    sorties_.Init({{kFluxFlottant, 0, 0}}, geometrie.nbrEchGarde, nbrEchSynthese_);
     effacementEnAttente_ = false;
     return 0;
 }
@@ -74,10 +66,27 @@ void CAdsr::ChgtFreq(float sampleRate)
 {
     if (!(sampleRate > 0.0f))
         return;
-    // The segment coefficients follow at the next command 54; the start and
-    // sustain glides keep the values computed at Init.
+    // Every glide keeps its time in ms: the coefficients follow the rate
+    // from the envelope's own last times, since the engine's record is
+    // shared by all eight envelopes and cannot be re-sent for one.
     freqEch_ = sampleRate;
     echParMs_ = freqEch_ / 1000.0;
+    CalculeCoefficients();
+}
+
+void CAdsr::CalculeCoefficients()
+{
+    coefDebut_ = Coefficient(kTempsDebutMs);
+    coefSustain_ = Coefficient(kTempsSustainMs);
+    if (!tempsRecus_)
+    {
+        coefAttaque_ = coefSlop_ = coefDecay_ = coefRelease_ = 1.0f;
+        return;
+    }
+    coefAttaque_ = Coefficient(tempsAttaqueMs_);
+    coefSlop_ = Coefficient(tempsSlopMs_);
+    coefDecay_ = Coefficient(tempsDecayMs_);
+    coefRelease_ = Coefficient(tempsReleaseMs_);
 }
 
 long CAdsr::Parametrage(ParamAdsr* param, long code)
@@ -87,7 +96,7 @@ long CAdsr::Parametrage(ParamAdsr* param, long code)
     switch (code)
     {
     case kCodeAdsrNbrVoies:
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
+        nbrVoies_ = BorneNbrVoies(param->nbrVoies);
         break;
     case kCodeAdsrResetVoie:
     {
@@ -100,10 +109,12 @@ long CAdsr::Parametrage(ParamAdsr* param, long code)
     case kCodeAdsrParametres:
         niveauSustain_ = std::isnan(param->niveauSustain) ? 0.0f : param->niveauSustain;
         niveauSlop_ = std::isnan(param->niveauSlop) ? 0.0f : param->niveauSlop;
-        coefAttaque_ = Coefficient(TempsBorne(param->tempsAttaque, kTempsMinAttaqueMs));
-        coefSlop_ = Coefficient(TempsBorne(param->tempsSlop, kTempsMinSlopMs));
-        coefDecay_ = Coefficient(TempsBorne(param->tempsDecay, kTempsMinDecayMs));
-        coefRelease_ = Coefficient(TempsBorne(param->tempsRelease, kTempsMinReleaseMs));
+        tempsAttaqueMs_ = TempsBorne(param->tempsAttaque, kTempsMinAttaqueMs);
+        tempsSlopMs_ = TempsBorne(param->tempsSlop, kTempsMinSlopMs);
+        tempsDecayMs_ = TempsBorne(param->tempsDecay, kTempsMinDecayMs);
+        tempsReleaseMs_ = TempsBorne(param->tempsRelease, kTempsMinReleaseMs);
+        tempsRecus_ = true;
+        CalculeCoefficients();
         bouclage_ = param->bouclage;
         retrigg_ = param->retrigg;
         constante_ = param->constante;

@@ -102,13 +102,13 @@ private:
     void RendVoie(long v, long etat, ModeBloc mode);
     void LitGate(long v);
     float Coefficient(double tempsMs) const;
+    void CalculeCoefficients();
     BufferAudio* Sortie(long v) { return sorties_.Buffer(0, v); }
 
     float freqEch_ = 44100.0f;
     double echParMs_ = 44.1;
     long nbrVoies_ = 1;
     long nbrEchSynthese_ = kNbrEchSynthese;
-    long nbrEchGarde_ = kNbrEchGardeDefaut;
 
     float coefDebut_ = 1.0f;    // 0.2 ms glide to zero before a retriggered attack
     float coefAttaque_ = 1.0f;
@@ -118,6 +118,12 @@ private:
     float coefRelease_ = 1.0f;
     float niveauSlop_ = 1.0f;
     float niveauSustain_ = 1.0f;
+    // Segment times of the last command 54, ms, bounded to their minimums.
+    bool tempsRecus_ = false;
+    double tempsAttaqueMs_ = 0.0;
+    double tempsSlopMs_ = 0.0;
+    double tempsDecayMs_ = 0.0;
+    double tempsReleaseMs_ = 0.0;
 
     long modeTrigg_ = 0;
     long releaseInfinie_ = 0;
