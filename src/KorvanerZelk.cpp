@@ -177,16 +177,17 @@ const CKorvaner::TableAiguillage CKorvaner::sAiguillage = CKorvaner::ConstruitAi
 
 // Value-initialised: zeroed, so the spare slots nothing writes (572, 582, 701)
 // and the name fields never carry leftover heap bytes into a chunk.
-CKorvaner::CKorvaner(MoteurKorvaner* moteur)
-    : programme_(new ParamProgramme()), moteur_(moteur), editeur_(new ZelkEditor())
+CKorvaner::CKorvaner(std::unique_ptr<MoteurZelk> moteurPropre, MoteurKorvaner* moteur)
+    : programme_(new ParamProgramme()), moteurPropre_(std::move(moteurPropre)),
+      moteur_(moteurPropre_ ? moteurPropre_.get() : moteur), editeur_(new ZelkEditor())
 {
     commande_.libre = -1; // a word the engine never reads; the road always leaves -1 in it
     initProcess();
 }
 
-CKorvaner::CKorvaner() : CKorvaner(nullptr) {}
+CKorvaner::CKorvaner() : CKorvaner(std::make_unique<MoteurZelk>(), nullptr) {}
 
-CKorvaner::CKorvaner(MoteurKorvaner& moteur) : CKorvaner(&moteur) {}
+CKorvaner::CKorvaner(MoteurKorvaner& moteur) : CKorvaner(nullptr, &moteur) {}
 
 float CKorvaner::P(int index) const
 {

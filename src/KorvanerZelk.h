@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "MoteurKorvaner.h"
+#include "MoteurZelk.h"
 #include "ParamModZelk.h"
 #include "ParamProgramme.h"
 #include "VstInstPresetInterface.h"
@@ -40,10 +41,10 @@ public:
     // The momentary push buttons of the sequencer: 358, 359, 368..378.
     static constexpr int kNbrBoutons = 13;
 
-    // Without an engine of its own yet: the road stores and echoes, and its
-    // engine calls go nowhere.
+    // With its own voice engine, initialised at 44100 Hz.
     CKorvaner();
-    // Drives the given engine (which must outlive the plug-in).
+    // Drives the given engine seam instead (which must outlive the plug-in);
+    // the plug-in then has no engine of its own.
     explicit CKorvaner(MoteurKorvaner& moteur);
     CKorvaner(const CKorvaner&) = delete;
     CKorvaner& operator=(const CKorvaner&) = delete;
@@ -112,12 +113,20 @@ public:
     // the preset's file cannot be read).
     long ReadKorvaneParameter();
 
+    // A note from MIDI or the on-screen keyboard: velocity 0 is a note off.
+    // The engine plays it, the editor's keyboard shows it.
+    void TraitEvenement(int key, int velocity, int channel);
+
+    // The plug-in's own engine, for the audio path; null when the plug-in
+    // drives an outside seam.
+    CModZelk* Zelk() { return moteurPropre_ ? &moteurPropre_->Zelk() : nullptr; }
+
     // The editor object (null: no editor). The plug-in owns it.
     ZelkEditor* getEditor() { return editeur_.get(); }
     void setEditor(std::unique_ptr<ZelkEditor> editeur) { editeur_ = std::move(editeur); }
 
 private:
-    explicit CKorvaner(MoteurKorvaner* moteur);
+    CKorvaner(std::unique_ptr<MoteurZelk> moteurPropre, MoteurKorvaner* moteur);
 
     // A group action: the index just set, its value and the instance it
     // belongs to (envelope, filter, oscillator, step, channel, button... as
@@ -203,7 +212,12 @@ private:
     // The engine's command record: a scratch record each group writes only
     // the fields of its own commands into; never cleared.
     ParamModZelk commande_;
+    // Held apart from the record of the notes, which the shell fills on the
+    // audio thread while the road fills commande_ on any thread.
+    ParamModZelk commandeNotes_;
+    std::unique_ptr<MoteurZelk> moteurPropre_; // 288 KB: on the heap, built once
     MoteurKorvaner* moteur_ = nullptr;
+    bool moteurInitialise_ = false;
     std::unique_ptr<ZelkEditor> editeur_;
 
     // Whether each sequencer button was last seen pressed (0 or 1).

@@ -9,6 +9,9 @@
 namespace
 {
 constexpr long kCodeFrequenceEch = 26;
+constexpr long kCodeNote = 1;
+constexpr long kNoteOn = 3;
+constexpr long kNoteOff = 4;
 constexpr float kFrequenceInitiale = 44100.0f;
 constexpr float kFrequenceMinimale = 1.0f; // the engine divides by the rate
 constexpr double kTempoInitial = 120.0;
@@ -21,8 +24,12 @@ constexpr int kSelecteurInstrument = 698;
 
 void CKorvaner::initProcess()
 {
-    if (moteur_)
+    // The engine allocates once; a later call only resets the rate and the state here.
+    if (moteur_ && !moteurInitialise_)
+    {
         moteur_->Init(&commande_);
+        moteurInitialise_ = true;
+    }
     commande_.freqEch = kFrequenceInitiale;
     Envoie(kCodeFrequenceEch);
     tempoHote_ = kTempoInitial;
@@ -78,4 +85,20 @@ void CKorvaner::ChangeTempoHote(double bpm)
     tempoHote_ = tempo;
     for (int index : kIndexSynchroTempo)
         setParameter(index, getParameter(index));
+}
+
+void CKorvaner::TraitEvenement(int key, int velocity, int)
+{
+    commandeNotes_.note = key;
+    commandeNotes_.valeur = velocity > 0 ? kNoteOn : kNoteOff;
+    commandeNotes_.velocite = velocity > 0 ? velocity : 0;
+    if (moteur_)
+        moteur_->Parametrage(&commandeNotes_, kCodeNote);
+    if (editeur_)
+    {
+        if (velocity > 0)
+            editeur_->sendNoteOn(key);
+        else
+            editeur_->sendNoteOff(key);
+    }
 }
