@@ -50,6 +50,11 @@ public:
     static void TransformIndexToIndexGeneral(long* general, long index, long kind);
     static void TransformIndexGeneralToIndex(long general, long* index, long* kind, long* sub);
 
+    // Jack names and the connection table (constant tables, no instance state).
+    static long GetIndexEntree(long index);        // input jack of a connection parameter, -1 none
+    static long GetIndexSortie(char* name);        // output jack of a name, -1 for "None" or unknown
+    static void GetNomSortie(char* text, long output);  // at least kTailleNomSortie bytes
+
 private:
     std::unique_ptr<ParamProgramme> programme_;
     char texteParametre_[kTailleTexteParametre] = {};

@@ -48,10 +48,9 @@ long CAdsr::Init(ParamAdsr* param, long code, long sampleRate)
     echParMs_ = freqEch_ / 1000.0;
     modeTrigg_ = param != nullptr ? param->modeTrigg : 0;
 
-    coefDebut_ = Coefficient(kTempsDebutMs);
-    coefSustain_ = Coefficient(kTempsSustainMs);
     // Until the first command 54 every segment jumps to its target.
-    coefAttaque_ = coefSlop_ = coefDecay_ = coefRelease_ = 1.0f;
+    tempsRecus_ = false;
+    CalculeCoefficients();
     niveauSlop_ = niveauSustain_ = 1.0f;
     bouclage_ = retrigg_ = releaseInfinie_ = 0;
     noteZero_ = 0;
@@ -74,10 +73,27 @@ void CAdsr::ChgtFreq(float sampleRate)
 {
     if (!(sampleRate > 0.0f))
         return;
-    // The segment coefficients follow at the next command 54; the start and
-    // sustain glides keep the values computed at Init.
+    // Every glide keeps its time in ms: the coefficients follow the rate
+    // from the envelope's own last times, since the engine's record is
+    // shared by all eight envelopes and cannot be re-sent for one.
     freqEch_ = sampleRate;
     echParMs_ = freqEch_ / 1000.0;
+    CalculeCoefficients();
+}
+
+void CAdsr::CalculeCoefficients()
+{
+    coefDebut_ = Coefficient(kTempsDebutMs);
+    coefSustain_ = Coefficient(kTempsSustainMs);
+    if (!tempsRecus_)
+    {
+        coefAttaque_ = coefSlop_ = coefDecay_ = coefRelease_ = 1.0f;
+        return;
+    }
+    coefAttaque_ = Coefficient(tempsAttaqueMs_);
+    coefSlop_ = Coefficient(tempsSlopMs_);
+    coefDecay_ = Coefficient(tempsDecayMs_);
+    coefRelease_ = Coefficient(tempsReleaseMs_);
 }
 
 long CAdsr::Parametrage(ParamAdsr* param, long code)
@@ -100,10 +116,12 @@ long CAdsr::Parametrage(ParamAdsr* param, long code)
     case kCodeAdsrParametres:
         niveauSustain_ = std::isnan(param->niveauSustain) ? 0.0f : param->niveauSustain;
         niveauSlop_ = std::isnan(param->niveauSlop) ? 0.0f : param->niveauSlop;
-        coefAttaque_ = Coefficient(TempsBorne(param->tempsAttaque, kTempsMinAttaqueMs));
-        coefSlop_ = Coefficient(TempsBorne(param->tempsSlop, kTempsMinSlopMs));
-        coefDecay_ = Coefficient(TempsBorne(param->tempsDecay, kTempsMinDecayMs));
-        coefRelease_ = Coefficient(TempsBorne(param->tempsRelease, kTempsMinReleaseMs));
+        tempsAttaqueMs_ = TempsBorne(param->tempsAttaque, kTempsMinAttaqueMs);
+        tempsSlopMs_ = TempsBorne(param->tempsSlop, kTempsMinSlopMs);
+        tempsDecayMs_ = TempsBorne(param->tempsDecay, kTempsMinDecayMs);
+        tempsReleaseMs_ = TempsBorne(param->tempsRelease, kTempsMinReleaseMs);
+        tempsRecus_ = true;
+        CalculeCoefficients();
         bouclage_ = param->bouclage;
         retrigg_ = param->retrigg;
         constante_ = param->constante;

@@ -102,6 +102,7 @@ private:
     void RendVoie(long v, long etat, ModeBloc mode);
     void LitGate(long v);
     float Coefficient(double tempsMs) const;
+    void CalculeCoefficients();
     BufferAudio* Sortie(long v) { return sorties_.Buffer(0, v); }
 
     float freqEch_ = 44100.0f;
@@ -118,6 +119,12 @@ private:
     float coefRelease_ = 1.0f;
     float niveauSlop_ = 1.0f;
     float niveauSustain_ = 1.0f;
+    // Segment times of the last command 54, ms, bounded to their minimums.
+    bool tempsRecus_ = false;
+    double tempsAttaqueMs_ = 0.0;
+    double tempsSlopMs_ = 0.0;
+    double tempsDecayMs_ = 0.0;
+    double tempsReleaseMs_ = 0.0;
 
     long modeTrigg_ = 0;
     long releaseInfinie_ = 0;

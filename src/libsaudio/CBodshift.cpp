@@ -186,7 +186,6 @@ long CBodshift::Init(ParamBodshift* param, long code, float sampleRate)
         vx.phaseCos = static_cast<float>(nbrPoints_ / 4);
     }
 
-    lissage_ = 1.0 - std::exp(-1.0 / (kTempsLissage * static_cast<double>(sampleRate)));
     ChgtFreq(sampleRate);
     return 0;
 }
@@ -212,9 +211,10 @@ void CBodshift::Fin()
 
 void CBodshift::ChgtFreq(float sampleRate)
 {
-    // The smoothing step keeps its Init value; the phase increments follow
+    // The smoothing keeps its time constant and the phase increments follow
     // the new rate from the next block on.
     frequenceEch_ = sampleRate;
+    lissage_ = 1.0 - std::exp(-1.0 / (kTempsLissage * static_cast<double>(sampleRate)));
     pointsParHz_ = static_cast<double>(nbrPoints_) / static_cast<double>(sampleRate);
 }
 

@@ -110,8 +110,8 @@ long CLfo::Init(ParamLfo* param, long code, long sampleRate)
     facteurSample_ = kFacteurSampleInit;
     tempsSample_ = 0.0f;
     periodeSample_ = kPeriodeSampleInit;
-    coefFondu_ = 1.0;
-    delaiBlocs_ = 0;
+    delaiMs_ = fonduMs_ = 0.0f;
+    CalculeDelaiFondu();
     amountFM_ = amountPWM_ = 0.0f;
     pulse_ = 0;
     noteZero_ = 0;
@@ -149,6 +149,16 @@ void CLfo::ChgtFreq(float sampleRate)
     periodeEch_ = 1.0 / frequenceEch_;
     blocsParMs_ = frequenceEch_ / (static_cast<double>(nbrEchSynthese_) * 1000.0);
     dtBloc_ = static_cast<double>(nbrEchSynthese_) * periodeEch_;
+    // The delay counts blocks and the fade works per block: both follow the
+    // rate from the times of the last command 1.
+    CalculeDelaiFondu();
+}
+
+void CLfo::CalculeDelaiFondu()
+{
+    const double delai = static_cast<double>(delaiMs_) * blocsParMs_;
+    delaiBlocs_ = delai > 0.0 ? static_cast<long>(std::min(delai, 1e15)) : 0;
+    coefFondu_ = fonduMs_ > 0.0f ? 1.0 - std::exp(-1.0 / (fonduMs_ * frequenceEch_ / 1000.0)) : 1.0;
 }
 
 long CLfo::Parametrage(ParamLfo* param, long code)
@@ -170,9 +180,9 @@ long CLfo::Parametrage(ParamLfo* param, long code)
         facteurSample_ = 0.5 * std::min(largeur_, kLargeurMaxSample) + 0.749999;
         periodeSample_ = static_cast<float>(periode_);
         CalculePentes();
-        const double delai = static_cast<double>(param->delai) * blocsParMs_;
-        delaiBlocs_ = delai > 0.0 ? static_cast<long>(std::min(delai, 1e15)) : 0;
-        coefFondu_ = param->fade > 0.0f ? 1.0 - std::exp(-1.0 / (param->fade * frequenceEch_ / 1000.0)) : 1.0;
+        delaiMs_ = param->delai;
+        fonduMs_ = param->fade;
+        CalculeDelaiFondu();
         amountFM_ = param->amountFM;
         amountPWM_ = param->amountPWM;
         break;

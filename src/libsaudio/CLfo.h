@@ -52,6 +52,7 @@ public:
 
 private:
     void CalculeDerivees();
+    void CalculeDelaiFondu();
     void CalculePentes();
     void AvanceMachinePhase(double dt);
     double LitModulation(const EntreeModule& entree) const;
@@ -98,6 +99,8 @@ private:
     float tempsSample_ = 0.0f;
     float periodeSample_ = 0.0f;
 
+    float delaiMs_ = 0.0f;  // delay and fade-in of the last command 1
+    float fonduMs_ = 0.0f;
     double coefFondu_ = 1.0;
     long delaiBlocs_ = 0;
     float amountFM_ = 0.0f;

@@ -50,6 +50,12 @@ void CResonnateur::ChgtFreq(float sampleRate)
 {
     frequenceEch_ = sampleRate;
     glissement_ = 1.0 - std::exp(-1.0 / (kConstanteGlissement * static_cast<double>(sampleRate)));
+    // Each band's design belongs to the rate it was made for: redesign every
+    // band from its last settings, so that it keeps its frequency and glides
+    // to the new coefficients.
+    for (long b = 0; b < kNbrBandes; ++b)
+        if (bandes_[b].active)
+            Parametrage(&reglages_[b], kCodeBande);
 }
 
 float CResonnateur::TransformationFrequence(float f, float sampleRate) const
@@ -178,6 +184,7 @@ long CResonnateur::Parametrage(const ParamResonnateur* param, long code)
             return 0;
     std::memcpy(bande.cible, cible, sizeof cible);
     bande.active = true;
+    reglages_[b] = *param;
     return 0;
 }
 

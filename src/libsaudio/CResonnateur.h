@@ -48,6 +48,7 @@ private:
     float* bloc_ = nullptr;
     long longueurBloc_ = 0;
     Bande bandes_[kNbrBandes];
+    ParamResonnateur reglages_[kNbrBandes];  // each band's last settings
     uint32_t etatBruit_ = 1;
 
     // Design scratch: the last band designed.

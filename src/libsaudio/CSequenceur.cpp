@@ -98,6 +98,7 @@ long CSequenceur::Init(ParamSequenceur* param, long code, long sampleRate)
         coefs_[i] = 1.0f;
     }
     dureeTrigg_ = kDureeTriggInit;
+    reglagesRecus_ = false;
     compteurTrigg_ = 0;
     triggHaut_ = false;
     aleatoire_ = kAleatoireInit;
@@ -141,6 +142,23 @@ void CSequenceur::ChgtFreq(float sampleRate)
     blocsParSeconde_ = frequenceEch_ / bloc;
     blocsParMs_ = blocsParSeconde_ / 1000.0;
     msParBloc_ = bloc * 1000.0 / frequenceEch_;
+    // Slews and trigger length follow the rate from the times of the last
+    // command 20.
+    if (reglagesRecus_)
+        CalculeGlissementsEtTrigg();
+}
+
+void CSequenceur::CalculeGlissementsEtTrigg()
+{
+    const double triggBlocs = std::trunc(tempsSustainMs_ * blocsParMs_ + 0.5);
+    dureeTrigg_ = triggBlocs > kDureeTriggMin ? static_cast<long>(std::min(triggBlocs, 1e15)) : kDureeTriggMin;
+    for (long i = 0; i < kNbrSortiesValeur; ++i)
+    {
+        const double temps = tempsGlissementMs_[i];
+        // A negative time would give a coefficient below zero: the value
+        // would run away from its target.
+        coefs_[i] = temps > 0.0 ? static_cast<float>(1.0 - std::exp(-1.0 / (temps * echParMs_ * inverseBloc_))) : 1.0f;
+    }
 }
 
 long CSequenceur::Parametrage(ParamSequenceur* param, long code)
@@ -172,17 +190,12 @@ long CSequenceur::Parametrage(ParamSequenceur* param, long code)
             f_ = BorneFrequence(param->rate, kFrequenceMin);
         }
         periode_ = 1000.0 / f_;
-        const double triggBlocs = std::trunc(param->tempsSustain * blocsParMs_ + 0.5);
-        dureeTrigg_ = triggBlocs > kDureeTriggMin ? static_cast<long>(std::min(triggBlocs, 1e15)) : kDureeTriggMin;
-        amountFM_ = param->amountFM;
+        tempsSustainMs_ = param->tempsSustain;
         for (long i = 0; i < kNbrSortiesValeur; ++i)
-        {
-            const double temps = param->tempsGlissement[i];
-            // A negative time would give a coefficient below zero: the value
-            // would run away from its target.
-            coefs_[i] = temps > 0.0 ? static_cast<float>(1.0 - std::exp(-1.0 / (temps * echParMs_ * inverseBloc_)))
-                                    : 1.0f;
-        }
+            tempsGlissementMs_[i] = param->tempsGlissement[i];
+        reglagesRecus_ = true;
+        CalculeGlissementsEtTrigg();
+        amountFM_ = param->amountFM;
         modeSortie4_ = param->modeSortie4;
         allerRetour_ = param->allerRetour;
         break;

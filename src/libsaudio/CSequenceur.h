@@ -89,6 +89,7 @@ private:
 
     static long EntreeDuPort(long port);
     static bool TestTrigg(const BufferAudio* source, long* precedent);
+    void CalculeGlissementsEtTrigg();
     void Demarre();
     void Avance(bool& declenche);
     void PrendCibles(long pas);
@@ -136,6 +137,11 @@ private:
     float accords_[kNbrSortiesValeur] = {};
     float coefs_[kNbrSortiesValeur] = {};
 
+    // Times of the last command 20, ms; until it arrives the trigger length
+    // and the slews keep their Init values.
+    bool reglagesRecus_ = false;
+    float tempsSustainMs_ = 0.0f;
+    float tempsGlissementMs_[kNbrSortiesValeur] = {};
     long dureeTrigg_ = 0;  // blocks
     long compteurTrigg_ = 0;
     bool triggHaut_ = false;

@@ -1,0 +1,495 @@
+// Construction of the voice engine: shared tables, the module rack at
+// 44100 Hz, the engine's own outputs and defaults, and the sample-rate change.
+// Built once every module of the rack is on the branch.
+#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
+#include "CModZelk.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr long kFrequenceInit = 44100;  // every module is initialised at this rate
+constexpr long kNbrVoiesInit = 3;       // modules run 3 voices until commands 24 and 101 arrive
+constexpr long kNbrVoiesSequenceur = 16;
+constexpr long kNbrVoiesActivesInit = 16;
+constexpr float kFrequenceBase = 261.62f;  // key-follow centre: the pitch of key 60
+constexpr float kCoupureFiltre1 = 10000.0f;
+constexpr float kCoupureFiltres = 1000.0f;
+constexpr float kNoteGlisseeInit = 64.0f;
+
+// Drift generator of the voice spread: the logistic map x <- 4 r x (1 - x)
+// with r just below 1, so that it never settles on a fixed point.
+constexpr double kDeriveInit = 0.1;
+constexpr double kFacteurDerive = 0.9999999;
+constexpr double kQuatreFacteurDerive = 3.9999996;  // 4 r, as the first sequence was computed
+constexpr double kProfondeurDetune = 0.0001;
+
+// Per-voice module commands used by the rate change.
+constexpr long kCmdAdsrReset = 53;
+constexpr long kCmdVcaEtat = 101;
+constexpr long kCmdMixeEtat = 118;
+constexpr long kCmdNoiseEtat = 38;
+constexpr long kCmdRingModEtat = 36;
+constexpr long kCmdBodshiftEtat = 36;
+constexpr long kCmdFormantEtat = 134;
+constexpr long kCmdSampleEtat = 54;
+constexpr long kCmdSuiveurEtat = 38;
+constexpr long kCmdLfoEtat = 3;
+constexpr long kCmdFiltreEtat = 4;
+constexpr long kCmdOscEtat = 3;
+
+constexpr long kPortVcaSortieBus = 3;
+
+float CoefficientLissage(double tempsMs, double echParMs)
+{
+    return static_cast<float>(1.0 - std::exp(-1.0 / (tempsMs * echParMs)));
+}
+}  // namespace
+
+CModZelk::CModZelk() = default;
+
+CModZelk::~CModZelk() = default;
+
+void CModZelk::IdleFonction() {}
+
+void CModZelk::CalculeCoefficientsLissage()
+{
+    coef01ms = CoefficientLissage(0.1, echParMs);
+    coef3ms = CoefficientLissage(3.0, echParMs);
+    coef10ms = CoefficientLissage(10.0, echParMs);
+    coef100ms = CoefficientLissage(100.0, echParMs);
+}
+
+long CModZelk::Init(ParamModZelk* record)
+{
+    // 1. Rate and counts.
+    echParMs = kFrequenceInit / 1000.0f;
+    nbrSorties = record->nbrSorties;
+    frequenceEch = static_cast<float>(kFrequenceInit);
+    periodeEch = 1.0f / frequenceEch;
+    accordGeneral = volumeCible = volumeLisse = 1.0f;
+    nbrVoiesActives = kNbrVoiesInit;
+    nbrVoiesPoly = kNbrVoiesInit;
+    nbrOscillateurs = kNbrOscillateurs;
+    limiteRelease = 1;
+    rapportDemiTon = std::pow(2.0, 1.0 / 12.0);
+
+    // 2. Shared tables.
+    tables.Construit();
+    const DescripteurTable sinus = tables.Sinus();
+    const DescripteurTable p512 = tables.Puissance512();
+    const DescripteurTable p8 = tables.Puissance8();
+    const DescripteurTable p64 = tables.Puissance64();
+    const DescripteurTable p10 = tables.Puissance10();
+    const DescripteurTable p16 = tables.Puissance16();
+    const DescripteurTable tangente = tables.Tangente();
+
+    // 3. Oscillators; the first one gives the geometry of every module.
+    paramOscillateur.nbrVoies = kNbrVoiesInit;
+    paramOscillateur.tailleSinus = sinus.nbrPoints;
+    paramOscillateur.tableSinus = sinus.adr;
+    paramOscillateur.tablePuissance10 = p10.adr;
+    paramOscillateur.taillePuissance10 = p10.nbrPoints;
+    paramOscillateur.minPuissance10 = p10.borneInf;
+    paramOscillateur.maxPuissance10 = p10.borneSup;
+    paramOscillateur.tablePuissance16 = p16.adr;
+    paramOscillateur.taillePuissance16 = p16.nbrPoints;
+    paramOscillateur.minPuissance16 = p16.borneInf;
+    paramOscillateur.maxPuissance16 = p16.borneSup;
+    long echecs = 0;
+    for (long n = 0; n < kNbrOscillateurs; ++n)
+        echecs += oscillateurs[n].Init(&paramOscillateur, 2, kFrequenceInit, n + 1) != 0 ? 1 : 0;
+    if (echecs != 0)
+    {
+        Fin();
+        return 1;
+    }
+
+    // 4. Geometry.
+    nbrEchSynthese = oscillateurs[0].GetNbrEchSynthese();
+    nbrEchDouble = 2 * nbrEchSynthese;
+    nbrEchGarde = oscillateurs[0].GetNbrEchGarde();
+
+    // 5. Filters.
+    paramFiltrage.nbrVoies = kNbrVoiesInit;
+    paramFiltrage.nbrEchSynthese = nbrEchSynthese;
+    paramFiltrage.nbrEchGarde = nbrEchGarde;
+    paramFiltrage.tablePuissance512 = p512;
+    paramFiltrage.tablePuissance8 = p8;
+    paramFiltrage.tablePuissance10 = p10;
+    paramFiltrage.tableTangente = tangente;
+    paramFiltrage.tableSinus = sinus;
+    for (CFiltrage& f : filtres)
+        echecs += f.Init(&paramFiltrage, 2, kFrequenceInit) != 0 ? 1 : 0;
+
+    // 6. The amplifiers' envelopes read their own trigger per voice.
+    paramAdsr.nbrVoies = kNbrVoiesInit;
+    paramAdsr.nbrEchSynthese = nbrEchSynthese;
+    paramAdsr.nbrEchGarde = nbrEchGarde;
+    paramAdsr.modeTrigg = 2;
+    for (long n = 0; n < 2; ++n)
+        echecs += adsr[n].Init(&paramAdsr, kCodeAdsrNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+
+    // 7. Bus work arrays.
+    sommeBus1.assign(nbrEchSynthese, 0.0f);
+    sommeBus2.assign(nbrEchSynthese, 0.0f);
+    bus2Gauche.assign(nbrEchSynthese, 0.0f);
+    bus2Droite.assign(nbrEchSynthese, 0.0f);
+
+    // 8. Amplifiers. Their outputs are the buses' per-voice inputs; taking
+    // them here keeps both amplifiers' outputs counted for the whole life.
+    paramVca.nbrVoies = kNbrVoiesInit;
+    paramVca.nbrEchSynthese = nbrEchSynthese;
+    paramVca.nbrEchGarde = nbrEchGarde;
+    for (CVca& a : vca)
+        echecs += a.Init(&paramVca, kCodeVcaNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+    for (long voie = 0; voie < kNbrVoiesMax; ++voie)
+        for (long b = 0; b < kNbrVca; ++b)
+            echVca[b][voie] = vca[b].GetAdrOutput(kPortVcaSortieBus, voie)->adrEch;
+
+    // 9. The free envelopes: a shared trigger source is read through voice 0.
+    paramAdsr.modeTrigg = 1;
+    for (long n = 2; n < kNbrAdsr; ++n)
+        echecs += adsr[n].Init(&paramAdsr, kCodeAdsrNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+
+    // 10. Sample queues.
+    files.Init(nbrEchSynthese, nbrSorties);
+
+    // 11. Bus effects.
+    paramChorus.nbrEchSynthese = nbrEchSynthese;
+    paramChorus.frequenceEch = static_cast<float>(kFrequenceInit);
+    paramPhaser.nbrEchSynthese = nbrEchSynthese;
+    paramPhaser.frequenceEch = static_cast<float>(kFrequenceInit);
+    for (long b = 0; b < kNbrBus; ++b)
+    {
+        echecs += resonnateurs[b].Init(kFrequenceInit) != 0 ? 1 : 0;
+        echecs += delais[b].Init(kFrequenceInit) != 0 ? 1 : 0;
+        echecs += chorus[b].Init(&paramChorus) != 0 ? 1 : 0;
+        echecs += phasers[b].Init(&paramPhaser) != 0 ? 1 : 0;
+    }
+
+    // 12. The other per-voice modules, 3 voices each; the sequencer 16.
+    paramMixe.nbrVoies = kNbrVoiesInit;
+    paramMixe.nbrEchSynthese = nbrEchSynthese;
+    paramMixe.nbrEchGarde = nbrEchGarde;
+    echecs += mixe.Init(&paramMixe, CSuperMixe::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+
+    paramTriggDelai.nbrVoies = kNbrVoiesInit;
+    paramTriggDelai.nbrEchSynthese = nbrEchSynthese;
+    paramTriggDelai.nbrEchGarde = nbrEchGarde;
+    echecs += triggDelai.Init(&paramTriggDelai, CDualTriggDelai::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+
+    paramNoise.nbrVoies = kNbrVoiesInit;
+    paramNoise.nbrEchSynthese = nbrEchSynthese;
+    paramNoise.nbrEchGarde = nbrEchGarde;
+    echecs += noise.Init(&paramNoise, CNoise::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+
+    paramRingMod.nbrVoies = kNbrVoiesInit;
+    paramRingMod.nbrEchSynthese = nbrEchSynthese;
+    paramRingMod.nbrEchGarde = nbrEchGarde;
+    paramRingMod.tableSinus = sinus.adr;
+    paramRingMod.nbrPointsSinus = sinus.nbrPoints;
+    echecs += ringMod.Init(&paramRingMod, CRingMod::kCodeNbrVoies, static_cast<float>(kFrequenceInit)) != 0 ? 1 : 0;
+
+    paramBodshift.nbrVoies = kNbrVoiesInit;
+    paramBodshift.nbrEchSynthese = nbrEchSynthese;
+    paramBodshift.nbrEchGarde = nbrEchGarde;
+    paramBodshift.sinus = sinus;
+    echecs += bodshift.Init(&paramBodshift, CBodshift::kCodeNbrVoies, static_cast<float>(kFrequenceInit)) != 0 ? 1 : 0;
+
+    paramFormant.nbrVoies = kNbrVoiesInit;
+    paramFormant.nbrEchSynthese = nbrEchSynthese;
+    paramFormant.nbrEchGarde = nbrEchGarde;
+    paramFormant.puissance512 = p512;
+    paramFormant.puissance10 = p10;
+    paramFormant.tangente = tangente;
+    echecs += formant.Init(&paramFormant, CFormant::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+
+    paramSample.nbrVoies = kNbrVoiesInit;
+    paramSample.nbrEchSynthese = nbrEchSynthese;
+    paramSample.nbrEchGarde = nbrEchGarde;
+    paramSample.tablePuissance64 = p64.adr;
+    paramSample.nbrPointsPuissance64 = p64.nbrPoints;
+    paramSample.minPuissance64 = p64.borneInf;
+    paramSample.maxPuissance64 = p64.borneSup;
+    for (CSample& s : samples)
+        echecs += s.Init(&paramSample, CSample::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+
+    paramSuiveur.nbrVoies = kNbrVoiesInit;
+    paramSuiveur.nbrEchSynthese = nbrEchSynthese;
+    paramSuiveur.nbrEchGarde = nbrEchGarde;
+    for (CSuiveur& s : suiveurs)
+        echecs += s.Init(&paramSuiveur, CSuiveur::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+
+    paramLfo.nbrVoies = kNbrVoiesInit;
+    paramLfo.nbrEchSynthese = nbrEchSynthese;
+    paramLfo.nbrEchGarde = nbrEchGarde;
+    paramLfo.tableSinus = sinus.adr;
+    paramLfo.tailleSinus = sinus.nbrPoints;
+    for (CLfo& l : lfo)
+        echecs += l.Init(&paramLfo, CLfo::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+
+    paramSequenceur.nbrVoies = kNbrVoiesSequenceur;
+    paramSequenceur.nbrEchSynthese = nbrEchSynthese;
+    paramSequenceur.nbrEchGarde = nbrEchGarde;
+    echecs += sequenceur.Init(&paramSequenceur, CSequenceur::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+
+    // 13. Any failure releases what was built.
+    if (echecs != 0)
+    {
+        Fin();
+        return 1;
+    }
+
+    // 14. Voice table, oscillator and filter settings.
+    for (long voie = 0; voie < kNbrVoiesMax; ++voie)
+    {
+        etatVoie[voie] = kEtatVoieRepos;
+        noteVoie[voie] = -1;
+        toucheTenue[voie] = 0;
+        noteGlissee[voie] = kNoteGlisseeInit;
+        sautGlissando[voie] = 1;
+    }
+    for (long i = 0; i < kProfondeurPile; ++i)
+    {
+        pileNotes[i] = -1;
+        pileVelocites[i] = 0.0f;
+    }
+    profondeurPile = 0;
+    for (ReglageOsc& r : reglageOsc)
+        r = ReglageOsc{};
+    for (long k = 0; k < kNbrFiltres; ++k)
+    {
+        reglageFiltre[k] = ReglageFiltre{};
+        reglageFiltre[k].frequence = k == 0 ? kCoupureFiltre1 : kCoupureFiltres;
+    }
+    nbrEchBuffer = nbrEchSynthese + nbrEchGarde;
+
+    // 15. The engine's own outputs, all 32 slots, no user yet.
+    sortiesMoteur.Init(nbrEchGarde, nbrEchSynthese);
+    for (long voie = 0; voie < kNbrVoiesMax; ++voie)
+    {
+        pressionCible[voie] = 0.0f;
+        pressionLissee[voie] = 0.0f;
+    }
+
+    // 16. Keyboard, pitch and bus defaults.
+    frequenceBase = kFrequenceBase;
+    // Zone settings at their defaults, every position 508 (factor 1), values 0.
+    suiviClavier.Init(tables.DemiTons().data(), TablesPartagees::kTailleDemiTons);
+    nbrVoiesActives = kNbrVoiesActivesInit;
+    modePoly = 1;
+    glissandoToujours = 0;
+    modeUnisson = 0;
+    sansRetrigg = 1;
+    glissandoActif = 0;
+    vitesseGlissando = 1.0f;
+    baseBendOsc = static_cast<float>(rapportDemiTon);
+    baseBendFiltre = 2.0f;
+    CalculeCoefficientsLissage();
+    molette = 0.0f;
+    moletteLissee = 0.0f;
+    for (long p = 0; p < kNbrPads; ++p)
+        pad[p] = padLisse[p] = 0.0f;
+    for (float& b : bendOsc)
+        b = 1.0f;
+    for (long k = 0; k < kNbrFiltres; ++k)
+        bendFiltre[k] = k < 3 ? 1.0f : 0.0f;  // filter 4 is never bent until command 36
+    voieMono = 0;
+    choixChorus = 0;
+    for (long b = 0; b < kNbrBus; ++b)
+        bancBus[b] = delaiBus[b] = effetBus[b] = 0;
+    gainDirectDelai = 0.0f;
+    gainsPan[0] = gainsPan[1] = 1.0f;
+    gainsPan[2] = gainsPan[3] = 0.0f;
+    for (long voie = 0; voie < kNbrVoiesMax; ++voie)
+        veloVoie[voie] = 0.0f;
+
+    // 17. Patch bay empty, renderer state reset, the engine ready.
+    for (long& c : connectionOfInput)
+        c = -1;
+    for (long& c : connectionOfOutput)
+        c = -1;
+    phaseLa440 = 0.0f;
+    for (DetecteurFin& d : detecteurFin)
+        d = DetecteurFin{};
+    etatExterneGauche = etatExterneDroite = 0;
+    sustain = 0;
+    evenementNote = 0;
+    la440 = 0;
+    initialise = 1;
+    modeMono = 0;
+
+    // 18. Voice spread from the drift generator.
+    double x = kDeriveInit;
+    for (long voie = 0; voie < kNbrVoiesMax; ++voie)
+    {
+        x = kQuatreFacteurDerive * x * (1.0 - x);
+        detuneVoie[voie] = static_cast<float>(x * kProfondeurDetune) + 1.0f;
+        const double c = 0.1 * x + 0.01;
+        gainGaucheVoie[voie] = static_cast<float>(0.5 + x * c);
+        gainDroitVoie[voie] = static_cast<float>(0.5 - x * c);
+    }
+    facteurDerive = kFacteurDerive;
+    derive = x;
+    return 0;
+}
+
+void CModZelk::Fin()
+{
+    for (CFiltrage& f : filtres)
+        f.Fin();
+    for (COscillateur& o : oscillateurs)
+        o.Fin();
+    for (CAdsr& a : adsr)
+        a.Fin();
+    for (CVca& a : vca)
+        a.Fin();
+    mixe.Fin();
+    triggDelai.Fin();
+    ringMod.Fin();
+    bodshift.Fin();
+    formant.Fin();
+    for (CSample& s : samples)
+        s.Fin();
+    for (CSuiveur& s : suiveurs)
+        s.Fin();
+    noise.Fin();
+    for (CLfo& l : lfo)
+        l.Fin();
+    for (long b = 0; b < kNbrBus; ++b)
+    {
+        resonnateurs[b].Fin();
+        delais[b].Fin();
+        chorus[b].Fin();
+        phasers[b].Fin();
+    }
+    sequenceur.Fin();
+
+    std::vector<float>().swap(sommeBus1);
+    std::vector<float>().swap(sommeBus2);
+    std::vector<float>().swap(bus2Gauche);
+    std::vector<float>().swap(bus2Droite);
+    for (auto& bus : echVca)
+        for (float*& p : bus)
+            p = nullptr;
+    files.Fin();
+    sortiesMoteur.Fin();
+    tables.Libere();
+}
+
+void CModZelk::EtatVoieModules(long voie, long etat)
+{
+    paramVca.voie = voie;
+    paramVca.etat = etat;
+    for (CVca& a : vca)
+        a.Parametrage(&paramVca, kCmdVcaEtat);
+    paramMixe.voie = voie;
+    paramMixe.etat = etat;
+    mixe.Parametrage(&paramMixe, kCmdMixeEtat);
+    paramNoise.voie = voie;
+    paramNoise.etat = etat;
+    noise.Parametrage(&paramNoise, kCmdNoiseEtat);
+    paramRingMod.voie = voie;
+    paramRingMod.mode = etat;
+    ringMod.Parametrage(&paramRingMod, kCmdRingModEtat);
+    paramBodshift.voie = voie;
+    paramBodshift.etatVoie = etat;
+    bodshift.Parametrage(&paramBodshift, kCmdBodshiftEtat);
+    paramFormant.indice = voie;
+    paramFormant.etatVoie = etat;
+    formant.Parametrage(&paramFormant, kCmdFormantEtat);
+    paramSample.voie = voie;
+    paramSample.etat = etat;
+    for (CSample& s : samples)
+        s.Parametrage(&paramSample, kCmdSampleEtat);
+    paramSuiveur.voie = voie;
+    paramSuiveur.etat = etat;
+    for (CSuiveur& s : suiveurs)
+        s.Parametrage(&paramSuiveur, kCmdSuiveurEtat);
+    paramLfo.voie = voie;
+    paramLfo.etat = etat;
+    for (CLfo& l : lfo)
+        l.Parametrage(&paramLfo, kCmdLfoEtat);
+    paramFiltrage.voie = voie;
+    paramFiltrage.etat = etat;
+    for (CFiltrage& f : filtres)
+        f.Parametrage(&paramFiltrage, kCmdFiltreEtat);
+    paramOscillateur.voie = voie;
+    paramOscillateur.etat = etat;
+    for (COscillateur& o : oscillateurs)
+        o.Parametrage(&paramOscillateur, kCmdOscEtat);
+}
+
+void CModZelk::ChgtFreqEch(float rate)
+{
+    echParMs = rate / 1000.0f;
+    frequenceEch = rate;
+    periodeEch = 1.0f / rate;
+
+    // Every sounding voice is cut: envelopes off, voices idle everywhere.
+    for (long voie = 0; voie < kNbrVoiesMax; ++voie)
+    {
+        paramAdsr.voie = voie;
+        for (CAdsr& a : adsr)
+            a.Parametrage(&paramAdsr, kCmdAdsrReset);
+        etatVoie[voie] = kEtatVoieRepos;
+        EtatVoieModules(voie, kEtatVoieRepos);
+    }
+
+    // One block of every module so that their buffers settle idle. A key
+    // still held shows its gate to the reset envelopes here and restarts.
+    sequenceur.GestionSequenceur();
+    triggDelai.GestionDualTriggDelai();
+    for (CAdsr& a : adsr)
+        a.GestionAdsr();
+    for (COscillateur& o : oscillateurs)
+        o.Synthese();
+    for (CFiltrage& f : filtres)
+        f.Filtrage();
+    mixe.GestionSuperMixe();
+    noise.GestionNoise();
+    for (CSuiveur& s : suiveurs)
+        s.GestionSuiveur();
+    ringMod.GestionRingMod();
+    bodshift.GestionBodshift();
+    formant.GestionFormant();
+    for (CSample& s : samples)
+        s.GestionSample();
+    for (CLfo& l : lfo)
+        l.GestionLfo();
+    for (CVca& a : vca)
+        a.GestionVca();
+
+    for (CFiltrage& f : filtres)
+        f.ChgtFreq(rate);
+    for (COscillateur& o : oscillateurs)
+        o.ChgtFreq(rate);
+    for (CAdsr& a : adsr)
+        a.ChgtFreq(rate);
+    for (CVca& a : vca)
+        a.ChgtFreq(rate);
+    mixe.ChgtFreq(rate);
+    triggDelai.ChgtFreq(rate);
+    noise.ChgtFreq(rate);
+    for (CSuiveur& s : suiveurs)
+        s.ChgtFreq(rate);
+    ringMod.ChgtFreq(rate);
+    bodshift.ChgtFreq(rate);
+    formant.ChgtFreq(rate);
+    for (CSample& s : samples)
+        s.ChgtFreq(rate);
+    for (CLfo& l : lfo)
+        l.ChgtFreq(rate);
+    for (long b = 0; b < kNbrBus; ++b)
+    {
+        resonnateurs[b].ChgtFreq(rate);
+        delais[b].ChgtFreq(rate);
+        chorus[b].ChgtFreq(rate);
+        phasers[b].ChgtFreq(rate);
+    }
+    sequenceur.ChgtFreq(rate);
+
+    CalculeCoefficientsLissage();
+}
+#endif
