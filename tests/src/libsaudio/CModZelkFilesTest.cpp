@@ -164,6 +164,11 @@ TEST_F(CModZelkFilesTest, HostInputArrivesTwoBlocksLateAndStopsIntoSilence)
     Blocs(3);
     EXPECT_EQ(M().GetEtatExterneLeft(), 0);
 
+    // An empty or negative count writes nothing.
+    M().EntreeEchantillons(entree.data(), entree.data(), 0);
+    M().EntreeEchantillons(entree.data(), entree.data(), -5);
+    EXPECT_EQ(M().files.PositionEcriture(), 0);
+
     // New input restarts both positions: it is read from the next block on.
     M().EntreeEchantillons(entree.data(), entree.data(), kB);
     Blocs(1);
