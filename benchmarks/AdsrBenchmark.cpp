@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "CAdsr.h"
 #include "CVca.h"
 #include "CWaveShape.h"
@@ -14,13 +15,6 @@ constexpr long kRate = 44100;
 constexpr long kGarde = 9;
 constexpr long kBloc = 44;
 constexpr long kVoix = 32;
-
-void CompteEchantillons(benchmark::State& state, long parIteration)
-{
-    state.counters["par_voix_ech"] = benchmark::Counter(static_cast<double>(parIteration),
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
-}
 
 // 32 voices held in a looping envelope, so that every voice renders every
 // block and passes through every segment.
@@ -57,7 +51,7 @@ void BM_AdsrBloc(benchmark::State& state)
         adsr.GestionAdsr();
         benchmark::ClobberMemory();
     }
-    CompteEchantillons(state, kVoix * kBloc);
+    CompteParVoixEch(state, "par_voix_ech", kVoix * kBloc);
     adsr.Fin();
 }
 BENCHMARK(BM_AdsrBloc);
@@ -101,7 +95,7 @@ void BM_VcaBloc(benchmark::State& state)
         vca.GestionVca();
         benchmark::ClobberMemory();
     }
-    CompteEchantillons(state, kVoix * kBloc);
+    CompteParVoixEch(state, "par_voix_ech", kVoix * kBloc);
     vca.Fin();
 }
 BENCHMARK(BM_VcaBloc)->Arg(0)->Arg(1);
@@ -119,7 +113,7 @@ void BM_WaveShapeBloc(benchmark::State& state)
         ws.Traitement(x.data(), kBloc, 0);
         benchmark::DoNotOptimize(x.data());
     }
-    CompteEchantillons(state, kBloc);
+    CompteParVoixEch(state, "par_voix_ech", kBloc);
     ws.Fin();
 }
 BENCHMARK(BM_WaveShapeBloc);

@@ -4,9 +4,7 @@
 // recomputed every sample (arg 2).
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <vector>
-
+#include "BenchmarkSupport.h"
 #include "CBodshift.h"
 #include "TablesPartagees.h"
 
@@ -27,25 +25,15 @@ void BM_BodshiftBloc(benchmark::State& state)
     CBodshift s;
     s.Init(&p, CBodshift::kCodeNbrVoies, 44100.0f);
 
-    std::vector<float> ech(9 + kNbrEchSynthese);
-    for (long i = 0; i < kNbrEchSynthese; ++i)
-        ech[9 + i] = 0.5f * static_cast<float>(std::sin(0.1 * static_cast<double>(i)));
-    BufferAudio entree;
-    entree.adrEch = ech.data() + 9;
-    entree.nbrEchGarde = 9;
-    entree.nbrEchSynthese = kNbrEchSynthese;
-    std::vector<float> echMod(9 + kNbrEchSynthese);
-    for (long i = 0; i < kNbrEchSynthese; ++i)
-        echMod[9 + i] = 0.1f * static_cast<float>(std::sin(0.01 * static_cast<double>(i)));
-    BufferAudio mod = entree;
-    mod.adrEch = echMod.data() + 9;
-    mod.lente = mode == 1 ? 1 : 0;
+    BlocSinus entree(0.5f, 0.1);
+    BlocSinus mod(0.1f, 0.01);
+    mod.buffer.lente = mode == 1 ? 1 : 0;
 
     for (long v = 0; v < kVoix; ++v)
     {
-        s.SetAdrBufferInput(CBodshift::kPortAudio, &entree, v);
+        s.SetAdrBufferInput(CBodshift::kPortAudio, &entree.buffer, v);
         if (mode != 0)
-            s.SetAdrBufferInput(CBodshift::kPortMod1, &mod, v);
+            s.SetAdrBufferInput(CBodshift::kPortMod1, &mod.buffer, v);
         for (long port = CBodshift::kPortA; port <= CBodshift::kPortM; ++port)
             s.GetAdrOutput(port, v);
         p.voie = v;
@@ -64,8 +52,7 @@ void BM_BodshiftBloc(benchmark::State& state)
         s.GestionBodshift();
         benchmark::ClobberMemory();
     }
-    state.counters["ns_par_voix_ech"] = benchmark::Counter(
-        static_cast<double>(kVoix * kNbrEchSynthese), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    CompteParVoixEch(state, "ns_par_voix_ech", static_cast<double>(kVoix * kNbrEchSynthese));
     s.Fin();
 }
 }  // namespace

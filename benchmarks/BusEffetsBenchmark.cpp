@@ -34,8 +34,18 @@ struct Bus
     std::vector<float> mono, gauche, droite;
 };
 
-void NsParEchantillon(benchmark::State& state)
+// Times one block of an effect per iteration: traite(mono, left, right) on a
+// pair refilled from the mono signal each time.
+template <class Traite>
+void MesureBus(benchmark::State& state, Traite traite)
 {
+    Bus bus;
+    for (auto _ : state)
+    {
+        bus.Remplit();
+        traite(bus.mono.data(), bus.gauche.data(), bus.droite.data());
+        benchmark::DoNotOptimize(bus.gauche.data());
+    }
     // Shown as seconds per sample with an SI prefix (n = ns).
     state.counters["per_sample"] = benchmark::Counter(static_cast<double>(state.iterations() * kBloc),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -56,14 +66,7 @@ void BM_Chorus(benchmark::State& state)
     p.niveauEffet = -3.0f;
     p.niveauDirect = -3.0f;
     chorus.Parametrage(&p, CChorus::kCodeChorus);
-    Bus bus;
-    for (auto _ : state)
-    {
-        bus.Remplit();
-        chorus.Traitement(bus.mono.data(), bus.gauche.data(), bus.droite.data(), kBloc);
-        benchmark::DoNotOptimize(bus.gauche.data());
-    }
-    NsParEchantillon(state);
+    MesureBus(state, [&](float* m, float* g, float* d) { chorus.Traitement(m, g, d, kBloc); });
     chorus.Fin();
 }
 BENCHMARK(BM_Chorus)->Arg(0)->Arg(2);
@@ -82,14 +85,7 @@ void BM_Delai(benchmark::State& state)
     p.niveauEffet = -6.0f;
     p.niveauDirect = 0.0f;
     delai.Parametrage(&p, CDelai::kCodeDelai);
-    Bus bus;
-    for (auto _ : state)
-    {
-        bus.Remplit();
-        delai.TraitementStereo(bus.gauche.data(), bus.droite.data(), bus.gauche.data(), bus.droite.data(), kBloc);
-        benchmark::DoNotOptimize(bus.gauche.data());
-    }
-    NsParEchantillon(state);
+    MesureBus(state, [&](float*, float* g, float* d) { delai.TraitementStereo(g, d, g, d, kBloc); });
     delai.Fin();
 }
 BENCHMARK(BM_Delai);
@@ -109,14 +105,7 @@ void BM_Phaser(benchmark::State& state)
     p.niveauEffet = -3.0f;
     p.niveauDirect = -3.0f;
     phaser.Parametrage(&p, CPhaser::kCodePhaser);
-    Bus bus;
-    for (auto _ : state)
-    {
-        bus.Remplit();
-        phaser.Traitement(bus.mono.data(), bus.gauche.data(), bus.droite.data(), kBloc);
-        benchmark::DoNotOptimize(bus.gauche.data());
-    }
-    NsParEchantillon(state);
+    MesureBus(state, [&](float* m, float* g, float* d) { phaser.Traitement(m, g, d, kBloc); });
     phaser.Fin();
 }
 BENCHMARK(BM_Phaser)->Arg(6)->Arg(12);
@@ -133,14 +122,7 @@ void BM_Resonnateur(benchmark::State& state)
         p.gainDb = (b % 2) ? 4.0f : -4.0f;
         banc.Parametrage(&p, CResonnateur::kCodeBande);
     }
-    Bus bus;
-    for (auto _ : state)
-    {
-        bus.Remplit();
-        banc.Traitement(bus.gauche.data(), kBloc);
-        benchmark::DoNotOptimize(bus.gauche.data());
-    }
-    NsParEchantillon(state);
+    MesureBus(state, [&](float*, float* g, float*) { banc.Traitement(g, kBloc); });
 }
 BENCHMARK(BM_Resonnateur);
 }  // namespace

@@ -1,6 +1,7 @@
 // One LFO block with every output taken and every voice sounding.
 #include <benchmark/benchmark.h>
 
+#include "BenchmarkSupport.h"
 #include "CLfo.h"
 
 static void BM_CLfoBloc(benchmark::State& state)
@@ -31,9 +32,7 @@ static void BM_CLfoBloc(benchmark::State& state)
         lfo.GestionLfo();
         benchmark::ClobberMemory();
     }
-    state.counters["par_voix_ech"] = benchmark::Counter(static_cast<double>(voies * 44),
-                                                        benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+    CompteParVoixEch(state, "par_voix_ech", static_cast<double>(voies * 44));
     lfo.Fin();
 }
 BENCHMARK(BM_CLfoBloc)->Arg(3)->Arg(32);

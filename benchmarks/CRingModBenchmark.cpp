@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "CRingMod.h"
 #include "TablesPartagees.h"
 
@@ -58,9 +59,7 @@ void BM_CRingMod(benchmark::State& state)
         ring->GestionRingMod();
         benchmark::ClobberMemory();
     }
-    state.counters["ns_par_voix_ech"] = benchmark::Counter(
-        static_cast<double>(nbrVoies * kBloc) * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    CompteParVoixEch(state, "ns_par_voix_ech", static_cast<double>(nbrVoies * kBloc) * 1e-9);
     ring->Fin();
 }
 }  // namespace

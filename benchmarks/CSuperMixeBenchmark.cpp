@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "CSuperMixe.h"
 
 namespace
@@ -69,9 +70,7 @@ void BM_CSuperMixe(benchmark::State& state)
         mixe->GestionSuperMixe();
         benchmark::ClobberMemory();
     }
-    state.counters["ns_par_voix_ech"] = benchmark::Counter(
-        static_cast<double>(nbrVoies * kBloc) * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    CompteParVoixEch(state, "ns_par_voix_ech", static_cast<double>(nbrVoies * kBloc) * 1e-9);
     mixe->Fin();
 }
 }  // namespace

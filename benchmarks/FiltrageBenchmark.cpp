@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "CFiltrage.h"
 #include "TablesPartagees.h"
 
@@ -67,9 +68,7 @@ void Filtrage(benchmark::State& state, long type, float resonance)
         benchmark::DoNotOptimize(sortie->adrEch[0]);
     }
     state.SetItemsProcessed(state.iterations() * kVoies * kBloc);
-    state.counters["ns_par_voie_ech"] = benchmark::Counter(
-        static_cast<double>(kVoies * kBloc),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    CompteParVoixEch(state, "ns_par_voie_ech", static_cast<double>(kVoies * kBloc));
     filtre.Fin();
 }
 }  // namespace

@@ -3,9 +3,7 @@
 // coefficients are recomputed and glide in every block (arg 1).
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <vector>
-
+#include "BenchmarkSupport.h"
 #include "CFormant.h"
 #include "TablesPartagees.h"
 
@@ -28,28 +26,20 @@ void BM_FormantBloc(benchmark::State& state)
     CFormant f;
     f.Init(&p, CFormant::kCodeNbrVoies, 44100);
 
-    std::vector<float> ech(9 + kNbrEchSynthese);
-    for (long i = 0; i < kNbrEchSynthese; ++i)
-        ech[9 + i] = 0.5f * static_cast<float>(std::sin(0.1 * static_cast<double>(i)));
-    BufferAudio entree;
-    entree.adrEch = ech.data() + 9;
-    entree.nbrEchGarde = 9;
-    entree.nbrEchSynthese = kNbrEchSynthese;
-    std::vector<float> echMod(9 + kNbrEchSynthese, 0.0f);
-    BufferAudio mod = entree;
-    mod.adrEch = echMod.data() + 9;
-    mod.lente = 1;
+    BlocSinus entree(0.5f, 0.1);
+    BlocSinus mod(0.0f, 0.0);
+    mod.buffer.lente = 1;
 
     for (long v = 0; v < kVoix; ++v)
     {
-        f.SetAdrBufferInput(CFormant::kPortAudio, &entree, v);
+        f.SetAdrBufferInput(CFormant::kPortAudio, &entree.buffer, v);
         f.GetAdrOutput(CFormant::kPortSortie, v);
         p.indice = v;
         p.etatVoie = kEtatVoieSonne;
         f.Parametrage(&p, CFormant::kCodeEtatVoie);
         if (module)
             for (long k = 0; k < CFormant::kNbrBandes; ++k)
-                f.SetAdrBufferInput(CFormant::kPortModFrequence + k, &mod, v);
+                f.SetAdrBufferInput(CFormant::kPortModFrequence + k, &mod.buffer, v);
     }
     for (long k = 0; k < CFormant::kNbrBandes; ++k)
     {
@@ -66,12 +56,11 @@ void BM_FormantBloc(benchmark::State& state)
     for (auto _ : state)
     {
         if (module)
-            mod.adrEch[0] = 0.01f * static_cast<float>(++bloc % 50);
+            mod.buffer.adrEch[0] = 0.01f * static_cast<float>(++bloc % 50);
         f.GestionFormant();
         benchmark::ClobberMemory();
     }
-    state.counters["ns_par_voix_ech"] = benchmark::Counter(
-        static_cast<double>(kVoix * kNbrEchSynthese), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    CompteParVoixEch(state, "ns_par_voix_ech", static_cast<double>(kVoix * kNbrEchSynthese));
     f.Fin();
 }
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GeometrieModule.h"
+
 namespace
 {
 constexpr double kSeuilSegment = 0.001;     // an attack, slope or decay ends this close to its target
@@ -32,18 +34,9 @@ float CAdsr::Coefficient(double tempsMs) const
 
 long CAdsr::Init(ParamAdsr* param, long code, long sampleRate)
 {
-    if (param != nullptr && code == kCodeAdsrNbrVoies)
-    {
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
-        nbrEchSynthese_ = param->nbrEchSynthese > 0 ? param->nbrEchSynthese : kNbrEchSynthese;
-        nbrEchGarde_ = std::clamp(param->nbrEchGarde, 0L, nbrEchSynthese_);
-    }
-    else
-    {
-        nbrVoies_ = 1;
-        nbrEchSynthese_ = kNbrEchSynthese;
-        nbrEchGarde_ = kNbrEchGardeDefaut;
-    }
+    const GeometrieModule geometrie = GeometrieModule::DuRecord(param, code == kCodeAdsrNbrVoies);
+    nbrVoies_ = geometrie.nbrVoies;
+    nbrEchSynthese_ = geometrie.nbrEchSynthese;
     freqEch_ = sampleRate > 0 ? static_cast<float>(sampleRate) : 44100.0f;
     echParMs_ = freqEch_ / 1000.0;
     modeTrigg_ = param != nullptr ? param->modeTrigg : 0;
@@ -57,7 +50,7 @@ long CAdsr::Init(ParamAdsr* param, long code, long sampleRate)
 
     for (Voix& v : voix_)
         v = Voix{};
-    sorties_.Init({{kFluxFlottant, 0, 0}}, nbrEchGarde_, nbrEchSynthese_);
+    sorties_.Init({{kFluxFlottant, 0, 0}}, geometrie.nbrEchGarde, nbrEchSynthese_);
     effacementEnAttente_ = false;
     return 0;
 }
@@ -103,7 +96,7 @@ long CAdsr::Parametrage(ParamAdsr* param, long code)
     switch (code)
     {
     case kCodeAdsrNbrVoies:
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
+        nbrVoies_ = BorneNbrVoies(param->nbrVoies);
         break;
     case kCodeAdsrResetVoie:
     {

@@ -109,7 +109,6 @@ private:
     double echParMs_ = 44.1;
     long nbrVoies_ = 1;
     long nbrEchSynthese_ = kNbrEchSynthese;
-    long nbrEchGarde_ = kNbrEchGardeDefaut;
 
     float coefDebut_ = 1.0f;    // 0.2 ms glide to zero before a retriggered attack
     float coefAttaque_ = 1.0f;

@@ -110,16 +110,7 @@ void CChorus::Fin()
 void CChorus::Glisse()
 {
     Lisse* const tous[] = {&direct_, &effet_, &profondeur_, &largeur_, &delai_};
-    bool proches = true;
-    for (const Lisse* l : tous)
-        proches = proches && l->Proche(kToleranceLissage);
-    for (Lisse* l : tous)
-    {
-        if (proches)
-            l->courant = l->cible;
-        else
-            l->Pas(glissement_);
-    }
+    GlisseEnsemble(tous, glissement_, kToleranceLissage);
 }
 
 void CChorus::Traitement(float* mono, float* left, float* right, long n)

@@ -1,6 +1,7 @@
 #pragma once
 #include "CGestionFifo.h"
 #include "CLfoSin.h"
+#include "Lisse.h"
 #include "ParamChorus.h"
 
 // The chorus of an output bus: the bus's mono sum feeds a left and a right
@@ -22,17 +23,6 @@ public:
     void LiberationFifo() {}
 
 private:
-    // A setting that glides towards its target. Kept in double: in single
-    // precision the glide stalls short of its target (dry at 0.999996) or
-    // creeps into the subnormal range when the target is 0.
-    struct Lisse
-    {
-        double courant = 0.0;
-        double cible = 0.0;
-        bool Proche(double tolerance) const { return (courant - cible) < tolerance && (cible - courant) < tolerance; }
-        void Pas(double c) { courant -= (courant - cible) * c; }
-    };
-
     void Glisse();
 
     float frequenceEch_ = 0.0f;

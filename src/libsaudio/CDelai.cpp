@@ -121,11 +121,7 @@ void CDelai::Fin()
 
 void CDelai::Glisse()
 {
-    bool proches = true;
-    for (const Lisse& g : gains_)
-        proches = proches && std::fabs(g.courant - g.cible) < kToleranceGains;
-    for (Lisse& g : gains_)
-        g.courant = proches ? g.cible : g.courant - (g.courant - g.cible) * glissement_;
+    GlisseEnsemble(gains_, glissement_, kToleranceGains);
 
     for (Lisse* t : {&tempsG_, &tempsD_})
     {

@@ -1,5 +1,6 @@
 #pragma once
 #include "CGestionFifo.h"
+#include "Lisse.h"
 #include "ParamDelaiSte.h"
 
 // The echo of an output bus: a left and a right delay line, each fed back
@@ -24,12 +25,6 @@ public:
     void LiberationFifo() {}
 
 private:
-    struct Lisse
-    {
-        double courant = 0.0;
-        double cible = 0.0;
-    };
-
     void Glisse();
     // Reads both lines before writing, writes them, and returns the taps.
     void Echo(float entreeG, float entreeD, float& v, float& w);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "GeometrieModule.h"
+
 namespace
 {
 constexpr long kMotSommaire = 1;  // voice 0 only: some voice's output gate is high
@@ -20,15 +22,9 @@ long EnBlocs(float delai)
 
 long CDualTriggDelai::Init(ParamDualTriggDelai* param, long code, long sampleRate)
 {
-    long synthese = kNbrEchSynthese, garde = kNbrEchGardeDefaut;
-    nbrVoies_ = 1;
-    if (code == kCodeNbrVoies && param != nullptr)
-    {
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
-        synthese = param->nbrEchSynthese > 0 ? param->nbrEchSynthese : kNbrEchSynthese;
-        garde = std::clamp(param->nbrEchGarde, 0L, synthese);
-    }
-    sorties_.Init({{kFluxTrigger, 0, 0}, {kFluxTrigger, 0, 0}}, garde, synthese);
+    const GeometrieModule geometrie = GeometrieModule::DuRecord(param, code == kCodeNbrVoies);
+    nbrVoies_ = geometrie.nbrVoies;
+    sorties_.Init({{kFluxTrigger, 0, 0}, {kFluxTrigger, 0, 0}}, geometrie.nbrEchGarde, geometrie.nbrEchSynthese);
     entree1_.DebrancheTout();
     entree2_.DebrancheTout();
     std::fill(std::begin(compteur1_), std::end(compteur1_), 0L);
@@ -56,7 +52,7 @@ long CDualTriggDelai::Parametrage(ParamDualTriggDelai* param, long code)
         return 0;
     if (code == kCodeNbrVoies)
     {
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
+        nbrVoies_ = BorneNbrVoies(param->nbrVoies);
     }
     else if (code == kCodeReglages)
     {

@@ -120,13 +120,9 @@ long CFormant::Init(ParamFormant* param, long code, long sampleRate)
     PrendTable(tables_[kTableTan], param->tangente, ConstruitTangente, 0.0, static_cast<float>(kDemiPiFlottant));
 
     sorties_.Init({{kFluxFlottant, 0, 0}}, nbrEchGarde_, nbrEchSynthese_);
-    entreeAudio_.DebrancheTout();
-    entreeModVoyelle_.DebrancheTout();
+    DebrancheEntrees();
     for (long k = 0; k < kNbrBandes; ++k)
     {
-        entreeModFrequence_[k].DebrancheTout();
-        entreeModGain_[k].DebrancheTout();
-        entreeModResonance_[k].DebrancheTout();
         reglages_[k] = Reglage{};
         modulations_[k] = Modulation{};
     }
@@ -186,6 +182,11 @@ void CFormant::Fin()
         t.adr = nullptr;
         t.dernier = 0;
     }
+    DebrancheEntrees();
+}
+
+void CFormant::DebrancheEntrees()
+{
     entreeAudio_.DebrancheTout();
     entreeModVoyelle_.DebrancheTout();
     for (long k = 0; k < kNbrBandes; ++k)

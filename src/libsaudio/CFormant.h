@@ -104,6 +104,7 @@ private:
     void PrendTable(Table& t, const DescripteurTable& d, std::vector<float> (*construit)(), double borneInf,
                     double borneSup);
     EntreeModule* Entree(long port);
+    void DebrancheEntrees();
     void ChargePreset(Reglage* reglages, long preset);
     void ChargePresetPartout(long preset);
     void ValideBandes(long voie);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GeometrieModule.h"
+
 namespace
 {
 constexpr double kConstanteTempsCoef = 0.005;  // cutoff changes settle with a 5 ms time constant
@@ -47,21 +49,12 @@ inline double Plancher(double x)
 
 long CNoise::Init(ParamNoise* param, long code, long sampleRate)
 {
-    if (code == kCodeNbrVoies && param != nullptr)
-    {
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
-        nbrEchSynthese_ = param->nbrEchSynthese > 0 ? param->nbrEchSynthese : kNbrEchSynthese;
-        nbrEchGarde_ = std::clamp(param->nbrEchGarde, 0L, nbrEchSynthese_);
-    }
-    else
-    {
-        nbrVoies_ = 1;
-        nbrEchSynthese_ = kNbrEchSynthese;
-        nbrEchGarde_ = kNbrEchGardeDefaut;
-    }
+    const GeometrieModule geometrie = GeometrieModule::DuRecord(param, code == kCodeNbrVoies);
+    nbrVoies_ = geometrie.nbrVoies;
+    nbrEchSynthese_ = geometrie.nbrEchSynthese;
     const std::vector<SortiesModule::Port> ports(kSortiePasseBas - kSortieBlancA + 1,
                                                  SortiesModule::Port{kFluxFlottant, 0, 0});
-    sorties_.Init(ports, nbrEchGarde_, nbrEchSynthese_);
+    sorties_.Init(ports, geometrie.nbrEchGarde, nbrEchSynthese_);
     entreePasseHaut_.DebrancheTout();
     entreePasseBas_.DebrancheTout();
 
@@ -108,7 +101,7 @@ long CNoise::Parametrage(ParamNoise* param, long code)
     switch (code)
     {
     case kCodeNbrVoies:
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
+        nbrVoies_ = BorneNbrVoies(param->nbrVoies);
         break;
     case kCodeEtatVoie:
         voix_[BorneVoie(param->voie, nbrVoies_)].etat = param->etat;

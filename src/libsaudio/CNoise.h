@@ -65,7 +65,6 @@ private:
 
     long nbrVoies_ = 1;
     long nbrEchSynthese_ = kNbrEchSynthese;
-    long nbrEchGarde_ = kNbrEchGardeDefaut;
     double frequenceEch_ = 44100.0;
     float lissage_ = 0.0f;  // per-block step of the coefficient glide
     float coefBas_ = 1.0f, cibleBas_ = 1.0f;

@@ -105,11 +105,7 @@ void CPhaser::Fin()
 void CPhaser::Glisse()
 {
     Lisse* const tous[] = {&effet_, &direct_, &frequence_, &reinjection_, &profondeur_};
-    bool proches = true;
-    for (const Lisse* l : tous)
-        proches = proches && std::fabs(l->courant - l->cible) < kToleranceLissage;
-    for (Lisse* l : tous)
-        l->courant = proches ? l->cible : l->courant - (l->courant - l->cible) * glissement_;
+    GlisseEnsemble(tous, glissement_, kToleranceLissage);
 }
 
 float CPhaser::FiltrageCote(Cote& c, long etages, float frequence, float x)

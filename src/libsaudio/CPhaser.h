@@ -1,5 +1,6 @@
 #pragma once
 #include "CLfoSinDephas.h"
+#include "Lisse.h"
 #include "ParamPhaser.h"
 
 // The stereo phaser of an output bus: per side a chain of six or twelve
@@ -36,12 +37,6 @@ private:
         double apSortie[kEtagesMax] = {};
         double pbEntree[kNbrPasseBas] = {};
         double pbSortie[kNbrPasseBas] = {};
-    };
-
-    struct Lisse
-    {
-        double courant = 0.0;
-        double cible = 0.0;
     };
 
     float FiltrageCote(Cote& cote, long etages, float frequence, float x);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GeometrieModule.h"
 #include "TablesPartagees.h"
 
 namespace
@@ -20,18 +21,9 @@ constexpr long kHistoriquesParVoix = 3;
 
 long CRingMod::Init(ParamRingMod* param, long code, float sampleRate)
 {
-    if (code == kCodeNbrVoies && param != nullptr)
-    {
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
-        nbrEchSynthese_ = param->nbrEchSynthese > 0 ? param->nbrEchSynthese : kNbrEchSynthese;
-        nbrEchGarde_ = std::clamp(param->nbrEchGarde, 0L, nbrEchSynthese_);
-    }
-    else
-    {
-        nbrVoies_ = 1;
-        nbrEchSynthese_ = kNbrEchSynthese;
-        nbrEchGarde_ = kNbrEchGardeDefaut;
-    }
+    const GeometrieModule geometrie = GeometrieModule::DuRecord(param, code == kCodeNbrVoies);
+    nbrVoies_ = geometrie.nbrVoies;
+    nbrEchSynthese_ = geometrie.nbrEchSynthese;
     if (param != nullptr && param->tableSinus != nullptr && param->nbrPointsSinus > 1)
     {
         sinusPropre_.clear();
@@ -45,7 +37,7 @@ long CRingMod::Init(ParamRingMod* param, long code, float sampleRate)
         nbrPointsSinus_ = TablesPartagees::kTailleSinus;
     }
 
-    sorties_.Init({{kFluxFlottant, 0, 0}}, nbrEchGarde_, nbrEchSynthese_);
+    sorties_.Init({{kFluxFlottant, 0, 0}}, geometrie.nbrEchGarde, nbrEchSynthese_);
     memoire_.assign(kHistoriquesParVoix * kNbrVoiesMax * HistoriqueRechantillonnage::kLongueur, 0.0f);
     float* p = memoire_.data();
     for (Voix& v : voix_)
@@ -114,7 +106,7 @@ long CRingMod::Parametrage(ParamRingMod* param, long code)
         surEchantillonnage_ = param->mode;
         break;
     case kCodeNbrVoies:
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
+        nbrVoies_ = BorneNbrVoies(param->nbrVoies);
         break;
     case kCodeEtatVoie:
         voix_[BorneVoie(param->voie, nbrVoies_)].etat = param->mode;

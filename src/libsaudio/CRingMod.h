@@ -73,7 +73,6 @@ private:
 
     long nbrVoies_ = 1;
     long nbrEchSynthese_ = kNbrEchSynthese;
-    long nbrEchGarde_ = kNbrEchGardeDefaut;
     float frequenceEch_ = 44100.0f;
     float coefProfondeur_ = 1.0f;  // per-block depth smoothing
     long surEchantillonnage_ = 0;

@@ -1,8 +1,8 @@
 #include "CSample.h"
 
-#include <algorithm>
 #include <cmath>
 
+#include "GeometrieModule.h"
 #include "TablesPartagees.h"
 
 namespace
@@ -15,18 +15,9 @@ constexpr long kPort = 0;                    // output 4 in the output store
 
 long CSample::Init(ParamSample* param, long code, long sampleRate)
 {
-    if (code == kCodeNbrVoies && param != nullptr)
-    {
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
-        nbrEchSynthese_ = param->nbrEchSynthese > 0 ? param->nbrEchSynthese : kNbrEchSynthese;
-        nbrEchGarde_ = std::clamp(param->nbrEchGarde, 0L, nbrEchSynthese_);
-    }
-    else
-    {
-        nbrVoies_ = 1;
-        nbrEchSynthese_ = kNbrEchSynthese;
-        nbrEchGarde_ = kNbrEchGardeDefaut;
-    }
+    const GeometrieModule geometrie = GeometrieModule::DuRecord(param, code == kCodeNbrVoies);
+    nbrVoies_ = geometrie.nbrVoies;
+    nbrEchSynthese_ = geometrie.nbrEchSynthese;
     if (param != nullptr && param->tablePuissance64 != nullptr && param->nbrPointsPuissance64 > 1)
     {
         tablePropre_.clear();
@@ -39,7 +30,7 @@ long CSample::Init(ParamSample* param, long code, long sampleRate)
         table_ = {static_cast<long>(tablePropre_.size()), tablePropre_.data(), TablesPartagees::kPuissanceMin,
                   TablesPartagees::kPuissanceMax};
     }
-    sorties_.Init({{kFluxFlottant, 1, 0}}, nbrEchGarde_, nbrEchSynthese_);
+    sorties_.Init({{kFluxFlottant, 1, 0}}, geometrie.nbrEchGarde, nbrEchSynthese_);
     signal_.DebrancheTout();
     trigg_.DebrancheTout();
     modulation_.DebrancheTout();
@@ -91,7 +82,7 @@ long CSample::Parametrage(ParamSample* param, long code)
     switch (code)
     {
     case kCodeNbrVoies:
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
+        nbrVoies_ = BorneNbrVoies(param->nbrVoies);
         break;
     case kCodeEtatVoie:
         voix_[BorneVoie(param->voie, nbrVoies_)].etat = param->etat;

@@ -68,7 +68,6 @@ private:
 
     long nbrVoies_ = 1;
     long nbrEchSynthese_ = kNbrEchSynthese;
-    long nbrEchGarde_ = kNbrEchGardeDefaut;
     float frequenceEch_ = 44100.0f;
     float echParMs_ = 44.1f;
     float vitesseBase_ = 1.0f;       // clock rate, Hz

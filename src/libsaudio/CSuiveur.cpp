@@ -1,7 +1,8 @@
 #include "CSuiveur.h"
 
-#include <algorithm>
 #include <cmath>
+
+#include "GeometrieModule.h"
 
 namespace
 {
@@ -19,19 +20,10 @@ constexpr long kPortEnveloppe = 0, kPortGate = 1, kPortInverse = 2;
 
 long CSuiveur::Init(ParamSuiveur* param, long code, long sampleRate)
 {
-    if (code == kCodeNbrVoies && param != nullptr)
-    {
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
-        nbrEchSynthese_ = param->nbrEchSynthese > 0 ? param->nbrEchSynthese : kNbrEchSynthese;
-        nbrEchGarde_ = std::clamp(param->nbrEchGarde, 0L, nbrEchSynthese_);
-    }
-    else
-    {
-        nbrVoies_ = 1;
-        nbrEchSynthese_ = kNbrEchSynthese;
-        nbrEchGarde_ = kNbrEchGardeDefaut;
-    }
-    sorties_.Init({{kFluxFlottant, 1, 0}, {kFluxTrigger, 0, 0}, {kFluxTrigger, 0, 0}}, nbrEchGarde_, nbrEchSynthese_);
+    const GeometrieModule geometrie = GeometrieModule::DuRecord(param, code == kCodeNbrVoies);
+    nbrVoies_ = geometrie.nbrVoies;
+    nbrEchSynthese_ = geometrie.nbrEchSynthese;
+    sorties_.Init({{kFluxFlottant, 1, 0}, {kFluxTrigger, 0, 0}, {kFluxTrigger, 0, 0}}, geometrie.nbrEchGarde, nbrEchSynthese_);
     signal_.DebrancheTout();
     controle_.DebrancheTout();
     for (Voix& v : voix_)
@@ -79,7 +71,7 @@ long CSuiveur::Parametrage(ParamSuiveur* param, long code)
     switch (code)
     {
     case kCodeNbrVoies:
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
+        nbrVoies_ = BorneNbrVoies(param->nbrVoies);
         break;
     case kCodeEtatVoie:
         voix_[BorneVoie(param->voie, nbrVoies_)].etat = param->etat;

@@ -59,7 +59,6 @@ private:
 
     long nbrVoies_ = 1;
     long nbrEchSynthese_ = kNbrEchSynthese;
-    long nbrEchGarde_ = kNbrEchGardeDefaut;
     double frequenceEch_ = 44100.0;
     float temps_ = 20.0f;
     float coef_ = 1.0f;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GeometrieModule.h"
+
 namespace
 {
 constexpr double kConstanteTempsMs = 0.3;   // gain and depth glides, ms
@@ -19,20 +21,11 @@ long BorneMixe(long m)
 
 long CSuperMixe::Init(ParamSuperMixe* param, long code, long sampleRate)
 {
-    if (code == kCodeNbrVoies && param != nullptr)
-    {
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
-        nbrEchSynthese_ = param->nbrEchSynthese > 0 ? param->nbrEchSynthese : kNbrEchSynthese;
-        nbrEchGarde_ = std::clamp(param->nbrEchGarde, 0L, nbrEchSynthese_);
-    }
-    else
-    {
-        nbrVoies_ = 1;
-        nbrEchSynthese_ = kNbrEchSynthese;
-        nbrEchGarde_ = kNbrEchGardeDefaut;
-    }
+    const GeometrieModule geometrie = GeometrieModule::DuRecord(param, code == kCodeNbrVoies);
+    nbrVoies_ = geometrie.nbrVoies;
+    nbrEchSynthese_ = geometrie.nbrEchSynthese;
     sorties_.Init(std::vector<SortiesModule::Port>(kNbrMixes, SortiesModule::Port{kFluxFlottant, 0, 0}),
-                  nbrEchGarde_, nbrEchSynthese_);
+                  geometrie.nbrEchGarde, nbrEchSynthese_);
     for (long m = 0; m < kNbrMixes; ++m)
     {
         Mixe& x = mixes_[m];
@@ -86,7 +79,7 @@ long CSuperMixe::Parametrage(ParamSuperMixe* param, long code)
     switch (code)
     {
     case kCodeNbrVoies:
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
+        nbrVoies_ = BorneNbrVoies(param->nbrVoies);
         break;
     case kCodeEtatVoie:
     {

@@ -78,7 +78,6 @@ private:
 
     long nbrVoies_ = 1;
     long nbrEchSynthese_ = kNbrEchSynthese;
-    long nbrEchGarde_ = kNbrEchGardeDefaut;
     float frequenceEch_ = 44100.0f;
     float coefEch_ = 0.0f;   // per-sample gain smoothing, 0.3 ms
     float coefBloc_ = 0.0f;  // per-block depth smoothing, 0.3 ms

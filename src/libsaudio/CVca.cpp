@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GeometrieModule.h"
+
 namespace
 {
 constexpr double kTempsModulationS = 0.001;  // glide of the modulation gain
@@ -39,22 +41,13 @@ void CVca::CalculeCoefficients()
 
 long CVca::Init(ParamVca* param, long code, long sampleRate)
 {
-    if (param != nullptr && code == kCodeVcaNbrVoies)
-    {
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
-        nbrEchSynthese_ = param->nbrEchSynthese > 0 ? param->nbrEchSynthese : kNbrEchSynthese;
-        nbrEchGarde_ = std::clamp(param->nbrEchGarde, 0L, nbrEchSynthese_);
-    }
-    else
-    {
-        nbrVoies_ = 1;
-        nbrEchSynthese_ = kNbrEchSynthese;
-        nbrEchGarde_ = kNbrEchGardeDefaut;
-    }
+    const GeometrieModule geometrie = GeometrieModule::DuRecord(param, code == kCodeVcaNbrVoies);
+    nbrVoies_ = geometrie.nbrVoies;
+    nbrEchSynthese_ = geometrie.nbrEchSynthese;
     freqEch_ = sampleRate > 0 ? static_cast<float>(sampleRate) : 44100.0f;
 
-    sorties_.Init({{kFluxFlottant, 0, 0}}, nbrEchGarde_, nbrEchSynthese_);
-    amplitude_.assign(nbrEchGarde_ + nbrEchSynthese_, 0.0f);
+    sorties_.Init({{kFluxFlottant, 0, 0}}, geometrie.nbrEchGarde, nbrEchSynthese_);
+    amplitude_.assign(geometrie.nbrEchGarde + nbrEchSynthese_, 0.0f);
     audio_.DebrancheTout();
     enveloppe_.DebrancheTout();
     modulation_.DebrancheTout();
@@ -98,7 +91,7 @@ long CVca::Parametrage(ParamVca* param, long code)
     switch (code)
     {
     case kCodeVcaNbrVoies:
-        nbrVoies_ = std::clamp(param->nbrVoies, 1L, kNbrVoiesMax);
+        nbrVoies_ = BorneNbrVoies(param->nbrVoies);
         break;
     case kCodeVcaEtatVoie:
         etatVoie_[BorneVoie(param->voie, nbrVoies_)] = param->etat;

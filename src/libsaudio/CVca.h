@@ -57,7 +57,6 @@ private:
     float freqEch_ = 44100.0f;
     long nbrVoies_ = 1;
     long nbrEchSynthese_ = kNbrEchSynthese;
-    long nbrEchGarde_ = kNbrEchGardeDefaut;
 
     float gainCible_ = 0.0f;    // silent until the first volume command
     float gainLisse_ = 0.0f;

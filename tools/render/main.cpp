@@ -1,8 +1,6 @@
 // Renders the demonstration phrase through the voice engine into a WAV file:
 // the engine is driven as the plug-in's audio callback drives it, in host
 // buffers that are not a multiple of the engine's 44-sample block.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -50,12 +48,3 @@ int main(int argc, char** argv)
                 std::sqrt(energie / static_cast<double>(fin)));
     return 0;
 }
-#else
-#include <cstdio>
-
-int main()
-{
-    std::fprintf(stderr, "the voice engine is not built on this branch yet\n");
-    return 1;
-}
-#endif

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "CFiltrage.h"
+#include "SignauxTest.h"
+#include "SourceBloc.h"
 #include "TablesPartagees.h"
 
 namespace bancfiltrage
@@ -15,26 +17,6 @@ namespace bancfiltrage
 constexpr double kRate = 44100.0;
 constexpr long kBloc = 44;
 constexpr long kGarde = 9;
-
-// An output buffer of some other module: guard + block floats.
-struct Source
-{
-    Source()
-        : memoire(kGarde + kBloc, 0.0f)
-    {
-        buffer.adrEch = memoire.data() + kGarde;
-        buffer.nbrEchGarde = kGarde;
-        buffer.nbrEchSynthese = kBloc;
-        buffer.lente = 1;
-    }
-    void Remplit(float valeur)
-    {
-        for (long n = 0; n < kBloc; ++n)
-            buffer.adrEch[n] = valeur;
-    }
-    std::vector<float> memoire;
-    BufferAudio buffer;
-};
 
 class Banc
 {
@@ -100,8 +82,8 @@ public:
     // Plugs a constant into modulation port 13..16 of every voice.
     void Module(long port, float valeur, bool audio = false)
     {
-        Source& s = modulations[port - CFiltrage::kPortFm1];
-        s.Remplit(valeur);
+        SourceBloc& s = modulations[port - CFiltrage::kPortFm1];
+        s.Constante(valeur);
         s.buffer.lente = audio ? 0 : 1;
         for (long v = 0; v < record.nbrVoies; ++v)
             filtre.SetAdrBufferModulation(port, &s.buffer, v);
@@ -128,8 +110,8 @@ public:
     TablesPartagees tables;
     ParamFiltrage record;
     CFiltrage filtre;
-    Source entree;
-    std::array<Source, 4> modulations;
+    SourceBloc entree;
+    std::array<SourceBloc, 4> modulations;
     std::array<BufferAudio*, kNbrVoiesMax> sorties{};
 };
 
@@ -158,14 +140,7 @@ inline double Amplitude(const std::vector<float>& s, size_t debut, double hz, do
 // Reproducible white noise, uniform in -amplitude..amplitude.
 inline std::vector<float> Bruit(size_t n, unsigned graine = 1u, float amplitude = 0.5f)
 {
-    std::vector<float> v(n);
-    uint32_t x = graine * 2654435761u + 1u;
-    for (float& e : v)
-    {
-        x = x * 1664525u + 1013904223u;
-        e = amplitude * (static_cast<float>(x >> 8) / 8388608.0f - 1.0f);
-    }
-    return v;
+    return BruitCongruentiel(n, graine * 2654435761u + 1u, amplitude);
 }
 
 // Steady-state gain in dB at hz, after the filter has settled.

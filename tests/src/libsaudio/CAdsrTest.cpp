@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "CAdsr.h"
 #include "DspTestSupport.h"
+#include "SourceBloc.h"
 
 namespace
 {
@@ -39,12 +40,7 @@ public:
             adsr.ChgtFreq(static_cast<float>(sampleRate));
         for (long v = 0; v < kNbrVoiesMax; ++v)
         {
-            flux[v].assign(kGarde + kBloc, 0);
-            trigg[v].typeFlux = kFluxTrigger;
-            trigg[v].adrFlux = flux[v].data() + kGarde;
-            trigg[v].nbrEchGarde = kGarde;
-            trigg[v].nbrEchSynthese = kBloc;
-            adsr.SetAdrBufferTrigg(&trigg[v], v);
+            adsr.SetAdrBufferTrigg(trigg.Buffer(v), v);
             sortie[v] = adsr.GetAdrOutput(kPortAdsrSortie, v);
         }
         Regle(Reglage{});
@@ -65,7 +61,7 @@ public:
     }
     void Commande(long code) { adsr.Parametrage(&param, code); }
 
-    void Gate(long v, int64_t gate) { trigg[v].adrFlux[kMotGate] = gate; }
+    void Gate(long v, int64_t gate) { trigg.Buffer(v)->adrFlux[kMotGate] = gate; }
 
     // Renders blocks and appends voice v's samples (and its state after each block).
     std::vector<float> Rend(long nbrBlocs, long v = 0, std::vector<long>* etats = nullptr)
@@ -78,22 +74,21 @@ public:
             if (etats)
                 etats->push_back(adsr.SortieEtat(v));
             // The key triggers raise the retrigger mark for one block only.
-            for (auto& f : flux)
-                f[kGarde + kMotRetrigg] = 0;
+            for (auto& s : trigg.slots)
+                s->buffer.adrFlux[kMotRetrigg] = 0;
         }
         return y;
     }
     // One block with the retrigger mark of voice v raised.
     std::vector<float> Refrappe(long v)
     {
-        trigg[v].adrFlux[kMotRetrigg] = 1;
+        trigg.Buffer(v)->adrFlux[kMotRetrigg] = 1;
         return Rend(1, v);
     }
 
     ParamAdsr param;
     CAdsr adsr;
-    std::vector<int64_t> flux[kNbrVoiesMax];
-    BufferAudio trigg[kNbrVoiesMax];
+    SourcePort trigg{kFluxTrigger, 0, 0};
     BufferAudio* sortie[kNbrVoiesMax] = {};
 };
 
@@ -381,8 +376,8 @@ TEST(CAdsr, GateIsReadOnlyFromTriggerStreamsByTriggerMode)
         BancAdsr banc(44100, 4, c.modeTrigg);
         for (long v = 0; v < 4; ++v)
         {
-            banc.trigg[v].typeFlux = c.typeFlux;
-            banc.trigg[v].sourceCommune = c.sourceCommune;
+            banc.trigg.Buffer(v)->typeFlux = c.typeFlux;
+            banc.trigg.Buffer(v)->sourceCommune = c.sourceCommune;
         }
         // Voice 0's source is high; voice 1's own record stays low.
         banc.Gate(0, 1);

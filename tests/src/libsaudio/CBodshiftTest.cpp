@@ -9,10 +9,9 @@
 #include "AllocationCounter.h"
 #include "CBodshift.h"
 #include "DspTestSupport.h"
-#include "SourceTest.h"
+#include "SignauxTest.h"
+#include "SourceBloc.h"
 #include "TablesPartagees.h"
-
-using dsptest::SourceTest;
 
 namespace
 {
@@ -39,7 +38,7 @@ public:
         s.Init(&p, CBodshift::kCodeNbrVoies, rate);
         for (long v = 0; v < nbrVoies; ++v)
         {
-            sources_.push_back(std::make_unique<SourceTest>(0, 0, kGarde));
+            sources_.push_back(std::make_unique<SourceBloc>(kFluxFlottant, kGarde));
             s.SetAdrBufferInput(CBodshift::kPortAudio, &sources_.back()->buffer, v);
             for (long k = 0; k < 3; ++k)
                 sorties_[k].push_back(s.GetAdrOutput(kPorts[k], v));
@@ -79,7 +78,7 @@ public:
         for (std::size_t debut = 0; debut < x.size(); debut += kBloc)
         {
             for (auto& src : sources_)
-                src->Bloc(x, debut);
+                src->Copie(x, static_cast<long>(debut) / kBloc);
             s.GestionBodshift();
             for (long k = 0; k < 3; ++k)
                 for (long v = 0; v < nbrVoies_; ++v)
@@ -100,7 +99,7 @@ public:
 
 private:
     long nbrVoies_;
-    std::vector<std::unique_ptr<SourceTest>> sources_;
+    std::vector<std::unique_ptr<SourceBloc>> sources_;
     std::vector<BufferAudio*> sorties_[3];
 };
 
@@ -129,14 +128,7 @@ double RejectionDb(const std::vector<float>& x, double voulu, double indesirable
 
 std::vector<float> Bruit(std::size_t n, float amplitude = 0.5f)
 {
-    std::vector<float> x(n);
-    unsigned etat = 987654u;
-    for (float& e : x)
-    {
-        etat = etat * 1664525u + 1013904223u;
-        e = amplitude * (static_cast<float>(etat >> 8) / 8388608.0f - 1.0f);
-    }
-    return x;
+    return BruitCongruentiel(n, 987654u, amplitude);
 }
 }  // namespace
 
@@ -267,7 +259,8 @@ TEST(CBodshift, ModulationRanges)
             BancShift banc;
             banc.Regle(c.base, c.gamme);
             banc.Quantites(c.quantite, c.quantite, c.quantite);
-            SourceTest mod(lente);
+            SourceBloc mod;
+            mod.buffer.lente = lente;
             mod.Constante(c.valeur);
             banc.s.SetAdrBufferInput(c.port, &mod.buffer, 0);
             const auto y = banc.RendSinus(7000.0);
@@ -286,7 +279,8 @@ TEST(CBodshift, EachVoiceKeepsItsOwnShift)
     {
         BancShift banc(2);
         banc.Regle(0.0f, 4);
-        SourceTest mod0(lente), mod1(lente);
+        SourceBloc mod0, mod1;
+        mod0.buffer.lente = mod1.buffer.lente = lente;
         mod0.Constante(0.2f);
         mod1.Constante(0.6f);
         banc.s.SetAdrBufferInput(CBodshift::kPortMod1, &mod0.buffer, 0);
@@ -329,7 +323,8 @@ TEST(CBodshift, ExtremeShiftsNeitherHangNorPoison)
             ASSERT_TRUE(std::isfinite(e));
 
     banc.Regle(std::numeric_limits<float>::quiet_NaN(), 1);
-    SourceTest mod(1);
+    SourceBloc mod;
+    mod.buffer.lente = 1;
     mod.Constante(1e30f);
     banc.s.SetAdrBufferInput(CBodshift::kPortMod1, &mod.buffer, 0);
     banc.Rend(Bruit(200 * kBloc));
@@ -416,7 +411,8 @@ TEST(CBodshift, InputFilterStepAndModulationSum)
     }
 
     banc.Quantites(1.0f, 0.5f, -2.0f);
-    SourceTest m1(1), m3(1);
+    SourceBloc m1, m3;
+    m1.buffer.lente = m3.buffer.lente = 1;
     m1.Constante(0.25f);
     m3.Constante(0.125f);
     banc.s.SetAdrBufferInput(CBodshift::kPortMod1, &m1.buffer, 0);
@@ -465,7 +461,7 @@ TEST(CBodshift, ResamplingStepsKeepAHistoryPerPathAndVoice)
 TEST(CBodshift, BlocksAndCommandsAllocateNothing)
 {
     BancShift banc(4);
-    SourceTest mod(0);
+    SourceBloc mod;
     mod.Constante(0.3f);
     for (long v = 0; v < 4; ++v)
         banc.s.SetAdrBufferInput(CBodshift::kPortMod1 + 1, &mod.buffer, v);

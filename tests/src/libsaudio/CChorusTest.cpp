@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "CChorus.h"
 #include "CGestionFifo.h"
 #include "DspTestSupport.h"
+#include "SignauxTest.h"
 
 namespace
 {
@@ -60,16 +60,6 @@ struct Chorus
     CChorus chorus;
 };
 
-std::vector<float> Bruit(std::size_t n, unsigned graine)
-{
-    std::mt19937 gen(graine);
-    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-    std::vector<float> x(n);
-    for (float& v : x)
-        v = u(gen);
-    return x;
-}
-
 // Feeds a ramp 0, 1, 2 ... so that each side's output tells how far back its
 // taps read: the taps' summed lag in samples, one value per sample.
 void LagsSurRampe(Chorus& c, long nbrTaps, std::size_t n, std::vector<double>& lagG, std::vector<double>& lagD)
@@ -107,7 +97,7 @@ TEST(CChorusTest, BeforeTheFirstCommandOnlyTheTapsSound)
     EXPECT_EQ(dsptest::Crete(g), 0.0);
     EXPECT_EQ(dsptest::Crete(d), 0.0);
 
-    std::vector<float> m2 = Bruit(4410, 1), g2(4410), d2(4410);
+    std::vector<float> m2 = BruitUniforme(4410, 1), g2(4410), d2(4410);
     c.Traite(m2, g2, d2);
     EXPECT_GT(dsptest::Rms(g2), 0.1);
 }
@@ -121,7 +111,7 @@ TEST(CChorusTest, DryAtZeroDbWithWetSilencedPassesTheBus)
     p.largeurStereo = 1.0f;
     Chorus c(&p);
     c.Silence(8820);
-    std::vector<float> m = Bruit(44100, 2), g = Bruit(44100, 3), d = Bruit(44100, 4);
+    std::vector<float> m = BruitUniforme(44100, 2), g = BruitUniforme(44100, 3), d = BruitUniforme(44100, 4);
     const std::vector<float> g0 = g, d0 = d;
     c.Traite(m, g, d);
     for (std::size_t i = 0; i < g.size(); ++i)
@@ -148,7 +138,7 @@ TEST(CChorusTest, AtZeroDepthAndWidthEveryTapReadsExactlyTheDelay)
         CGestionFifo reference;
         reference.Init(kFe, 1000.0f);
 
-        const std::vector<float> x = Bruit(3 * 44100, 5);
+        const std::vector<float> x = BruitUniforme(3 * 44100, 5);
         std::vector<float> m = x, g(x.size()), d(x.size());
         c.Traite(m, g, d);
         for (std::size_t i = 0; i < x.size(); ++i)
@@ -222,7 +212,7 @@ TEST(CChorusTest, ReStartSilencesTheWetSignalAtOnce)
     p.largeurStereo = 0.5f;
     p.voix = 2;
     Chorus c(&p);
-    std::vector<float> m = Bruit(22050, 6), g(22050), d(22050);
+    std::vector<float> m = BruitUniforme(22050, 6), g(22050), d(22050);
     c.Traite(m, g, d);
     c.chorus.ReStart();
     std::vector<float> m2(4410), g2(4410), d2(4410);
@@ -235,7 +225,7 @@ TEST(CChorusTest, CommandsAndBlocksAllocateNothing)
 {
     ParamChorus p = Reglage();
     Chorus c(&p);
-    std::vector<float> m = Bruit(kBloc, 7), g(kBloc), d(kBloc);
+    std::vector<float> m = BruitUniforme(kBloc, 7), g(kBloc), d(kBloc);
     dsptest::CompteurAllocations compteur;
     p.voix = 2;
     p.profondeur = 0.5f;

@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "CDualTriggDelai.h"
+#include "PiloteModule.h"
 #include "SourceBloc.h"
 
 namespace
@@ -15,10 +16,7 @@ class CDualTriggDelaiTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        param.nbrVoies = 2;
-        param.nbrEchSynthese = kNbrEchSynthese;
-        param.nbrEchGarde = 9;
-        delai.Init(&param, CDualTriggDelai::kCodeNbrVoies, 44100);
+        InitMoteur(delai, param, 2);
         for (long v = 0; v < 2; ++v)
         {
             delai.SetAdrBufferTriggInput(CDualTriggDelai::kEntree1, &entree1[v].buffer, v);

@@ -336,7 +336,7 @@ TEST(CFiltrage, DriftMovesEachVoiceOnlyWhenDeep)
 TEST(CFiltrage, BlocksCommandsAndCablesAllocateNothing)
 {
     Banc banc(4);
-    Source fm;
+    SourceBloc fm;
     fm.buffer.lente = 0;
     for (long n = 0; n < kBloc; ++n)
         fm.buffer.adrEch[n] = 0.01f * static_cast<float>(n);

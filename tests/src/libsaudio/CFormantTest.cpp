@@ -8,10 +8,9 @@
 #include "AllocationCounter.h"
 #include "CFormant.h"
 #include "DspTestSupport.h"
-#include "SourceTest.h"
+#include "SignauxTest.h"
+#include "SourceBloc.h"
 #include "TablesPartagees.h"
-
-using dsptest::SourceTest;
 
 namespace
 {
@@ -45,7 +44,7 @@ public:
         f.Init(&p, CFormant::kCodeNbrVoies, rate);
         for (long v = 0; v < nbrVoies; ++v)
         {
-            sources_.push_back(std::make_unique<SourceTest>(0, 0, kGarde));
+            sources_.push_back(std::make_unique<SourceBloc>(kFluxFlottant, kGarde));
             f.SetAdrBufferInput(CFormant::kPortAudio, &sources_.back()->buffer, v);
             sorties_.push_back(f.GetAdrOutput(CFormant::kPortSortie, v));
             Etat(v, kEtatVoieSonne);
@@ -103,7 +102,7 @@ public:
         for (std::size_t debut = 0; debut < x.size(); debut += kBloc)
         {
             for (auto& s : sources_)
-                s->Bloc(x, debut);
+                s->Copie(x, static_cast<long>(debut) / kBloc);
             f.GestionFormant();
             for (long v = 0; v < nbrVoies_; ++v)
                 for (long i = 0; i < kBloc && debut + i < x.size(); ++i)
@@ -116,7 +115,7 @@ public:
 
 private:
     long nbrVoies_;
-    std::vector<std::unique_ptr<SourceTest>> sources_;
+    std::vector<std::unique_ptr<SourceBloc>> sources_;
     std::vector<BufferAudio*> sorties_;
 };
 
@@ -128,14 +127,7 @@ std::vector<float> Queue(const std::vector<float>& x, std::size_t n)
 // A deterministic broadband test signal.
 std::vector<float> Bruit(std::size_t n, float amplitude = 0.5f)
 {
-    std::vector<float> x(n);
-    unsigned etat = 12345u;
-    for (float& e : x)
-    {
-        etat = etat * 1664525u + 1013904223u;
-        e = amplitude * (static_cast<float>(etat >> 8) / 8388608.0f - 1.0f);
-    }
-    return x;
+    return BruitCongruentiel(n, 12345u, amplitude);
 }
 
 void ExpectBande(const Bande& lu, const Bande& attendu)
@@ -284,7 +276,8 @@ TEST(CFormant, ModulatedValuesAreLimited)
         module.Module(bande, c.port == CFormant::kPortModFrequence ? c.quantite : 0.0f,
                       c.port == CFormant::kPortModGain ? c.quantite : 0.0f,
                       c.port == CFormant::kPortModResonance ? c.quantite : 0.0f);
-        SourceTest mod(1);
+        SourceBloc mod;
+        mod.buffer.lente = 1;
         mod.Constante(c.valeur);
         module.f.SetAdrBufferInput(c.port + bande, &mod.buffer, 0);
 
@@ -302,7 +295,8 @@ TEST(CFormant, VowelInputRetunesOnlyItsOwnVoice)
     BancFormant module(2);
     BancFormant ref0;
     BancFormant ref4;
-    SourceTest vowel0(1), vowel1(1);
+    SourceBloc vowel0, vowel1;
+    vowel0.buffer.lente = vowel1.buffer.lente = 1;
     vowel0.Constante(0.3f);  // position 0.15
     vowel1.Constante(1.8f);  // position 0.9
     module.Voyelle(0.0f, 1.0f);
@@ -472,7 +466,8 @@ TEST(CFormant, BlocksAndCommandsAllocateNothing)
 {
     BancFormant banc(4);
     banc.Voyelle(0.3f, 1.0f);
-    SourceTest mod(1);
+    SourceBloc mod;
+    mod.buffer.lente = 1;
     mod.Constante(0.25f);
     for (long k = 0; k < 4; ++k)
     {

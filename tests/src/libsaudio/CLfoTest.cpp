@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "CLfo.h"
 #include "DspTestSupport.h"
+#include "SourceBloc.h"
 #include "TablesPartagees.h"
 
 namespace
@@ -17,25 +18,11 @@ constexpr long kGarde = 9;
 constexpr double kTauxBlocs = static_cast<double>(kRate) / kBloc;  // the outputs' sample rate
 constexpr float kSampleInit = 0.1f;  // the sample-and-hold value until its first period ends
 
-// A shared or per-voice modulation source: one float buffer per slot.
-struct SourceModulation
+// A shared or per-voice block-rate modulation source.
+struct SourceModulation : SourcePort
 {
-    explicit SourceModulation(long commune)
-    {
-        for (long v = 0; v < kNbrVoiesMax; ++v)
-        {
-            echantillons[v].assign(kGarde + kBloc, 0.0f);
-            buffers[v].adrEch = echantillons[v].data() + kGarde;
-            buffers[v].nbrEchGarde = kGarde;
-            buffers[v].nbrEchSynthese = kBloc;
-            buffers[v].lente = 1;
-            buffers[v].sourceCommune = commune;
-        }
-    }
-    void Fixe(long voie, float valeur) { std::fill(echantillons[voie].begin(), echantillons[voie].end(), valeur); }
-
-    std::vector<float> echantillons[kNbrVoiesMax];
-    BufferAudio buffers[kNbrVoiesMax];
+    explicit SourceModulation(long commune) : SourcePort(kFluxFlottant, 1, commune) {}
+    void Fixe(long voie, float valeur) { (*this)[voie].Constante(valeur); }
 };
 
 class CLfoTest : public ::testing::Test
@@ -84,7 +71,7 @@ protected:
     void Branche(long port, SourceModulation& source)
     {
         for (long v = 0; v < kNbrVoiesMax; ++v)
-            lfo.SetAdrBufferModulation(port, &source.buffers[v], v);
+            lfo.SetAdrBufferModulation(port, source.Buffer(v), v);
     }
     // Reads sample 0 without keeping a user.
     BufferAudio* Buffer(long port, long voie)

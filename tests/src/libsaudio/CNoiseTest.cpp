@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "CNoise.h"
 #include "DspTestSupport.h"
+#include "PiloteModule.h"
 #include "SourceBloc.h"
 
 namespace
@@ -19,19 +20,11 @@ class CNoiseTest : public ::testing::Test
 protected:
     void Prepare(long nbrVoies, long fe = 44100)
     {
-        param.nbrVoies = nbrVoies;
-        param.nbrEchSynthese = kNbrEchSynthese;
-        param.nbrEchGarde = 9;
-        noise.Init(&param, CNoise::kCodeNbrVoies, fe);
+        InitMoteur(noise, param, nbrVoies, fe);
         for (long v = 0; v < nbrVoies; ++v)
             Etat(v, kEtatVoieSonne);
     }
-    void Etat(long v, long etat)
-    {
-        param.voie = v;
-        param.etat = etat;
-        noise.Parametrage(&param, CNoise::kCodeEtatVoie);
-    }
+    void Etat(long v, long etat) { EtatVoie(noise, param, v, etat); }
     void Coupures(float bas, float haut)
     {
         param.frequenceBas = bas;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <complex>
-#include <random>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "CPhaser.h"
 #include "DspTestSupport.h"
+#include "SignauxTest.h"
 
 namespace
 {
@@ -62,16 +62,6 @@ struct Phaser
 
     CPhaser phaser;
 };
-
-std::vector<float> Bruit(std::size_t n, unsigned graine)
-{
-    std::mt19937 gen(graine);
-    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-    std::vector<float> x(n);
-    for (float& v : x)
-        v = u(gen);
-    return x;
-}
 
 // Counts the deep notches of an impulse response: local minima of its
 // magnitude, on a fine logarithmic grid, at least 30 dB under the maximum.
@@ -142,7 +132,7 @@ TEST(CPhaserTest, OutOfRangeSettingsActLikeTheirLimits)
          [](ParamPhaser& p) { p.frequence = 22000.0f; }},
         {"stages 7", [](ParamPhaser& p) { p.nbrEtages = 7; }, [](ParamPhaser& p) { p.nbrEtages = 12; }},
     };
-    const std::vector<float> x = Bruit(22050, 1);
+    const std::vector<float> x = BruitUniforme(22050, 1);
     for (const Cas& c : cas)
     {
         ParamPhaser a = Reglage(), b = Reglage();
@@ -171,7 +161,7 @@ TEST(CPhaserTest, StrongFeedbackOfEitherSignStaysBounded)
         p.nbrEtages = 12;
         Phaser ph(p);
         std::vector<float> g, d;
-        ph.Traite(Bruit(5 * 44100, 2), g, d);
+        ph.Traite(BruitUniforme(5 * 44100, 2), g, d);
         EXPECT_LT(dsptest::Crete(g), 100.0) << r;
         EXPECT_LT(dsptest::Crete(d), 100.0) << r;
     }
@@ -187,7 +177,7 @@ TEST(CPhaserTest, StereoWidthSeparatesTheSweeps)
         p.largeurStereo = largeur;
         Phaser ph(p);
         std::vector<float> g, d;
-        ph.Traite(Bruit(44100, 3), g, d);
+        ph.Traite(BruitUniforme(44100, 3), g, d);
         std::vector<float> ecart(g.size());
         for (std::size_t i = 0; i < g.size(); ++i)
             ecart[i] = g[i] - d[i];
@@ -205,7 +195,7 @@ TEST(CPhaserTest, SilentRightAfterReStart)
     p.profondeur = 0.8f;
     Phaser ph(p);
     std::vector<float> g, d;
-    ph.Traite(Bruit(22050, 4), g, d);
+    ph.Traite(BruitUniforme(22050, 4), g, d);
     ph.phaser.ReStart();
     ph.Traite(std::vector<float>(4410), g, d);
     EXPECT_EQ(dsptest::Crete(g), 0.0);
@@ -231,7 +221,7 @@ TEST(CPhaserTest, SilenceAfterSoundEndsWithoutSubnormals)
         p.largeurStereo = 0.5f;
         p.niveauDirect = 0.0f;
         Phaser ph(p);
-        std::vector<float> x = Bruit(4410, 5);
+        std::vector<float> x = BruitUniforme(4410, 5);
         x.resize(6 * 44100);
         std::vector<float> g, d;
         ph.Traite(x, g, d);
@@ -245,7 +235,7 @@ TEST(CPhaserTest, CommandsAndBlocksAllocateNothing)
 {
     ParamPhaser p = Reglage();
     Phaser ph(p);
-    std::vector<float> m = Bruit(kBloc, 6), g(kBloc), d(kBloc);
+    std::vector<float> m = BruitUniforme(kBloc, 6), g(kBloc), d(kBloc);
     dsptest::CompteurAllocations compteur;
     p.nbrEtages = 12;
     p.profondeur = 0.5f;

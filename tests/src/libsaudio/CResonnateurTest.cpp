@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <complex>
-#include <random>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "CResonnateur.h"
 #include "DspTestSupport.h"
+#include "SignauxTest.h"
 
 namespace
 {
@@ -29,16 +29,6 @@ std::vector<float> Traite(CResonnateur& banc, std::vector<float> x)
 {
     for (std::size_t i = 0; i < x.size(); i += kBloc)
         banc.Traitement(&x[i], static_cast<long>(std::min<std::size_t>(kBloc, x.size() - i)));
-    return x;
-}
-
-std::vector<float> Bruit(std::size_t n, unsigned graine)
-{
-    std::mt19937 g(graine);
-    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-    std::vector<float> x(n);
-    for (float& v : x)
-        v = u(g);
     return x;
 }
 
@@ -76,7 +66,7 @@ protected:
 
 TEST_F(CResonnateurTest, BandsAtZeroDbAndUnknownBandsLeaveTheBlockBitExact)
 {
-    const std::vector<float> x = Bruit(4410, 1);
+    const std::vector<float> x = BruitUniforme(4410, 1);
     EXPECT_EQ(Traite(banc, x), x);
 
     // Out-of-range bands and foreign codes are ignored.
@@ -147,7 +137,7 @@ TEST_F(CResonnateurTest, CutUndoesTheBoostOfTheSameSize)
         Regle(coupe, bande, 0.3f, -12.0f);
     }
     Traite(coupe, Traite(banc, std::vector<float>(8820)));
-    const std::vector<float> x = Bruit(44100, 2);
+    const std::vector<float> x = BruitUniforme(44100, 2);
     const std::vector<float> y = Traite(coupe, Traite(banc, x));
     double ecart = 0.0;
     for (std::size_t i = 0; i < x.size(); ++i)
@@ -176,7 +166,7 @@ TEST_F(CResonnateurTest, SilenceAfterSoundHoldsNoSubnormals)
 {
     for (long bande = 0; bande < CResonnateur::kNbrBandes; ++bande)
         Regle(banc, bande, bande * 0.07f, (bande % 2) ? 12.0f : -9.0f);
-    Traite(banc, Bruit(4410, 3));
+    Traite(banc, BruitUniforme(4410, 3));
     const std::vector<float> y = Traite(banc, std::vector<float>(5 * kFe));
     EXPECT_EQ(dsptest::PremierSubnormal(y), -1);
     EXPECT_LT(dsptest::Crete(std::vector<float>(y.end() - kFe, y.end())), 1e-25);
@@ -184,7 +174,7 @@ TEST_F(CResonnateurTest, SilenceAfterSoundHoldsNoSubnormals)
 
 TEST_F(CResonnateurTest, CommandsAndBlocksAllocateNothing)
 {
-    std::vector<float> x = Bruit(kBloc, 4);
+    std::vector<float> x = BruitUniforme(kBloc, 4);
     dsptest::CompteurAllocations compteur;
     for (long bande = 0; bande < CResonnateur::kNbrBandes; ++bande)
         Regle(banc, bande, 0.5f, 3.0f);

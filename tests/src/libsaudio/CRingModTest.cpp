@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "CRingMod.h"
 #include "DspTestSupport.h"
+#include "PiloteModule.h"
 #include "SourceBloc.h"
 #include "TablesPartagees.h"
 
@@ -17,15 +18,13 @@ constexpr double kFe = 44100.0;
 class CRingModTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Prepare(44100.0f); }
-    void Prepare(float fe)
+    void SetUp() override { Prepare(sinus.data()); }
+    // A null table leaves the module to build its own.
+    void Prepare(const float* tableSinus)
     {
-        param.nbrEchSynthese = kNbrEchSynthese;
-        param.nbrEchGarde = 9;
-        param.nbrVoies = 2;
-        param.tableSinus = sinus.data();
+        param.tableSinus = tableSinus;
         param.nbrPointsSinus = TablesPartagees::kTailleSinus;
-        ring.Init(&param, CRingMod::kCodeNbrVoies, fe);
+        InitMoteur(ring, param, 2);
         param.voie = 0;
         param.mode = kEtatVoieSonne;
         ring.Parametrage(&param, CRingMod::kCodeEtatVoie);
@@ -256,9 +255,7 @@ TEST_F(CRingModTest, ReleasedOutputIsZeroedOnceThenLeftAlone)
 TEST_F(CRingModTest, IdleVoiceIsClearedAndBuildsItsOwnSineWithoutATable)
 {
     ring.Fin();
-    param.tableSinus = nullptr;
-    Prepare(44100.0f);
-    param.tableSinus = sinus.data();
+    Prepare(nullptr);
     Reglages(441.0f, 1.0f, false);
     audio.Constante(1.0f);
     ring.GestionRingMod();

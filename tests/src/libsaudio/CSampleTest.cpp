@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "CSample.h"
 #include "DspTestSupport.h"
+#include "PiloteModule.h"
 #include "SourceBloc.h"
 #include "TablesPartagees.h"
 
@@ -16,19 +17,14 @@ class CSampleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        param.nbrVoies = 2;
-        param.nbrEchSynthese = kNbrEchSynthese;
-        param.nbrEchGarde = 9;
         param.tablePuissance64 = table.data();
         param.nbrPointsPuissance64 = static_cast<long>(table.size());
         param.minPuissance64 = TablesPartagees::kPuissanceMin;
         param.maxPuissance64 = TablesPartagees::kPuissanceMax;
-        sample.Init(&param, CSample::kCodeNbrVoies, 44100);
+        InitMoteur(sample, param, 2);
         for (long v = 0; v < 2; ++v)
         {
-            param.voie = v;
-            param.etat = kEtatVoieSonne;
-            sample.Parametrage(&param, CSample::kCodeEtatVoie);
+            EtatVoie(sample, param, v, kEtatVoieSonne);
             sample.SetAdrBufferInput(CSample::kEntreeSignal, &signal[v].buffer, v);
         }
     }

@@ -9,6 +9,7 @@
 #include "AllocationCounter.h"
 #include "CSequenceur.h"
 #include "DspTestSupport.h"
+#include "SourceBloc.h"
 
 namespace
 {
@@ -21,44 +22,31 @@ constexpr float kLent = 0.001f;  // Hz: the internal clock ticks only at a start
 float Ligne(long pas, long ligne) { return 0.1f + 0.3f * ligne + 0.01f * pas; }
 
 // A trigger source: one record per slot, as an engine or LFO trigger output.
-struct SourceTrigg
+// Another type keeps the records' words, so that a reader must go by the type.
+struct SourceTrigg : SourcePort
 {
-    explicit SourceTrigg(long typeFlux = kFluxTrigger)
+    explicit SourceTrigg(long typeFlux = kFluxTrigger) : SourcePort(kFluxTrigger, 1, 1)
     {
-        for (long v = 0; v < kNbrVoiesMax; ++v)
-        {
-            mots[v].assign(kGarde + kBloc, 0);
-            buffers[v].adrFlux = mots[v].data() + kGarde;
-            buffers[v].nbrEchGarde = kGarde;
-            buffers[v].nbrEchSynthese = kBloc;
-            buffers[v].lente = 1;
-            buffers[v].sourceCommune = 1;
-            buffers[v].typeFlux = typeFlux;
-        }
+        for (auto& s : slots)
+            s->buffer.typeFlux = typeFlux;
     }
     void Ecrit(int64_t mot0, int64_t mot1, int64_t mot4, long voie = 0)
     {
-        buffers[voie].adrFlux[0] = mot0;
-        buffers[voie].adrFlux[1] = mot1;
-        buffers[voie].adrFlux[4] = mot4;
+        int64_t* mots = Buffer(voie)->adrFlux;
+        mots[0] = mot0;
+        mots[1] = mot1;
+        mots[4] = mot4;
     }
-
-    std::vector<int64_t> mots[kNbrVoiesMax];
-    BufferAudio buffers[kNbrVoiesMax];
 };
 
-struct SourceValeur
+// A block-rate value shared by every voice.
+struct SourceValeur : SourceBloc
 {
     SourceValeur()
     {
-        echantillons.assign(kGarde + kBloc, 0.0f);
-        buffer.adrEch = echantillons.data() + kGarde;
         buffer.lente = 1;
         buffer.sourceCommune = 1;
     }
-    void Fixe(float x) { std::fill(echantillons.begin(), echantillons.end(), x); }
-    std::vector<float> echantillons;
-    BufferAudio buffer;
 };
 
 class CSequenceurTest : public ::testing::Test
@@ -105,7 +93,7 @@ protected:
     void Branche(long port, SourceTrigg& source)
     {
         for (long v = 0; v < kNbrVoiesMax; ++v)
-            seq.SetAdrBufferTrigg(port, &source.buffers[v], v);
+            seq.SetAdrBufferTrigg(port, source.Buffer(v), v);
     }
     long Pas1() const { return seq.GetPasCourant() + 1; }
 
@@ -271,7 +259,7 @@ TEST_F(CSequenceurTest, ClockRateModulationIsSixOctavesPerUnit)
     {
         SetUp();
         SourceValeur mod;
-        mod.Fixe(c.m);
+        mod.Constante(c.m);
         if (c.branche)
             for (long v = 0; v < kNbrVoiesMax; ++v)
                 seq.SetAdrBufferModulation(&mod.buffer, v);

@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "CSuiveur.h"
 #include "DspTestSupport.h"
+#include "PiloteModule.h"
 #include "SourceBloc.h"
 
 namespace
@@ -15,20 +16,12 @@ class CSuiveurTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        param.nbrVoies = 2;
-        param.nbrEchSynthese = kNbrEchSynthese;
-        param.nbrEchGarde = 9;
-        suiveur.Init(&param, CSuiveur::kCodeNbrVoies, 44100);
+        InitMoteur(suiveur, param, 2);
         for (long v = 0; v < 2; ++v)
             Etat(v, kEtatVoieSonne);
     }
     void TearDown() override { suiveur.Fin(); }
-    void Etat(long v, long etat)
-    {
-        param.voie = v;
-        param.etat = etat;
-        suiveur.Parametrage(&param, CSuiveur::kCodeEtatVoie);
-    }
+    void Etat(long v, long etat) { EtatVoie(suiveur, param, v, etat); }
     void Reglages(float temps, float seuilDb, long suiviLente = 0)
     {
         param.temps = temps;

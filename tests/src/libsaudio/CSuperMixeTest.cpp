@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "CSuperMixe.h"
 #include "DspTestSupport.h"
+#include "PiloteModule.h"
 #include "SourceBloc.h"
 
 namespace
@@ -17,20 +18,12 @@ class CSuperMixeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        param.nbrVoies = 2;
-        param.nbrEchSynthese = kNbrEchSynthese;
-        param.nbrEchGarde = 9;
-        mixe.Init(&param, CSuperMixe::kCodeNbrVoies, 44100);
+        InitMoteur(mixe, param, 2);
         for (long v = 0; v < 2; ++v)
             Etat(v, kEtatVoieSonne);
     }
     void TearDown() override { mixe.Fin(); }
-    void Etat(long v, long etat)
-    {
-        param.voie = v;
-        param.etat = etat;
-        mixe.Parametrage(&param, CSuperMixe::kCodeEtatVoie);
-    }
+    void Etat(long v, long etat) { EtatVoie(mixe, param, v, etat); }
     void Niveau(long m, float db, long inverse = 0, long clip = 0)
     {
         param.numMixe = m;

@@ -8,29 +8,13 @@
 #include "CVca.h"
 #include "CWaveShape.h"
 #include "DspTestSupport.h"
+#include "SourceBloc.h"
 
 namespace
 {
 constexpr long kRate = 44100;
 constexpr long kGarde = 9;
 constexpr long kBloc = 44;
-
-// A float source the test writes block by block.
-struct Source
-{
-    explicit Source(float valeur = 0.0f, long lente = 0) : echantillons(kGarde + kBloc, valeur)
-    {
-        buffer.adrEch = echantillons.data() + kGarde;
-        buffer.nbrEchGarde = kGarde;
-        buffer.nbrEchSynthese = kBloc;
-        buffer.lente = lente;
-    }
-    Source(const Source&) = delete;
-    void Remplit(float x) { std::fill(echantillons.begin(), echantillons.end(), x); }
-
-    std::vector<float> echantillons;
-    BufferAudio buffer;
-};
 
 // An amplifier as the engine sets it up: every output slot taken, audio and
 // envelope plugged on all 32 slots, the first voices sounding.
@@ -45,7 +29,7 @@ public:
         vca.Init(&param, kCodeVcaNbrVoies, kRate);
         for (long v = 0; v < kNbrVoiesMax; ++v)
         {
-            enveloppe[v].Remplit(1.0f);
+            enveloppe[v].Constante(1.0f);
             sortie[v] = vca.GetAdrOutput(kPortVcaSortie, v);
             vca.SetAdrBufferInput(kPortVcaAudio, &audio[v].buffer, v);
             vca.SetAdrModulation(kPortVcaEnveloppe, &enveloppe[v].buffer, v);
@@ -88,9 +72,9 @@ public:
 
     ParamVca param;
     CVca vca;
-    Source audio[kNbrVoiesMax];
-    Source enveloppe[kNbrVoiesMax];
-    Source modulation[kNbrVoiesMax];
+    SourceBloc audio[kNbrVoiesMax];
+    SourceBloc enveloppe[kNbrVoiesMax];
+    SourceBloc modulation[kNbrVoiesMax];
     BufferAudio* sortie[kNbrVoiesMax] = {};
 };
 
@@ -180,7 +164,7 @@ TEST(CVca, AmplitudeModulationIsExponentialInDepth)
         banc.Volume(0.0f);
         banc.param.amountAM = c.profondeur;
         banc.Commande(kCodeVcaAmountAM);
-        banc.modulation[0].Remplit(c.m);
+        banc.modulation[0].Constante(c.m);
         banc.modulation[0].buffer.lente = c.lente;
         banc.vca.SetAdrModulation(kPortVcaModulation, &banc.modulation[0].buffer, 0);
         const std::vector<float> y = banc.Rend(x);
@@ -206,7 +190,7 @@ TEST(CVca, SharedModulationSourceDrivesEveryVoiceFromSlotZero)
     banc.Commande(kCodeVcaAmountAM);
     for (long v = 0; v < kNbrVoiesMax; ++v)
     {
-        banc.modulation[v].Remplit(v == 0 ? 1.0f : -1.0f);
+        banc.modulation[v].Constante(v == 0 ? 1.0f : -1.0f);
         banc.modulation[v].buffer.sourceCommune = 1;
         banc.vca.SetAdrModulation(kPortVcaModulation, &banc.modulation[v].buffer, v);
     }
@@ -228,11 +212,8 @@ TEST(CVca, FollowsItsEnvelopeAndFallsSilentWithoutIt)
     adsr.Init(&pa, kCodeAdsrNbrVoies, kRate);
     pa.tempsAttaque = 5.0f, pa.tempsDecay = 20.0f, pa.niveauSustain = 0.25f, pa.tempsRelease = 30.0f;
     adsr.Parametrage(&pa, kCodeAdsrParametres);
-    std::vector<int64_t> gate(kGarde + kBloc, 0);
-    BufferAudio trigg;
-    trigg.typeFlux = kFluxTrigger;
-    trigg.adrFlux = gate.data() + kGarde;
-    adsr.SetAdrBufferTrigg(&trigg, 0);
+    SourceBloc trigg(kFluxTrigger);
+    adsr.SetAdrBufferTrigg(&trigg.buffer, 0);
 
     BancVca banc(1);
     banc.Volume(0.0f);
@@ -241,7 +222,7 @@ TEST(CVca, FollowsItsEnvelopeAndFallsSilentWithoutIt)
     std::vector<float> y;
     for (long b = 0; b < 1000; ++b)
     {
-        trigg.adrFlux[kMotGate] = b < 600 ? 1 : 0;
+        trigg.Gate(b < 600 ? 1 : 0);
         // As the engine does, an idle envelope is switched off, which zeroes
         // the release tail it would otherwise keep repeating.
         if (adsr.SortieEtat(0) == kEtatAdsrRepos)
@@ -356,13 +337,13 @@ TEST(CVca, SilenceStaysFreeOfSubnormalsAndBlocksAllocateNothing)
     banc.Commande(kCodeVcaAmountAM);
     for (long v = 0; v < kNbrVoiesMax; ++v)
     {
-        banc.modulation[v].Remplit(0.3f);
+        banc.modulation[v].Constante(0.3f);
         banc.vca.SetAdrModulation(kPortVcaModulation, &banc.modulation[v].buffer, v);
         std::copy_n(dsptest::Sinus(300.0 + v, kRate, kBloc, 0.9).begin(), kBloc, banc.audio[v].buffer.adrEch);
     }
     banc.vca.GestionVca();
     for (long v = 0; v < kNbrVoiesMax; ++v)
-        banc.audio[v].Remplit(0.0f);
+        banc.audio[v].Constante(0.0f);
 
     dsptest::CompteurAllocations compteur;
     for (long b = 0; b < 3000; ++b)

@@ -4,6 +4,7 @@
 // plugs into a module input and refills block by block.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "BufferAudio.h"
@@ -51,6 +52,26 @@ struct SourceBloc
     BufferAudio buffer;
     std::vector<float> echantillons;
     std::vector<int64_t> mots;
+};
+
+// A source module's whole output port: one buffer per voice slot, all of one
+// type and with the same block-rate and shared-source flags.
+struct SourcePort
+{
+    explicit SourcePort(long type, long lente, long sourceCommune)
+    {
+        for (auto& s : slots)
+        {
+            s = std::make_unique<SourceBloc>(type);
+            s->buffer.lente = lente;
+            s->buffer.sourceCommune = sourceCommune;
+        }
+    }
+
+    SourceBloc& operator[](long voie) { return *slots[voie]; }
+    BufferAudio* Buffer(long voie) { return &slots[voie]->buffer; }
+
+    std::unique_ptr<SourceBloc> slots[kNbrVoiesMax];
 };
 
 // Appends the current block of a float output to a recording.
