@@ -2,8 +2,6 @@
 // mixer, a ladder filter swept by an envelope and an LFO, both amplifiers,
 // chorus, delay and a filter-bank band on the buses) with 1, 8 and 32 voices
 // sounding.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -41,4 +39,3 @@ static void BM_MoteurBloc(benchmark::State& state)
         benchmark::Counter(echantillons / 44100.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MoteurBloc)->Arg(1)->Arg(8)->Arg(32);
-#endif

@@ -1,7 +1,5 @@
 // Construction of the voice engine: shared tables, the module rack at
 // 44100 Hz, the engine's own outputs and defaults, and the sample-rate change.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include "CModZelk.h"
 
 #include <cmath>
@@ -492,4 +490,3 @@ void CModZelk::ChgtFreqEch(float rate)
 
     CalculeCoefficientsLissage();
 }
-#endif

@@ -1,7 +1,5 @@
 // The engine's command dispatcher: one code, the record fields it names, and
 // the module record and module command (or engine state) they reach.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include <algorithm>
 #include <cmath>
 
@@ -622,4 +620,3 @@ void CModZelk::EtaleVoies(float accordage)
     }
     derive = x;
 }
-#endif

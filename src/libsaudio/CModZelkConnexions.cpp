@@ -1,8 +1,6 @@
 // The patch bay: output and input jacks resolved through the jack tables,
 // cables plugged into all 32 voice slots, the amplifiers' normalled
 // envelopes, and the engine's own outputs.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include "CModZelk.h"
 
 namespace
@@ -314,4 +312,3 @@ void CModZelk::LibereAdrOutput(long type, long voie)
 {
     sortiesMoteur.LibereAdrOutput(type, voie);
 }
-#endif

@@ -1,6 +1,4 @@
 // Input rings, output queue and restart.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include "CModZelk.h"
 
 namespace
@@ -60,4 +58,3 @@ void CModZelk::PanicReStart()
         NoteOffMonophonique(&record);
     ReStart();
 }
-#endif

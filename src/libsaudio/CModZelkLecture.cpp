@@ -1,7 +1,5 @@
 // What the editor polls: keys down, formant curve, sequencer step, input,
 // LFO and follower lights.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include "CModZelk.h"
 
 // Voices, bands and followers outside their ranges read 0: the editor only
@@ -49,4 +47,3 @@ long CModZelk::GetEtatSuiveur(long n)
         return 0;
     return suiveurs[n].GetEtat();
 }
-#endif

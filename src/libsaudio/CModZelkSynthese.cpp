@@ -1,6 +1,4 @@
 // The block renderer: one 44-sample stereo block of the whole rack.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include "CModZelk.h"
 
 #include <algorithm>
@@ -48,7 +46,7 @@ inline void Garde(float& x)
     x -= kAntiDenormal;
 }
 
-inline void Lisse(float& x, float cible, float c)
+inline void LisseVers(float& x, float cible, float c)
 {
     x -= (x - cible) * c;
     Garde(x);
@@ -78,7 +76,7 @@ void CModZelk::ControleLisse(long type, float& lisse, float cible, float c)
         lisse = 0.0f;
         return;
     }
-    Lisse(lisse, cible, c);
+    LisseVers(lisse, cible, c);
     EcritBlocConstant(sortiesMoteur.Buffer(type, 0), lisse);
 }
 
@@ -149,7 +147,7 @@ void CModZelk::PasseVoix()
         // 2. Aftertouch.
         if (sortiesMoteur.Pris(SortiesMoteur::kTypePression))
         {
-            Lisse(pressionLissee[v], pressionCible[v], coef3ms);
+            LisseVers(pressionLissee[v], pressionCible[v], coef3ms);
             EcritBlocConstant(sortiesMoteur.Buffer(SortiesMoteur::kTypePression, v), pressionLissee[v]);
         }
         else
@@ -311,7 +309,7 @@ void CModZelk::DetecteFin(long bus, const float* somme)
     Evenement dernier = kAucun;
     for (long i = 0; i < nbrEchSynthese; ++i)
     {
-        Lisse(d.enveloppe, std::fabs(somme[i]), coef100ms);
+        LisseVers(d.enveloppe, std::fabs(somme[i]), coef100ms);
         if (d.enveloppe < kSeuilReset)
         {
             d.arme = 0;
@@ -381,8 +379,8 @@ void CModZelk::RendBus(long bus, float* somme, float* gauche, float* droite)
     if (std::fabs(courantG - cibleG) > kEcartLissage || std::fabs(courantD - cibleD) > kEcartLissage)
         for (long i = 0; i < B; ++i)
         {
-            Lisse(courantG, cibleG, coef10ms);
-            Lisse(courantD, cibleD, coef10ms);
+            LisseVers(courantG, cibleG, coef10ms);
+            LisseVers(courantD, cibleD, coef10ms);
             gauche[i] = courantG * somme[i];
             droite[i] = courantD * somme[i];
         }
@@ -572,7 +570,7 @@ void CModZelk::Synthese(float* left, float* right)
     if (std::fabs(volumeLisse - volumeCible) > kEcartLissage)
         for (long i = 0; i < B; ++i)
         {
-            Lisse(volumeLisse, volumeCible, coef10ms);
+            LisseVers(volumeLisse, volumeCible, coef10ms);
             left[i] *= volumeLisse;
             right[i] *= volumeLisse;
         }
@@ -606,4 +604,3 @@ void CModZelk::Synthese(float* left, float* right)
                 ReinitReTrigg(SortieTrigger(type));
     }
 }
-#endif

@@ -1,7 +1,5 @@
 // Voice allocation, play modes, sustain, aftertouch, keyboard-follow zones
 // and the key triggers.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include "CModZelk.h"
 
 #include <algorithm>
@@ -490,4 +488,3 @@ void CModZelk::AfterTouch(long note, float pression)
         if (etatVoie[v] == kEtatVoieSonne && (note < 0 || noteVoie[v] == note))
             pressionCible[v] = pression;
 }
-#endif

@@ -1,5 +1,3 @@
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include "PatchDemonstration.h"
 
 #include <algorithm>
@@ -237,4 +235,3 @@ long PhraseDemonstration(PiloteMoteur& p, long debut, float frequenceEch)
     }
     return fin;
 }
-#endif

@@ -1,5 +1,3 @@
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include "PiloteMoteur.h"
 
 #include <algorithm>
@@ -89,4 +87,3 @@ void PiloteMoteur::Rend(float* gauche, float* droite, long n, long tailleTampon,
         position_ += taille;
     }
 }
-#endif

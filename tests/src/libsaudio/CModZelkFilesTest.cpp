@@ -1,6 +1,4 @@
 // Sample queues, host input, restart and the editor's read-back.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -248,4 +246,3 @@ TEST_F(CModZelkFilesTest, ReadBack)
     EXPECT_EQ(M().GetEtatSuiveur(0), 0);
     EXPECT_EQ(M().GetPasSequenceur(), M().sequenceur.GetPasCourant());
 }
-#endif

@@ -1,6 +1,4 @@
 // The block renderer, measured on the audio it makes.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -411,4 +409,3 @@ TEST_F(CModZelkSyntheseTest, PanicSilencesTheOutput)
         EXPECT_EQ(M().GetToucheEnfoncee(0), 0);
     }
 }
-#endif

@@ -1,5 +1,3 @@
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -1383,4 +1381,3 @@ TEST(CModZelkRoutage, OutOfRangeJacksAreRefused)
     EXPECT_TRUE(ModulesChanges(modules, EtatModules(*m)).empty());
     EXPECT_EQ(m->RetourneConnectionEntree(10), 94);
 }
-#endif

@@ -1,7 +1,5 @@
 // Voice allocation and play modes: which slot a note takes, what note-off,
 // the pedal and the mono stack do, and how the voice count reaches the rack.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -326,4 +324,3 @@ TEST_F(CModZelkVoixTest, NoteOffOfKeyMinusOneReleasesEverything)
             EXPECT_EQ(M().etatVoie[v], kEtatVoieRepos) << v;
     }
 }
-#endif

@@ -1,7 +1,5 @@
 // Keyboard-follow zones and the engine's trigger outputs, driven through
 // commands, notes and blocks.
-// Built once every module of the rack is on the branch.
-#if __has_include("COscillateur.h") && __has_include("CAdsr.h") && __has_include("CSuperMixe.h") && __has_include("CBodshift.h") && __has_include("CChorus.h")
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -144,4 +142,3 @@ TEST_F(CModZelkZonesTest, TriggerWordSequences)
     EXPECT_EQ(Mot(SortiesMoteur::kTypeTransport1, 0, kMotRetrigg), 1);
     EXPECT_EQ(Mot(SortiesMoteur::kTypeTransport2, 0), 0);
 }
-#endif
