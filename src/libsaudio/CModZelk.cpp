@@ -292,7 +292,7 @@ long CModZelk::Init(ParamModZelk* record)
     for (float& b : bendOsc)
         b = 1.0f;
     for (long k = 0; k < kNbrFiltres; ++k)
-        bendFiltre[k] = k < 3 ? 1.0f : 0.0f;  // filter 4 is never bent until command 36
+        bendFiltre[k] = k < 3 ? 1.0f : 0.0f;  // filter 4 starts at 0; the first command 36 sets it to 1
     voieMono = 0;
     choixChorus = 0;
     for (long b = 0; b < kNbrBus; ++b)
