@@ -10,7 +10,6 @@ namespace
 constexpr long kToucheMin = 21;
 constexpr long kToucheMax = 127;
 constexpr long kVelociteMax = 126;  // the velocity table has 127 entries: 126 and 127 both give 1.0
-constexpr long kEvenementNoteOn = 3;
 
 // Envelope states that count as released when choosing a voice.
 constexpr long kEtatRelease = 70;
@@ -47,15 +46,12 @@ constexpr long kModeUnisson = 1;
 constexpr long kModePoly = 2;
 
 bool Relache(long etat) { return etat == kEtatRelease || etat == kEtatRepos; }
+long GateHaute(const BufferAudio* sortie, long voie) { return sortie[voie].adrFlux[kMotGate] != 0 ? 1 : 0; }
+long BorneTouche(long note) { return std::clamp(note, kToucheMin, kToucheMax); }
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Gates of the key triggers
-
-namespace
-{
-long GateHaute(const BufferAudio* sortie, long voie) { return sortie[voie].adrFlux[kMotGate] != 0 ? 1 : 0; }
-}  // namespace
 
 void CModZelk::TriggSuivitClavier(long key, long voie, long zone)
 {
@@ -139,11 +135,6 @@ void CModZelk::RelacheToutesVoies()
     std::fill(std::begin(pileNotes), std::end(pileNotes), -1L);
     profondeurPile = 0;
 }
-
-namespace
-{
-long BorneTouche(long note) { return std::clamp(note, kToucheMin, kToucheMax); }
-}  // namespace
 
 float CModZelk::ValeurVelocite(long velocite) const
 {
