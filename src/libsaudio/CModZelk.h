@@ -326,4 +326,33 @@ private:
     void EtaleVoies(float accordage);
     void CalculeCoefficientsLissage();
     void EtatVoieModules(long voie, long etat);
+
+    // Note helpers (CModZelkVoix.cpp).
+    void FrappeNote(long voie, long key);
+    void LacheNote(long voie, bool frappeRelease);
+    void RetriggLfo(long voie);
+    void EcritVelocite(long voie, float valeur);
+    void RelacheToutesVoies();
+    float ValeurVelocite(long velocite) const;
+    void CompactePile();
+
+    // Renderer helpers (CModZelkSynthese.cpp).
+    void ControleLisse(long type, float& lisse, float cible, float c);
+    void EntreeExterne();
+    void PasseVoix();
+    float Accord(long rangee) const;
+    void DetecteFin(long bus, const float* somme);
+    void RendBus(long bus, float* somme, float* gauche, float* droite);
+
+    // OnOff of the switchable modules, taken once at the start of a block.
+    bool onOsc[kNbrOscillateurs] = {};
+    bool onFiltre[kNbrFiltres] = {};
+    bool onVca[kNbrVca] = {};
+    bool onLfo[kNbrLfo] = {};
+    bool onSuiveur[kNbrSuiveurs] = {};
+    bool onSample[kNbrSamples] = {};
+    bool onNoise = false;
+    bool onFormant = false;
+    bool onRingMod = false;
+    bool onBodshift = false;
 };

@@ -1,34 +1,60 @@
 // Input rings, output queue and restart.
 #include "CModZelk.h"
 
+namespace
+{
+constexpr long kCmdAdsrReset = 53;
+constexpr long kEvenementNoteOff = 4;  // any kind other than 3 is a note-off
+}  // namespace
+
 long CModZelk::EntreeEchantillons(float* left, float* right, long n)
 {
-    (void)left;
-    (void)right;
-    (void)n;
+    files.EntreeEchantillons(left, right, n);
     return 0;
 }
 
 long CModZelk::SortieEchantillons(float* left, float* right, long* count, long* more)
 {
-    (void)left;
-    (void)right;
-    (void)count;
-    (void)more;
+    files.SortieEchantillons(left, right, count, more, false, [this](float* g, float* d) { Synthese(g, d); });
     return 0;
 }
 
 long CModZelk::SortieEchantillonsAdd(float* left, float* right, long* count, long* more)
 {
-    (void)left;
-    (void)right;
-    (void)count;
-    (void)more;
+    files.SortieEchantillons(left, right, count, more, true, [this](float* g, float* d) { Synthese(g, d); });
     return 0;
 }
 
-long CModZelk::TestFifoSortie() { return 0; }
+long CModZelk::TestFifoSortie() { return files.TestFifoSortie(); }
 
-void CModZelk::ReStart() {}
+void CModZelk::ReStart()
+{
+    for (long v = 0; v < kNbrVoiesMax; ++v)
+    {
+        paramAdsr.voie = v;
+        for (CAdsr& a : adsr)
+            a.Parametrage(&paramAdsr, kCmdAdsrReset);
+    }
+    for (CChorus& c : chorus)
+        c.ReStart();
+    for (CDelai& d : delais)
+        d.ReStart();
+    for (CPhaser& p : phasers)
+        p.ReStart();
+    // Fill and positions stay: what waits comes out, or is read, as zeros.
+    files.Efface();
+}
 
-void CModZelk::PanicReStart() {}
+void CModZelk::PanicReStart()
+{
+    evenementNote = 1;
+    // A note-off of key -1 releases every slot in every play mode.
+    ParamModZelk record{};
+    record.valeur = kEvenementNoteOff;
+    record.note = -1;
+    if (modePoly == 1)
+        NoteOffPolyphonique(&record);
+    else
+        NoteOffMonophonique(&record);
+    ReStart();
+}

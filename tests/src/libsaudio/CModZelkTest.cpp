@@ -592,8 +592,10 @@ TEST(CModZelkChgtFreq, TimesAndBandsFollowTheRateWithoutThePatchSentAgain)
 TEST(CModZelkParametrage, InvalidCodesChangeNothingAndValidCodesActOnTheEngine)
 {
     // Codes whose whole effect is a note routine (tested with those
-    // routines), and 102, which the oscillators accept and ignore.
-    const std::set<long> routines = {24, 41, 102, 112};
+    // routines), 102, which the oscillators accept and ignore, and 39 and 88,
+    // whose effect the play-mode change of code 24 has already produced (the
+    // release limit n - 1, the sequencer stopped).
+    const std::set<long> routines = {24, 39, 41, 88, 102, 112};
     auto m = NouveauMoteur();
     long valides = 0;
     for (long code = -3; code <= 300; ++code)

@@ -1,0 +1,89 @@
+#include "PiloteMoteur.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr long kCodeNote = 1;
+constexpr long kCodeFrequenceEch = 26;
+constexpr long kEvenementNoteOn = 3;
+constexpr long kEvenementNoteOff = 4;
+}  // namespace
+
+PiloteMoteur::PiloteMoteur() : moteur_(std::make_unique<CModZelk>()) {}
+
+PiloteMoteur::~PiloteMoteur() { moteur_->Fin(); }
+
+long PiloteMoteur::Init(float frequenceEch)
+{
+    record_.nbrSorties = 2;
+    const long resultat = moteur_->Init(&record_);
+    if (resultat != 0)
+        return resultat;
+    record_.freqEch = frequenceEch;
+    moteur_->Parametrage(&record_, kCodeFrequenceEch);
+    return 0;
+}
+
+void PiloteMoteur::Evenement(long position, long touche, long velocite)
+{
+    // Events are kept in time order; equal positions keep the order they came in.
+    const EvenementNote e{position, touche, velocite};
+    const auto place = std::upper_bound(evenements_.begin() + static_cast<long>(prochain_), evenements_.end(), e,
+                                        [](const EvenementNote& a, const EvenementNote& b) { return a.position < b.position; });
+    evenements_.insert(place, e);
+}
+
+void PiloteMoteur::Note(long position, long touche, long velocite, long duree)
+{
+    Evenement(position, touche, velocite);
+    Evenement(position + duree, touche, 0);
+}
+
+// What the shell's TraitEvenement sends for each queued event.
+void PiloteMoteur::Distribue(long jusqua)
+{
+    while (prochain_ < evenements_.size() && evenements_[prochain_].position <= jusqua)
+    {
+        const EvenementNote& e = evenements_[prochain_++];
+        recordNotes_.note = e.touche;
+        if (e.velocite > 0)
+        {
+            recordNotes_.valeur = kEvenementNoteOn;
+            recordNotes_.velocite = e.velocite;
+        }
+        else
+        {
+            recordNotes_.valeur = kEvenementNoteOff;
+            recordNotes_.velocite = 0;
+        }
+        moteur_->Parametrage(&recordNotes_, kCodeNote);
+    }
+}
+
+void PiloteMoteur::Rend(float* gauche, float* droite, long n, long tailleTampon, const float* entreeGauche,
+                        const float* entreeDroite)
+{
+    for (long debut = 0; debut < n; debut += tailleTampon)
+    {
+        const long taille = std::min(tailleTampon, n - debut);
+        if (entreeGauche != nullptr || entreeDroite != nullptr)
+            moteur_->EntreeEchantillons(entreeGauche != nullptr ? const_cast<float*>(entreeGauche + debut) : nullptr,
+                                        entreeDroite != nullptr ? const_cast<float*>(entreeDroite + debut) : nullptr,
+                                        taille);
+        long fait = 0;
+        for (;;)
+        {
+            // Events at offsets inside this host buffer whose time has come;
+            // one at the buffer's end belongs to the next buffer.
+            Distribue(position_ + std::min(fait, taille - 1));
+            long count = taille - fait;
+            long encore = 0;
+            moteur_->SortieEchantillons(gauche + debut + fait, droite + debut + fait, &count, &encore);
+            if (count == 0)
+                break;
+            fait += count;
+        }
+        position_ += taille;
+    }
+}
