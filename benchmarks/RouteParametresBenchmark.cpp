@@ -60,3 +60,19 @@ void BM_RouteBend(benchmark::State& state)
 }
 BENCHMARK(BM_RouteBend);
 } // namespace
+
+namespace
+{
+// A program load into the plug-in's own engine: the road and the engine's
+// commands and cables together.
+void BM_RouteProgrammeMoteur(benchmark::State& state)
+{
+    CKorvaner k;
+    k.KorvanerDefaut();
+    for (auto _ : state)
+        k.setProgram(0);
+    state.counters["par_index"] =
+        benchmark::Counter(799.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RouteProgrammeMoteur);
+} // namespace
