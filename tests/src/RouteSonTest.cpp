@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -267,6 +268,9 @@ TEST(RouteSon, DelayTimePutsTheEcho)
         // the lengthening line, comes out in the window.
         const long retard = sortieImpulsion(60000 + attendu, attendu + 4096) - latence;
         EXPECT_NEAR(retard, attendu, 0.005 * attendu + 2) << "time " << x << " (" << ms << " ms)";
+        // The host's text shows the time the echo really takes.
+        const double affiche = std::atof(p.k->ParamToValue(273));
+        EXPECT_NEAR(affiche * 44.1, static_cast<double>(retard), 0.005 * attendu + 2) << p.k->ParamToValue(273);
     }
 }
 
