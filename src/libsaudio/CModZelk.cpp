@@ -107,11 +107,15 @@ long CModZelk::Init(ParamModZelk* record)
     nbrEchSynthese = oscillateurs[0].GetNbrEchSynthese();
     nbrEchDouble = 2 * nbrEchSynthese;
     nbrEchGarde = oscillateurs[0].GetNbrEchGarde();
+    // Every other module takes the oscillator's geometry.
+    auto DonneGeometrie = [this](auto& param, long nbrVoies) {
+        param.nbrVoies = nbrVoies;
+        param.nbrEchSynthese = nbrEchSynthese;
+        param.nbrEchGarde = nbrEchGarde;
+    };
 
     // 5. Filters.
-    paramFiltrage.nbrVoies = kNbrVoiesInit;
-    paramFiltrage.nbrEchSynthese = nbrEchSynthese;
-    paramFiltrage.nbrEchGarde = nbrEchGarde;
+    DonneGeometrie(paramFiltrage, kNbrVoiesInit);
     paramFiltrage.tablePuissance512 = p512;
     paramFiltrage.tablePuissance8 = p8;
     paramFiltrage.tablePuissance10 = p10;
@@ -121,9 +125,7 @@ long CModZelk::Init(ParamModZelk* record)
         echecs += f.Init(&paramFiltrage, 2, kFrequenceInit) != 0 ? 1 : 0;
 
     // 6. The amplifiers' envelopes read their own trigger per voice.
-    paramAdsr.nbrVoies = kNbrVoiesInit;
-    paramAdsr.nbrEchSynthese = nbrEchSynthese;
-    paramAdsr.nbrEchGarde = nbrEchGarde;
+    DonneGeometrie(paramAdsr, kNbrVoiesInit);
     paramAdsr.modeTrigg = 2;
     for (long n = 0; n < 2; ++n)
         echecs += adsr[n].Init(&paramAdsr, kCodeAdsrNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
@@ -136,9 +138,7 @@ long CModZelk::Init(ParamModZelk* record)
 
     // 8. Amplifiers. Their outputs are the buses' per-voice inputs; taking
     // them here keeps both amplifiers' outputs counted for the whole life.
-    paramVca.nbrVoies = kNbrVoiesInit;
-    paramVca.nbrEchSynthese = nbrEchSynthese;
-    paramVca.nbrEchGarde = nbrEchGarde;
+    DonneGeometrie(paramVca, kNbrVoiesInit);
     for (CVca& a : vca)
         echecs += a.Init(&paramVca, kCodeVcaNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
     for (long voie = 0; voie < kNbrVoiesMax; ++voie)
@@ -167,45 +167,31 @@ long CModZelk::Init(ParamModZelk* record)
     }
 
     // 12. The other per-voice modules, 3 voices each; the sequencer 16.
-    paramMixe.nbrVoies = kNbrVoiesInit;
-    paramMixe.nbrEchSynthese = nbrEchSynthese;
-    paramMixe.nbrEchGarde = nbrEchGarde;
+    DonneGeometrie(paramMixe, kNbrVoiesInit);
     echecs += mixe.Init(&paramMixe, CSuperMixe::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
 
-    paramTriggDelai.nbrVoies = kNbrVoiesInit;
-    paramTriggDelai.nbrEchSynthese = nbrEchSynthese;
-    paramTriggDelai.nbrEchGarde = nbrEchGarde;
+    DonneGeometrie(paramTriggDelai, kNbrVoiesInit);
     echecs += triggDelai.Init(&paramTriggDelai, CDualTriggDelai::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
 
-    paramNoise.nbrVoies = kNbrVoiesInit;
-    paramNoise.nbrEchSynthese = nbrEchSynthese;
-    paramNoise.nbrEchGarde = nbrEchGarde;
+    DonneGeometrie(paramNoise, kNbrVoiesInit);
     echecs += noise.Init(&paramNoise, CNoise::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
 
-    paramRingMod.nbrVoies = kNbrVoiesInit;
-    paramRingMod.nbrEchSynthese = nbrEchSynthese;
-    paramRingMod.nbrEchGarde = nbrEchGarde;
+    DonneGeometrie(paramRingMod, kNbrVoiesInit);
     paramRingMod.tableSinus = sinus.adr;
     paramRingMod.nbrPointsSinus = sinus.nbrPoints;
     echecs += ringMod.Init(&paramRingMod, CRingMod::kCodeNbrVoies, static_cast<float>(kFrequenceInit)) != 0 ? 1 : 0;
 
-    paramBodshift.nbrVoies = kNbrVoiesInit;
-    paramBodshift.nbrEchSynthese = nbrEchSynthese;
-    paramBodshift.nbrEchGarde = nbrEchGarde;
+    DonneGeometrie(paramBodshift, kNbrVoiesInit);
     paramBodshift.sinus = sinus;
     echecs += bodshift.Init(&paramBodshift, CBodshift::kCodeNbrVoies, static_cast<float>(kFrequenceInit)) != 0 ? 1 : 0;
 
-    paramFormant.nbrVoies = kNbrVoiesInit;
-    paramFormant.nbrEchSynthese = nbrEchSynthese;
-    paramFormant.nbrEchGarde = nbrEchGarde;
+    DonneGeometrie(paramFormant, kNbrVoiesInit);
     paramFormant.puissance512 = p512;
     paramFormant.puissance10 = p10;
     paramFormant.tangente = tangente;
     echecs += formant.Init(&paramFormant, CFormant::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
 
-    paramSample.nbrVoies = kNbrVoiesInit;
-    paramSample.nbrEchSynthese = nbrEchSynthese;
-    paramSample.nbrEchGarde = nbrEchGarde;
+    DonneGeometrie(paramSample, kNbrVoiesInit);
     paramSample.tablePuissance64 = p64.adr;
     paramSample.nbrPointsPuissance64 = p64.nbrPoints;
     paramSample.minPuissance64 = p64.borneInf;
@@ -213,23 +199,17 @@ long CModZelk::Init(ParamModZelk* record)
     for (CSample& s : samples)
         echecs += s.Init(&paramSample, CSample::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
 
-    paramSuiveur.nbrVoies = kNbrVoiesInit;
-    paramSuiveur.nbrEchSynthese = nbrEchSynthese;
-    paramSuiveur.nbrEchGarde = nbrEchGarde;
+    DonneGeometrie(paramSuiveur, kNbrVoiesInit);
     for (CSuiveur& s : suiveurs)
         echecs += s.Init(&paramSuiveur, CSuiveur::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
 
-    paramLfo.nbrVoies = kNbrVoiesInit;
-    paramLfo.nbrEchSynthese = nbrEchSynthese;
-    paramLfo.nbrEchGarde = nbrEchGarde;
+    DonneGeometrie(paramLfo, kNbrVoiesInit);
     paramLfo.tableSinus = sinus.adr;
     paramLfo.tailleSinus = sinus.nbrPoints;
     for (CLfo& l : lfo)
         echecs += l.Init(&paramLfo, CLfo::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
 
-    paramSequenceur.nbrVoies = kNbrVoiesSequenceur;
-    paramSequenceur.nbrEchSynthese = nbrEchSynthese;
-    paramSequenceur.nbrEchGarde = nbrEchGarde;
+    DonneGeometrie(paramSequenceur, kNbrVoiesSequenceur);
     echecs += sequenceur.Init(&paramSequenceur, CSequenceur::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
 
     // 13. Any failure releases what was built.
