@@ -62,6 +62,9 @@ public:
     void setParameter(int index, float value);
     // Lays the default patch over the current record.
     void KorvanerDefaut();
+    // Writes "bank/sub-bank/preset" into the record's preset path; names
+    // that would not fit are cut, always leaving the terminating NUL.
+    void ChangementNomProgramme(const char* fichier, const char* banque, const char* instrument);
 
     // Applies a cable value to one input jack: negative (or no valid output
     // jack) unplugs, an output jack 0..158 replaces the current cable unless

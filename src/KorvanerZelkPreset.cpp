@@ -1,4 +1,5 @@
 // Program record side of CKorvaner: the default patch.
+#include <cstdio>
 #include <cstring>
 
 #include "KorvanerZelk.h"
@@ -32,4 +33,12 @@ void CKorvaner::KorvanerDefaut()
     for (int slot : kSlotsLibresAZero)
         p.valeurs[slot] = 0.0f;
     p.idControlMap = 0;
+}
+
+void CKorvaner::ChangementNomProgramme(const char* fichier, const char* banque, const char* instrument)
+{
+    // Bank, sub-bank and preset names of up to 32 characters each can exceed
+    // the 64-byte field; snprintf cuts instead of writing past the record.
+    std::snprintf(programme_->cheminPreset, sizeof programme_->cheminPreset, "%s/%s/%s", fichier ? fichier : "",
+                  banque ? banque : "", instrument ? instrument : "");
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "KorvanerZelk.h"
@@ -297,4 +298,18 @@ TEST(ParamProgramme, DefaultPatchFillsTheRecordAndKeepsPathChannelAndSelectors)
             EXPECT_EQ(k.getParameter(i), -1.0f) << "cable " << i << " plugged by default";
         }
     }
+}
+
+TEST(ParamProgramme, PresetPathIsJoinedAndCutToTheField)
+{
+    CKorvaner k;
+    std::memset(k.Programme().cheminPreset, 'x', sizeof k.Programme().cheminPreset);
+    k.ChangementNomProgramme("Bank", "Leads", "Glass");
+    EXPECT_STREQ(k.Programme().cheminPreset, "Bank/Leads/Glass");
+
+    // Three names of 32 characters: 98 characters joined, 63 kept.
+    const std::string nom(32, 'n');
+    k.ChangementNomProgramme(nom.c_str(), nom.c_str(), nom.c_str());
+    const std::string attendu = (nom + "/" + nom + "/" + nom).substr(0, kTailleCheminPreset - 1);
+    EXPECT_EQ(std::string(k.Programme().cheminPreset), attendu);
 }
