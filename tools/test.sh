@@ -7,9 +7,13 @@ bash tools/install-deps.sh
 
 sanitize="${KORVANE_SANITIZE:-OFF}"
 build="build/test-$( [ "$sanitize" = ON ] && echo asan || echo release )"
-buildtype=Release
-[ "$sanitize" = ON ] && buildtype=RelWithDebInfo
+options=(-DCMAKE_BUILD_TYPE=Release -DKORVANE_SANITIZE=OFF)
+if [ "$sanitize" = ON ]; then
+  # Sanitized builds check behaviour, not speed: light optimisation keeps the
+  # build short, and benchmarks are left out.
+  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF)
+fi
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$buildtype" -DKORVANE_SANITIZE="$sanitize" >/dev/null
+cmake -S . -B "$build" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
