@@ -836,11 +836,16 @@ TEST(CModZelkParametrage, RecordFieldsLandInTheirPlaces)
     EXPECT_EQ(m->paramSuiveur.seuil, -12.0f);
     EXPECT_EQ(m->paramSuiveur.suiviLente, 1);
 
+    // 60 carries the left gains of both buses, 61 the right ones; the
+    // layout is bus 1 left, bus 1 right, bus 2 left, bus 2 right.
     m->Parametrage(&r, 60);
+    r.panBus1 = 0.3f;
+    r.panBus2 = 0.2f;
     m->Parametrage(&r, 61);
-    const float pans[4] = {0.7f, 0.7f, 0.6f, 0.6f};
+    const float pans[4] = {0.7f, 0.3f, 0.6f, 0.2f};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(m->gainsPan[i], pans[i]) << i;
+    r = RecordComplet();
 
     m->Parametrage(&r, 136);
     EXPECT_EQ(m->accordGeneral, 1.01f);
