@@ -129,5 +129,10 @@ void CKorvaner::GroupeNbrVoies(int, float, int)
         c.nbrVoies = 16;
     else if (n == 13)
         c.nbrVoies = 32;
+    // A value beyond 1 as the first count the road ever sends has no count of
+    // its own to keep: the record's initial 0 would leave the engine with no
+    // voice to render.
+    if (c.nbrVoies < 1)
+        c.nbrVoies = 1;
     Envoie(kCodeNbrVoies);
 }

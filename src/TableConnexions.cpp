@@ -1,14 +1,20 @@
 #include "TableConnexions.h"
 
 #include <array>
+#include <cstddef>
 
 namespace
 {
-std::array<long, kNbrParametresConnexion> ConstruitTable()
+using TableEntrees = std::array<long, kNbrParametresConnexion>;
+
+// Built at compile time: a cable set from the audio thread (a program change
+// loads there) must not meet a first-use guard of a function-local table.
+constexpr TableEntrees ConstruitTable()
 {
-    std::array<long, kNbrParametresConnexion> t{};
-    t.fill(-1);
-    auto at = [&t](long index) -> long& { return t[index - kPremierParametreConnexion]; };
+    TableEntrees t{};
+    for (long& e : t)
+        e = -1;
+    auto at = [&t](long index) -> long& { return t[static_cast<size_t>(index - kPremierParametreConnexion)]; };
 
     // Filters 1..3: ring modulation input first, then the three cutoff
     // modulations and the audio input.
@@ -51,12 +57,12 @@ std::array<long, kNbrParametresConnexion> ConstruitTable()
     return t;
 }
 
+constexpr TableEntrees kTable = ConstruitTable();
 }  // namespace
 
 long EntreeDuParametre(long index)
 {
     if (index < kPremierParametreConnexion || index > kDernierParametreConnexion)
         return -1;
-    static const std::array<long, kNbrParametresConnexion> sTable = ConstruitTable();
-    return sTable[index - kPremierParametreConnexion];
+    return kTable[static_cast<size_t>(index - kPremierParametreConnexion)];
 }

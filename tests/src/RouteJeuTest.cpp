@@ -26,6 +26,7 @@ TEST(RouteJeu, CommandsAndFieldsOfEachGroup)
         {{}, {798, 1.0f}, {"C101", "E798"}, {CH(0, nbrVoies, 32)}},
         {{{798, 1.0f}}, {798, 1.5f}, {"C101", "E798"}, {CH(0, nbrVoies, 32)}},
         {{{798, 0.1f}}, {798, 1.5f}, {"C101", "E798"}, {CH(0, nbrVoies, 2)}},
+        {{}, {798, 1.5f}, {"C101", "E798"}, {CH(0, nbrVoies, 1)}}, // no count sent before it
         // No voice at all is no count the engine can play.
         {{}, {798, -0.5f}, {"C101", "E798"}, {CH(0, nbrVoies, 1)}},
         {{}, {798, std::numeric_limits<float>::quiet_NaN()}, {"C101", "E798"}, {CH(0, nbrVoies, 1)}},
