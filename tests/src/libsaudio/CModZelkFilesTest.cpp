@@ -179,10 +179,15 @@ TEST_F(CModZelkFilesTest, SignalPresentLooksAtTheFirstSampleOfEachBlock)
     std::vector<float> entree(20 * kB, 0.5f);
     for (long i = 0; i < 20 * kB; i += kB)
         entree[i] = 0.0f;
-    M().EntreeEchantillons(entree.data(), entree.data(), 20 * kB);
+    // The right side starts every block with a nonzero sample, but nothing reads it.
+    std::vector<float> droite(20 * kB, 0.5f);
+    M().EntreeEchantillons(entree.data(), droite.data(), 20 * kB);
     Blocs(15);
     EXPECT_EQ(M().GetEtatExterneLeft(), 0);
     EXPECT_EQ(M().GetEtatExterneRight(), 0) << "the right side has no user: it is not read";
+    P().Cable(kExterneDroite, 171);
+    Blocs(1);
+    EXPECT_EQ(M().GetEtatExterneRight(), 1);
 }
 
 TEST_F(CModZelkFilesTest, RestartSilencesWhatWaitsAndKeepsThePatch)
