@@ -1,5 +1,7 @@
 #include "CBodshift.h"
 
+#include "GeometrieModule.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -133,18 +135,10 @@ void EteintSiInfime(CBodshift::EtatPasseTout& c)
 
 long CBodshift::Init(ParamBodshift* param, long code, float sampleRate)
 {
-    if (code == kCodeNbrVoies)
-    {
-        nbrVoies_ = std::clamp(param->nbrVoies, 0L, kNbrVoiesMax);
-        nbrEchSynthese_ = param->nbrEchSynthese;
-        nbrEchGarde_ = param->nbrEchGarde;
-    }
-    else
-    {
-        nbrVoies_ = 1;
-        nbrEchSynthese_ = kNbrEchSynthese;
-        nbrEchGarde_ = kNbrEchGardeDefaut;
-    }
+    const GeometrieModule geometrie = GeometrieModule::DuRecord(param, code == kCodeNbrVoies);
+    nbrVoies_ = geometrie.nbrVoies;
+    nbrEchSynthese_ = geometrie.nbrEchSynthese;
+    nbrEchGarde_ = geometrie.nbrEchGarde;
 
     if (param->sinus.adr != nullptr)
     {

@@ -1,5 +1,7 @@
 #include "CFormant.h"
 
+#include "GeometrieModule.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -100,18 +102,10 @@ std::vector<float> ConstruitTangente()
 
 long CFormant::Init(ParamFormant* param, long code, long sampleRate)
 {
-    if (code == kCodeNbrVoies)
-    {
-        nbrVoies_ = std::clamp(param->nbrVoies, 0L, kNbrVoiesMax);
-        nbrEchSynthese_ = param->nbrEchSynthese;
-        nbrEchGarde_ = param->nbrEchGarde;
-    }
-    else
-    {
-        nbrVoies_ = 1;
-        nbrEchSynthese_ = kNbrEchSynthese;
-        nbrEchGarde_ = kNbrEchGardeDefaut;
-    }
+    const GeometrieModule geometrie = GeometrieModule::DuRecord(param, code == kCodeNbrVoies);
+    nbrVoies_ = geometrie.nbrVoies;
+    nbrEchSynthese_ = geometrie.nbrEchSynthese;
+    nbrEchGarde_ = geometrie.nbrEchGarde;
 
     PrendTable(tables_[kTable512], param->puissance512, ConstruitPuissance512, TablesPartagees::kPuissanceMin,
                TablesPartagees::kPuissanceMax);
