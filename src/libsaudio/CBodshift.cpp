@@ -1,10 +1,9 @@
 #include "CBodshift.h"
 
-#include "GeometrieModule.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "GeometrieModule.h"
 #include "TablesPartagees.h"
 
 namespace

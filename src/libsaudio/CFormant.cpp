@@ -1,11 +1,10 @@
 #include "CFormant.h"
 
-#include "GeometrieModule.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "GeometrieModule.h"
 #include "TablesPartagees.h"
 
 namespace
