@@ -315,13 +315,55 @@ public:
     long etatExterneDroite = 0;
 
 private:
-    // Command helpers (CModZelkCommandes.cpp).
+    // Command helpers (CModZelkCommandes.cpp), one per command or family of
+    // commands; n, k and bus are 0-based module indices.
+    // Notes, play modes and performance controls.
+    void CommandeNote(ParamModZelk* r);
+    void CommandeGlissando(ParamModZelk* r);
+    void CommandePlageBend(ParamModZelk* r);
+    void CommandePads(ParamModZelk* r);
+    void CommandeLimiteRelease(long limite);
+    void CommandePolyphonie(long nbrVoies);
+    // Envelopes.
     void CommandeAdsr(ParamModZelk* r, long n);
+    // Oscillators.
     void CommandeOscillateur(ParamModZelk* r);
+    void CommandeProfondeursFmOsc(ParamModZelk* r);
+    void CommandeProfondeursPwmOsc(ParamModZelk* r);
+    void CommandeValeurOscillateurs();
+    void CommandeDerive(float accordage);
+    // Filters and the filter bank.
     void CommandeFiltre(ParamModZelk* r, long k);
+    void CommandeProfondeursFiltre(ParamModZelk* r, long k);
+    void CommandeBancFiltres(ParamModZelk* r, long bus);
+    // Keyboard follow and pitch bend.
     void CommandeZone(ParamModZelk* r, long zone);
     void CommandeBend(float bend);
+    // Mixer, amplifiers, trigger delay and noise.
+    void CommandeNiveauMixe(ParamModZelk* r);
+    void CommandeModulationMixe(ParamModZelk* r);
+    void CommandeLienMixe(ParamModZelk* r);
+    void CommandeAmVca(ParamModZelk* r, long n);
+    void CommandeVolumeVca(ParamModZelk* r, long n);
+    void CommandeTriggDelai(ParamModZelk* r);
+    void CommandeNoise(ParamModZelk* r);
+    // Bus effects.
     void CommandeDelai(ParamModZelk* r, long bus);
+    void CommandeChorus(ParamModZelk* r, long bus);
+    void CommandePhaser(ParamModZelk* r, long bus);
+    // Modulation sources.
+    void CommandeLfo(ParamModZelk* r, long n);
+    void CommandePasSequenceur(ParamModZelk* r);
+    void CommandeReglagesSequenceur(ParamModZelk* r);
+    void CommandePasEtLigneSequenceur(ParamModZelk* r);
+    void CommandeSuiveur(ParamModZelk* r, long n);
+    void CommandeSample(ParamModZelk* r, long n);
+    // Voice processors.
+    void CommandeRingMod(ParamModZelk* r);
+    void CommandeBodshift(ParamModZelk* r);
+    void CommandeBandeFormant(ParamModZelk* r);
+    void CommandeVoyelleFormant(ParamModZelk* r);
+    // Chord rows, voice spread and shared state.
     void ChangeRangeeAccord(long& rangee, long nouvelle);
     void EtaleVoies(float accordage);
     void CalculeCoefficientsLissage();

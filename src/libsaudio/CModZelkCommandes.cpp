@@ -47,21 +47,7 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
     switch (code)
     {
     case 1:
-        evenementNote = 1;
-        if (r->valeur == kEvenementNoteOn)
-        {
-            if (modePoly == 1)
-                NoteOnPolyphonique(r);
-            else
-                NoteOnMonophonique(r);
-        }
-        else
-        {
-            if (modePoly == 1)
-                NoteOffPolyphonique(r);
-            else
-                NoteOffMonophonique(r);
-        }
+        CommandeNote(r);
         break;
 
     case 2:
@@ -87,21 +73,13 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
         break;
 
     case 21:
-        paramMixe.numMixe = r->canal;
-        paramMixe.valeur = r->niveau;
-        paramMixe.inverse = r->valeur;
-        paramMixe.clip = r->option;
-        mixe.Parametrage(&paramMixe, CSuperMixe::kCodeNiveau);
+        CommandeNiveauMixe(r);
         break;
     case 22:
-        paramMixe.numMixe = r->canal;
-        paramMixe.valeur = r->niveau;
-        mixe.Parametrage(&paramMixe, CSuperMixe::kCodeModulation);
+        CommandeModulationMixe(r);
         break;
     case 23:
-        paramMixe.numMixe = r->canal;
-        paramMixe.lien = r->option;
-        mixe.Parametrage(&paramMixe, CSuperMixe::kCodeLien);
+        CommandeLienMixe(r);
         break;
 
     case 24:
@@ -120,16 +98,11 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
         break;
 
     case 31:
-        glissandoToujours = r->glissandoToujours;
-        sansRetrigg = r->sansRetrigg;
-        glissandoActif = r->actif;
-        // A step of exactly 1.0 key per block means no glide at all.
-        vitesseGlissando = r->tempsGlissando == 0.0f ? 1.0f : 127.0f / (r->tempsGlissando * 10.0f);
+        CommandeGlissando(r);
         break;
 
     case 34:
-        baseBendOsc = tables.Bend48()[IndexBouton(r->plageBendOsc, TablesPartagees::kTailleBend48 - 1)];
-        baseBendFiltre = r->baseBendFiltre;
+        CommandePlageBend(r);
         break;
 
     case 36:
@@ -141,19 +114,11 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
         break;
 
     case 38:
-        pad[0] = r->valeur1;
-        pad[1] = r->valeur2;
-        pad[2] = r->valeur3;
-        pad[3] = r->valeur4;
+        CommandePads(r);
         break;
 
     case 39:
-        if (r->limiteRelease <= 0)
-            limiteRelease = 1;
-        else if (r->limiteRelease >= nbrVoiesActives)
-            limiteRelease = nbrVoiesActives - 1;
-        else
-            limiteRelease = r->limiteRelease;
+        CommandeLimiteRelease(r->limiteRelease);
         break;
 
     case 41:
@@ -164,42 +129,19 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
     case 43:
     case 44:
     case 45:
-    {
-        // The filter's fourth depth (resonance input) comes from valeur5,
-        // the fifth (unused) from valeur4.
-        paramFiltrage.profondeurFm[0] = r->valeur1;
-        paramFiltrage.profondeurFm[1] = r->valeur2;
-        paramFiltrage.profondeurFm[2] = r->valeur3;
-        paramFiltrage.profondeurFm[3] = r->valeur5;
-        paramFiltrage.profondeurFm[4] = r->valeur4;
-        filtres[code - 42].Parametrage(&paramFiltrage, CFiltrage::kCmdProfondeurs);
+        CommandeProfondeursFiltre(r, code - 42);
         break;
-    }
 
     case 46:
-    {
-        const long o = BorneVoie(r->index, nbrOscillateurs);
-        paramOscillateur.profondeurFm[0] = r->valeur1;
-        paramOscillateur.profondeurFm[1] = r->valeur2;
-        paramOscillateur.profondeurFm[2] = r->valeur3;
-        paramOscillateur.profondeurFm[3] = r->valeur4;
-        paramOscillateur.profondeurFm[4] = r->valeur5;
-        oscillateurs[o].Parametrage(&paramOscillateur, kCmdOscProfondeursFm);
+        CommandeProfondeursFmOsc(r);
         break;
-    }
     case 47:
-    {
-        const long o = BorneVoie(r->index, nbrOscillateurs);
-        paramOscillateur.profondeurPwm[0] = r->valeur1;
-        paramOscillateur.profondeurPwm[1] = r->valeur2;
-        oscillateurs[o].Parametrage(&paramOscillateur, kCmdOscProfondeursPwm);
+        CommandeProfondeursPwmOsc(r);
         break;
-    }
 
     case 48:
     case 49:
-        paramVca.amountAM = r->valeur1;
-        vca[code - 48].Parametrage(&paramVca, kCodeVcaAmountAM);
+        CommandeAmVca(r, code - 48);
         break;
 
     case 60:
@@ -213,32 +155,20 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
 
     case 64:
     case 65:
-        paramResonnateur.bande = r->index;
-        paramResonnateur.gainDb = r->gainBande;
-        paramResonnateur.qualite = r->qualiteBande;
-        resonnateurs[code - 64].Parametrage(&paramResonnateur, CResonnateur::kCodeBande);
-        bancBus[code - 64] = r->actif;
+        CommandeBancFiltres(r, code - 64);
         break;
 
     case 66:
     case 67:
-        paramVca.volume = r->volumeVca;
-        vca[code - 66].Parametrage(&paramVca, kCodeVcaVolume);
-        paramVca.clip = r->option;
-        vca[code - 66].Parametrage(&paramVca, kCodeVcaClip);
+        CommandeVolumeVca(r, code - 66);
         break;
 
     case 68:
-        paramTriggDelai.delai1 = r->delaiTrigg1;
-        paramTriggDelai.delai2 = r->delaiTrigg2;
-        paramTriggDelai.mode = r->modeDelaiTrigg;
-        triggDelai.Parametrage(&paramTriggDelai, CDualTriggDelai::kCodeReglages);
+        CommandeTriggDelai(r);
         break;
 
     case 70:
-        paramNoise.frequenceBas = r->coupurePasseBas;
-        paramNoise.frequenceHaut = r->coupurePasseHaut;
-        noise.Parametrage(&paramNoise, CNoise::kCodeCoupures);
+        CommandeNoise(r);
         break;
 
     case 73:
@@ -250,56 +180,19 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
 
     case 81:
     case 82:
-        paramChorus.voix = r->typeEffet;
-        paramChorus.profondeur = r->effet1;
-        paramChorus.delai = r->effet2;
-        paramChorus.vitesse = r->effet3;
-        paramChorus.vitesseStereo = r->effet4;
-        paramChorus.largeurStereo = r->effet5;
-        paramChorus.niveauEffet = r->niveauEffet;
-        paramChorus.niveauDirect = r->niveauDirect;
-        chorus[code - 81].Parametrage(&paramChorus, CChorus::kCodeChorus);
+        CommandeChorus(r, code - 81);
         break;
 
     case 83:
     case 84:
-        paramLfo.rate = r->vitesse;
-        paramLfo.width = r->largeurLfo;
-        paramLfo.delai = r->retardLfo;
-        paramLfo.fade = r->fonduLfo;
-        paramLfo.amountFM = r->valeur1;
-        paramLfo.amountPWM = r->valeur2;
-        paramLfo.syncTempo = r->synchroTempo;
-        paramLfo.tempo = r->tempo;
-        paramLfo.rapportTempo = r->diviseurGauche;
-        lfo[code - 83].Parametrage(&paramLfo, CLfo::kCodeReglages);
+        CommandeLfo(r, code - 83);
         break;
 
     case 85:
-        paramSequenceur.numPas = r->pas;
-        paramSequenceur.ligne1 = r->valeurPas1;
-        paramSequenceur.ligne2 = r->valeurPas2;
-        paramSequenceur.ligne3 = r->valeurPas3;
-        paramSequenceur.duree = r->optionPas1;
-        paramSequenceur.pasSuivant = r->optionPas2;
-        paramSequenceur.liaison = r->optionPas3;
-        paramSequenceur.repetition = r->optionPas4;
-        sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodePas);
+        CommandePasSequenceur(r);
         break;
     case 86:
-        paramSequenceur.tempsGlissement[0] = r->glisse1;
-        paramSequenceur.tempsGlissement[1] = r->glisse2;
-        paramSequenceur.tempsGlissement[2] = r->glisse3;
-        paramSequenceur.tempsGlissement[3] = r->glisse4;
-        paramSequenceur.rate = r->vitesse;
-        paramSequenceur.amountFM = r->valeur1;
-        paramSequenceur.tempsSustain = r->tenue;
-        paramSequenceur.modeSortie4 = r->choixSequence;
-        paramSequenceur.syncTempo = r->synchroTempo;
-        paramSequenceur.tempo = r->tempo;
-        paramSequenceur.rapportTempo = r->diviseurGauche;
-        paramSequenceur.allerRetour = r->optionSequence;
-        sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodeReglages);
+        CommandeReglagesSequenceur(r);
         break;
     case 87:
         sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodeDepart);
@@ -308,10 +201,7 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
         sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodeArret);
         break;
     case 89:
-        paramSequenceur.numPas = r->pas;
-        sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodePasCourant);
-        paramSequenceur.numPas = r->canal;
-        sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodeLigne);
+        CommandePasEtLigneSequenceur(r);
         break;
     case 90:
         paramSequenceur.numPas = r->pas;
@@ -329,16 +219,11 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
         break;
 
     case 101:
-        nbrVoiesPoly = std::min(r->nbrVoies, kNbrVoiesMax);
-        if (modePoly == 1 || modeUnisson == 1)
-            ProgPolyphonique(nbrVoiesPoly);
+        CommandePolyphonie(r->nbrVoies);
         break;
 
     case 102:
-        // The oscillators accept command 10 and do nothing with it; their
-        // record has no field for the value.
-        for (COscillateur& o : oscillateurs)
-            o.Parametrage(&paramOscillateur, kCmdOscValeur);
+        CommandeValeurOscillateurs();
         break;
 
     case 103:
@@ -360,30 +245,16 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
     case 115:
     case 116:
     case 117:
-        paramSuiveur.temps = r->tempsAttaque;
-        paramSuiveur.seuil = r->seuil;
-        paramSuiveur.suiviLente = r->valeur;
-        suiveurs[code - 114].Parametrage(&paramSuiveur, CSuiveur::kCodeReglages);
+        CommandeSuiveur(r, code - 114);
         break;
 
     case 118:
     case 119:
-        paramSample.rate = r->vitesse;
-        paramSample.syncTrigg = r->option;
-        paramSample.tempsGlissement = r->tempsGlissando;
-        paramSample.amountFM = r->valeur1;
-        samples[code - 118].Parametrage(&paramSample, CSample::kCodeReglages);
+        CommandeSample(r, code - 118);
         break;
 
     case 120:
-        paramRingMod.frequence = r->vitesse;
-        paramRingMod.valeur = r->niveau;
-        paramRingMod.mode = r->valeur;
-        ringMod.Parametrage(&paramRingMod, CRingMod::kCodeReglages);
-        paramRingMod.valeur = r->valeur1;
-        ringMod.Parametrage(&paramRingMod, CRingMod::kCodeAmountFM);
-        paramRingMod.valeur = r->valeur2;
-        ringMod.Parametrage(&paramRingMod, CRingMod::kCodeAmountProfondeur);
+        CommandeRingMod(r);
         break;
 
     case 121:
@@ -391,51 +262,20 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
         break;
 
     case 128:
-        paramOscillateur.lissageDerive = kLissageDerive;
-        paramOscillateur.profondeurDerive = kEchelleDerive * r->accordage;
-        for (COscillateur& o : oscillateurs)
-            o.Parametrage(&paramOscillateur, kCmdOscDerive);
-        // Filter 4 has no drift of its own.
-        paramFiltrage.lissageDerive = kLissageDerive;
-        paramFiltrage.profondeurDerive = kEchelleDerive * r->accordage;
-        for (long k = 0; k < 3; ++k)
-            filtres[k].Parametrage(&paramFiltrage, CFiltrage::kCmdDerive);
+        CommandeDerive(r->accordage);
         break;
 
     case 129:
-        paramFormant.indice = r->canal;
-        paramFormant.frequence = r->frequenceHz;
-        paramFormant.gain = r->gainDb;
-        paramFormant.resonance = r->resonance;
-        formant.Parametrage(&paramFormant, CFormant::kCodeBande);
-        paramFormant.modFrequence = r->valeur1;
-        paramFormant.modGain = r->valeur2;
-        paramFormant.modResonance = r->valeur3;
-        formant.Parametrage(&paramFormant, CFormant::kCodeModBande);
+        CommandeBandeFormant(r);
         break;
 
     case 130:
-        paramBodshift.frequence = r->vitesse;
-        paramBodshift.mixage = r->niveau;
-        paramBodshift.gamme = r->gamme;
-        bodshift.Parametrage(&paramBodshift, CBodshift::kCodeReglage);
-        paramBodshift.quantiteMod1 = r->valeur1;
-        paramBodshift.quantiteMod2 = r->valeur2;
-        paramBodshift.quantiteMod3 = r->valeur3;
-        bodshift.Parametrage(&paramBodshift, CBodshift::kCodeQuantites);
+        CommandeBodshift(r);
         break;
 
     case 131:
     case 132:
-        paramPhaser.nbrEtages = r->typeEffet;
-        paramPhaser.profondeur = r->effet1;
-        paramPhaser.frequence = r->effet2;
-        paramPhaser.vitesse = r->effet3;
-        paramPhaser.largeurStereo = r->effet5;
-        paramPhaser.reinjection = r->resonance;
-        paramPhaser.niveauEffet = r->niveauEffet;
-        paramPhaser.niveauDirect = r->niveauDirect;
-        phasers[code - 131].Parametrage(&paramPhaser, CPhaser::kCodePhaser);
+        CommandePhaser(r, code - 131);
         break;
 
     case 133:
@@ -453,10 +293,7 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
         break;
 
     case 137:
-        paramFormant.modVoyelle = r->valeur4;
-        paramFormant.reserve1 = r->valeur;
-        paramFormant.voyelle = r->valeurNormee;
-        formant.Parametrage(&paramFormant, CFormant::kCodeVoyelle);
+        CommandeVoyelleFormant(r);
         break;
 
     default:
@@ -464,6 +301,69 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
     }
     return 0;
 }
+
+// ---- Notes, play modes and performance controls ----
+
+void CModZelk::CommandeNote(ParamModZelk* r)
+{
+    evenementNote = 1;
+    if (r->valeur == kEvenementNoteOn)
+    {
+        if (modePoly == 1)
+            NoteOnPolyphonique(r);
+        else
+            NoteOnMonophonique(r);
+    }
+    else
+    {
+        if (modePoly == 1)
+            NoteOffPolyphonique(r);
+        else
+            NoteOffMonophonique(r);
+    }
+}
+
+void CModZelk::CommandeGlissando(ParamModZelk* r)
+{
+    glissandoToujours = r->glissandoToujours;
+    sansRetrigg = r->sansRetrigg;
+    glissandoActif = r->actif;
+    // A step of exactly 1.0 key per block means no glide at all.
+    vitesseGlissando = r->tempsGlissando == 0.0f ? 1.0f : 127.0f / (r->tempsGlissando * 10.0f);
+}
+
+void CModZelk::CommandePlageBend(ParamModZelk* r)
+{
+    baseBendOsc = tables.Bend48()[IndexBouton(r->plageBendOsc, TablesPartagees::kTailleBend48 - 1)];
+    baseBendFiltre = r->baseBendFiltre;
+}
+
+void CModZelk::CommandePads(ParamModZelk* r)
+{
+    pad[0] = r->valeur1;
+    pad[1] = r->valeur2;
+    pad[2] = r->valeur3;
+    pad[3] = r->valeur4;
+}
+
+void CModZelk::CommandeLimiteRelease(long limite)
+{
+    if (limite <= 0)
+        limiteRelease = 1;
+    else if (limite >= nbrVoiesActives)
+        limiteRelease = nbrVoiesActives - 1;
+    else
+        limiteRelease = limite;
+}
+
+void CModZelk::CommandePolyphonie(long nbrVoies)
+{
+    nbrVoiesPoly = std::min(nbrVoies, kNbrVoiesMax);
+    if (modePoly == 1 || modeUnisson == 1)
+        ProgPolyphonique(nbrVoiesPoly);
+}
+
+// ---- Envelopes ----
 
 void CModZelk::CommandeAdsr(ParamModZelk* r, long n)
 {
@@ -498,6 +398,8 @@ void CModZelk::CommandeAdsr(ParamModZelk* r, long n)
             a.Parametrage(&paramAdsr, kCodeAdsrReleaseInfinie);
     }
 }
+
+// ---- Oscillators ----
 
 void CModZelk::CommandeOscillateur(ParamModZelk* r)
 {
@@ -534,6 +436,48 @@ void CModZelk::CommandeOscillateur(ParamModZelk* r)
     oscillateurs[o].Parametrage(&paramOscillateur, kCmdOscSourceCommune);
 }
 
+void CModZelk::CommandeProfondeursFmOsc(ParamModZelk* r)
+{
+    const long o = BorneVoie(r->index, nbrOscillateurs);
+    paramOscillateur.profondeurFm[0] = r->valeur1;
+    paramOscillateur.profondeurFm[1] = r->valeur2;
+    paramOscillateur.profondeurFm[2] = r->valeur3;
+    paramOscillateur.profondeurFm[3] = r->valeur4;
+    paramOscillateur.profondeurFm[4] = r->valeur5;
+    oscillateurs[o].Parametrage(&paramOscillateur, kCmdOscProfondeursFm);
+}
+
+void CModZelk::CommandeProfondeursPwmOsc(ParamModZelk* r)
+{
+    const long o = BorneVoie(r->index, nbrOscillateurs);
+    paramOscillateur.profondeurPwm[0] = r->valeur1;
+    paramOscillateur.profondeurPwm[1] = r->valeur2;
+    oscillateurs[o].Parametrage(&paramOscillateur, kCmdOscProfondeursPwm);
+}
+
+void CModZelk::CommandeValeurOscillateurs()
+{
+    // The oscillators accept command 10 and do nothing with it; their
+    // record has no field for the value.
+    for (COscillateur& o : oscillateurs)
+        o.Parametrage(&paramOscillateur, kCmdOscValeur);
+}
+
+void CModZelk::CommandeDerive(float accordage)
+{
+    paramOscillateur.lissageDerive = kLissageDerive;
+    paramOscillateur.profondeurDerive = kEchelleDerive * accordage;
+    for (COscillateur& o : oscillateurs)
+        o.Parametrage(&paramOscillateur, kCmdOscDerive);
+    // Filter 4 has no drift of its own.
+    paramFiltrage.lissageDerive = kLissageDerive;
+    paramFiltrage.profondeurDerive = kEchelleDerive * accordage;
+    for (long k = 0; k < 3; ++k)
+        filtres[k].Parametrage(&paramFiltrage, CFiltrage::kCmdDerive);
+}
+
+// ---- Filters and the filter bank ----
+
 void CModZelk::CommandeFiltre(ParamModZelk* r, long k)
 {
     ReglageFiltre& reglage = reglageFiltre[k];
@@ -544,6 +488,29 @@ void CModZelk::CommandeFiltre(ParamModZelk* r, long k)
     reglage.gainDb = r->gainDb;
     reglage.zoneClavier = r->zoneClavier;
 }
+
+void CModZelk::CommandeProfondeursFiltre(ParamModZelk* r, long k)
+{
+    // The filter's fourth depth (resonance input) comes from valeur5,
+    // the fifth (unused) from valeur4.
+    paramFiltrage.profondeurFm[0] = r->valeur1;
+    paramFiltrage.profondeurFm[1] = r->valeur2;
+    paramFiltrage.profondeurFm[2] = r->valeur3;
+    paramFiltrage.profondeurFm[3] = r->valeur5;
+    paramFiltrage.profondeurFm[4] = r->valeur4;
+    filtres[k].Parametrage(&paramFiltrage, CFiltrage::kCmdProfondeurs);
+}
+
+void CModZelk::CommandeBancFiltres(ParamModZelk* r, long bus)
+{
+    paramResonnateur.bande = r->index;
+    paramResonnateur.gainDb = r->gainBande;
+    paramResonnateur.qualite = r->qualiteBande;
+    resonnateurs[bus].Parametrage(&paramResonnateur, CResonnateur::kCodeBande);
+    bancBus[bus] = r->actif;
+}
+
+// ---- Keyboard follow and pitch bend ----
 
 void CModZelk::CommandeZone(ParamModZelk* r, long zone)
 {
@@ -574,6 +541,62 @@ void CModZelk::CommandeBend(float bend)
         bendFiltre[k] = facteur(reglageFiltre[k].zoneClavier, baseBendFiltre);
 }
 
+// ---- Mixer, amplifiers, trigger delay and noise ----
+
+void CModZelk::CommandeNiveauMixe(ParamModZelk* r)
+{
+    paramMixe.numMixe = r->canal;
+    paramMixe.valeur = r->niveau;
+    paramMixe.inverse = r->valeur;
+    paramMixe.clip = r->option;
+    mixe.Parametrage(&paramMixe, CSuperMixe::kCodeNiveau);
+}
+
+void CModZelk::CommandeModulationMixe(ParamModZelk* r)
+{
+    paramMixe.numMixe = r->canal;
+    paramMixe.valeur = r->niveau;
+    mixe.Parametrage(&paramMixe, CSuperMixe::kCodeModulation);
+}
+
+void CModZelk::CommandeLienMixe(ParamModZelk* r)
+{
+    paramMixe.numMixe = r->canal;
+    paramMixe.lien = r->option;
+    mixe.Parametrage(&paramMixe, CSuperMixe::kCodeLien);
+}
+
+void CModZelk::CommandeAmVca(ParamModZelk* r, long n)
+{
+    paramVca.amountAM = r->valeur1;
+    vca[n].Parametrage(&paramVca, kCodeVcaAmountAM);
+}
+
+void CModZelk::CommandeVolumeVca(ParamModZelk* r, long n)
+{
+    paramVca.volume = r->volumeVca;
+    vca[n].Parametrage(&paramVca, kCodeVcaVolume);
+    paramVca.clip = r->option;
+    vca[n].Parametrage(&paramVca, kCodeVcaClip);
+}
+
+void CModZelk::CommandeTriggDelai(ParamModZelk* r)
+{
+    paramTriggDelai.delai1 = r->delaiTrigg1;
+    paramTriggDelai.delai2 = r->delaiTrigg2;
+    paramTriggDelai.mode = r->modeDelaiTrigg;
+    triggDelai.Parametrage(&paramTriggDelai, CDualTriggDelai::kCodeReglages);
+}
+
+void CModZelk::CommandeNoise(ParamModZelk* r)
+{
+    paramNoise.frequenceBas = r->coupurePasseBas;
+    paramNoise.frequenceHaut = r->coupurePasseHaut;
+    noise.Parametrage(&paramNoise, CNoise::kCodeCoupures);
+}
+
+// ---- Bus effects: delay, chorus and phaser ----
+
 void CModZelk::CommandeDelai(ParamModZelk* r, long bus)
 {
     paramDelai.tempsGauche = r->tempsGauche;
@@ -594,6 +617,152 @@ void CModZelk::CommandeDelai(ParamModZelk* r, long bus)
     delaiBus[bus] = r->actif;
     gainDirectDelai = std::pow(10.0f, 0.05f * r->niveauDirect);
 }
+
+void CModZelk::CommandeChorus(ParamModZelk* r, long bus)
+{
+    paramChorus.voix = r->typeEffet;
+    paramChorus.profondeur = r->effet1;
+    paramChorus.delai = r->effet2;
+    paramChorus.vitesse = r->effet3;
+    paramChorus.vitesseStereo = r->effet4;
+    paramChorus.largeurStereo = r->effet5;
+    paramChorus.niveauEffet = r->niveauEffet;
+    paramChorus.niveauDirect = r->niveauDirect;
+    chorus[bus].Parametrage(&paramChorus, CChorus::kCodeChorus);
+}
+
+void CModZelk::CommandePhaser(ParamModZelk* r, long bus)
+{
+    paramPhaser.nbrEtages = r->typeEffet;
+    paramPhaser.profondeur = r->effet1;
+    paramPhaser.frequence = r->effet2;
+    paramPhaser.vitesse = r->effet3;
+    paramPhaser.largeurStereo = r->effet5;
+    paramPhaser.reinjection = r->resonance;
+    paramPhaser.niveauEffet = r->niveauEffet;
+    paramPhaser.niveauDirect = r->niveauDirect;
+    phasers[bus].Parametrage(&paramPhaser, CPhaser::kCodePhaser);
+}
+
+// ---- Modulation sources: LFO, sequencer, follower, sample and hold ----
+
+void CModZelk::CommandeLfo(ParamModZelk* r, long n)
+{
+    paramLfo.rate = r->vitesse;
+    paramLfo.width = r->largeurLfo;
+    paramLfo.delai = r->retardLfo;
+    paramLfo.fade = r->fonduLfo;
+    paramLfo.amountFM = r->valeur1;
+    paramLfo.amountPWM = r->valeur2;
+    paramLfo.syncTempo = r->synchroTempo;
+    paramLfo.tempo = r->tempo;
+    paramLfo.rapportTempo = r->diviseurGauche;
+    lfo[n].Parametrage(&paramLfo, CLfo::kCodeReglages);
+}
+
+void CModZelk::CommandePasSequenceur(ParamModZelk* r)
+{
+    paramSequenceur.numPas = r->pas;
+    paramSequenceur.ligne1 = r->valeurPas1;
+    paramSequenceur.ligne2 = r->valeurPas2;
+    paramSequenceur.ligne3 = r->valeurPas3;
+    paramSequenceur.duree = r->optionPas1;
+    paramSequenceur.pasSuivant = r->optionPas2;
+    paramSequenceur.liaison = r->optionPas3;
+    paramSequenceur.repetition = r->optionPas4;
+    sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodePas);
+}
+
+void CModZelk::CommandeReglagesSequenceur(ParamModZelk* r)
+{
+    paramSequenceur.tempsGlissement[0] = r->glisse1;
+    paramSequenceur.tempsGlissement[1] = r->glisse2;
+    paramSequenceur.tempsGlissement[2] = r->glisse3;
+    paramSequenceur.tempsGlissement[3] = r->glisse4;
+    paramSequenceur.rate = r->vitesse;
+    paramSequenceur.amountFM = r->valeur1;
+    paramSequenceur.tempsSustain = r->tenue;
+    paramSequenceur.modeSortie4 = r->choixSequence;
+    paramSequenceur.syncTempo = r->synchroTempo;
+    paramSequenceur.tempo = r->tempo;
+    paramSequenceur.rapportTempo = r->diviseurGauche;
+    paramSequenceur.allerRetour = r->optionSequence;
+    sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodeReglages);
+}
+
+void CModZelk::CommandePasEtLigneSequenceur(ParamModZelk* r)
+{
+    paramSequenceur.numPas = r->pas;
+    sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodePasCourant);
+    paramSequenceur.numPas = r->canal;
+    sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodeLigne);
+}
+
+void CModZelk::CommandeSuiveur(ParamModZelk* r, long n)
+{
+    paramSuiveur.temps = r->tempsAttaque;
+    paramSuiveur.seuil = r->seuil;
+    paramSuiveur.suiviLente = r->valeur;
+    suiveurs[n].Parametrage(&paramSuiveur, CSuiveur::kCodeReglages);
+}
+
+void CModZelk::CommandeSample(ParamModZelk* r, long n)
+{
+    paramSample.rate = r->vitesse;
+    paramSample.syncTrigg = r->option;
+    paramSample.tempsGlissement = r->tempsGlissando;
+    paramSample.amountFM = r->valeur1;
+    samples[n].Parametrage(&paramSample, CSample::kCodeReglages);
+}
+
+// ---- Voice processors: ring modulator, shifter, formant filter ----
+
+void CModZelk::CommandeRingMod(ParamModZelk* r)
+{
+    paramRingMod.frequence = r->vitesse;
+    paramRingMod.valeur = r->niveau;
+    paramRingMod.mode = r->valeur;
+    ringMod.Parametrage(&paramRingMod, CRingMod::kCodeReglages);
+    paramRingMod.valeur = r->valeur1;
+    ringMod.Parametrage(&paramRingMod, CRingMod::kCodeAmountFM);
+    paramRingMod.valeur = r->valeur2;
+    ringMod.Parametrage(&paramRingMod, CRingMod::kCodeAmountProfondeur);
+}
+
+void CModZelk::CommandeBodshift(ParamModZelk* r)
+{
+    paramBodshift.frequence = r->vitesse;
+    paramBodshift.mixage = r->niveau;
+    paramBodshift.gamme = r->gamme;
+    bodshift.Parametrage(&paramBodshift, CBodshift::kCodeReglage);
+    paramBodshift.quantiteMod1 = r->valeur1;
+    paramBodshift.quantiteMod2 = r->valeur2;
+    paramBodshift.quantiteMod3 = r->valeur3;
+    bodshift.Parametrage(&paramBodshift, CBodshift::kCodeQuantites);
+}
+
+void CModZelk::CommandeBandeFormant(ParamModZelk* r)
+{
+    paramFormant.indice = r->canal;
+    paramFormant.frequence = r->frequenceHz;
+    paramFormant.gain = r->gainDb;
+    paramFormant.resonance = r->resonance;
+    formant.Parametrage(&paramFormant, CFormant::kCodeBande);
+    paramFormant.modFrequence = r->valeur1;
+    paramFormant.modGain = r->valeur2;
+    paramFormant.modResonance = r->valeur3;
+    formant.Parametrage(&paramFormant, CFormant::kCodeModBande);
+}
+
+void CModZelk::CommandeVoyelleFormant(ParamModZelk* r)
+{
+    paramFormant.modVoyelle = r->valeur4;
+    paramFormant.reserve1 = r->valeur;
+    paramFormant.voyelle = r->valeurNormee;
+    formant.Parametrage(&paramFormant, CFormant::kCodeVoyelle);
+}
+
+// ---- Sequencer chord rows and the voice spread ----
 
 void CModZelk::ChangeRangeeAccord(long& rangee, long nouvelle)
 {
