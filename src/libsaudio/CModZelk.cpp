@@ -60,9 +60,53 @@ void CModZelk::CalculeCoefficientsLissage()
 
 long CModZelk::Init(ParamModZelk* record)
 {
-    // 1. Rate and counts.
+    FixeCadenceInit(record->nbrSorties);
+    tables.Construit();
+
+    // The first oscillator gives the geometry of every other module, so a
+    // failure here stops before anything else is built.
+    if (InitOscillateurs() != 0)
+    {
+        Fin();
+        return 1;
+    }
+    PrendGeometrie();
+
+    // Every module is built even after a failure; the count decides below.
+    long echecs = InitFiltres();
+    echecs += InitEnveloppesVca();
+    AlloueSommesBus();
+    echecs += InitVca();
+    echecs += InitEnveloppesLibres();
+    files.Init(nbrEchSynthese, nbrSorties);
+    echecs += InitEffetsBus();
+    echecs += InitModulesVoix();
+    if (echecs != 0)
+    {
+        Fin();
+        return 1;
+    }
+
+    ReinitTableVoix();
+    InitSortiesMoteur();
+    ReglagesParDefaut();
+    VideBaieEtRendu();
+    InitEtalementVoix();
+    return 0;
+}
+
+template <typename Param>
+void CModZelk::DonneGeometrie(Param& param, long nbrVoies) const
+{
+    param.nbrVoies = nbrVoies;
+    param.nbrEchSynthese = nbrEchSynthese;
+    param.nbrEchGarde = nbrEchGarde;
+}
+
+void CModZelk::FixeCadenceInit(long sorties)
+{
     echParMs = kFrequenceInit / 1000.0f;
-    nbrSorties = record->nbrSorties;
+    nbrSorties = sorties;
     frequenceEch = static_cast<float>(kFrequenceInit);
     periodeEch = 1.0f / frequenceEch;
     accordGeneral = volumeCible = volumeLisse = 1.0f;
@@ -71,18 +115,13 @@ long CModZelk::Init(ParamModZelk* record)
     nbrOscillateurs = kNbrOscillateurs;
     limiteRelease = 1;
     rapportDemiTon = std::pow(2.0, 1.0 / 12.0);
+}
 
-    // 2. Shared tables.
-    tables.Construit();
+long CModZelk::InitOscillateurs()
+{
     const DescripteurTable sinus = tables.Sinus();
-    const DescripteurTable p512 = tables.Puissance512();
-    const DescripteurTable p8 = tables.Puissance8();
-    const DescripteurTable p64 = tables.Puissance64();
     const DescripteurTable p10 = tables.Puissance10();
     const DescripteurTable p16 = tables.Puissance16();
-    const DescripteurTable tangente = tables.Tangente();
-
-    // 3. Oscillators; the first one gives the geometry of every module.
     paramOscillateur.nbrVoies = kNbrVoiesInit;
     paramOscillateur.tailleSinus = sinus.nbrPoints;
     paramOscillateur.tableSinus = sinus.adr;
@@ -97,67 +136,81 @@ long CModZelk::Init(ParamModZelk* record)
     long echecs = 0;
     for (long n = 0; n < kNbrOscillateurs; ++n)
         echecs += oscillateurs[n].Init(&paramOscillateur, 2, kFrequenceInit, n + 1) != 0 ? 1 : 0;
-    if (echecs != 0)
-    {
-        Fin();
-        return 1;
-    }
+    return echecs;
+}
 
-    // 4. Geometry.
+void CModZelk::PrendGeometrie()
+{
     nbrEchSynthese = oscillateurs[0].GetNbrEchSynthese();
     nbrEchDouble = 2 * nbrEchSynthese;
     nbrEchGarde = oscillateurs[0].GetNbrEchGarde();
-    // Every other module takes the oscillator's geometry.
-    auto DonneGeometrie = [this](auto& param, long nbrVoies) {
-        param.nbrVoies = nbrVoies;
-        param.nbrEchSynthese = nbrEchSynthese;
-        param.nbrEchGarde = nbrEchGarde;
-    };
+}
 
-    // 5. Filters.
+long CModZelk::InitFiltres()
+{
     DonneGeometrie(paramFiltrage, kNbrVoiesInit);
-    paramFiltrage.tablePuissance512 = p512;
-    paramFiltrage.tablePuissance8 = p8;
-    paramFiltrage.tablePuissance10 = p10;
-    paramFiltrage.tableTangente = tangente;
-    paramFiltrage.tableSinus = sinus;
+    paramFiltrage.tablePuissance512 = tables.Puissance512();
+    paramFiltrage.tablePuissance8 = tables.Puissance8();
+    paramFiltrage.tablePuissance10 = tables.Puissance10();
+    paramFiltrage.tableTangente = tables.Tangente();
+    paramFiltrage.tableSinus = tables.Sinus();
+    long echecs = 0;
     for (CFiltrage& f : filtres)
         echecs += f.Init(&paramFiltrage, 2, kFrequenceInit) != 0 ? 1 : 0;
+    return echecs;
+}
 
-    // 6. The amplifiers' envelopes read their own trigger per voice.
+long CModZelk::InitEnveloppesVca()
+{
+    // The amplifiers' envelopes read their own trigger per voice.
     DonneGeometrie(paramAdsr, kNbrVoiesInit);
     paramAdsr.modeTrigg = 2;
+    long echecs = 0;
     for (long n = 0; n < 2; ++n)
         echecs += adsr[n].Init(&paramAdsr, kCodeAdsrNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+    return echecs;
+}
 
-    // 7. Bus work arrays.
+void CModZelk::AlloueSommesBus()
+{
     sommeBus1.assign(nbrEchSynthese, 0.0f);
     sommeBus2.assign(nbrEchSynthese, 0.0f);
     bus2Gauche.assign(nbrEchSynthese, 0.0f);
     bus2Droite.assign(nbrEchSynthese, 0.0f);
+}
 
-    // 8. Amplifiers. Their outputs are the buses' per-voice inputs; taking
-    // them here keeps both amplifiers' outputs counted for the whole life.
+long CModZelk::InitVca()
+{
+    // The amplifiers' outputs are the buses' per-voice inputs; taking them
+    // here keeps both amplifiers' outputs counted for the whole life.
     DonneGeometrie(paramVca, kNbrVoiesInit);
+    long echecs = 0;
     for (CVca& a : vca)
         echecs += a.Init(&paramVca, kCodeVcaNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
     for (long voie = 0; voie < kNbrVoiesMax; ++voie)
         for (long b = 0; b < kNbrVca; ++b)
             echVca[b][voie] = vca[b].GetAdrOutput(kPortVcaSortieBus, voie)->adrEch;
+    return echecs;
+}
 
-    // 9. The free envelopes: a shared trigger source is read through voice 0.
+long CModZelk::InitEnveloppesLibres()
+{
+    // A shared trigger source is read through voice 0. The geometry is the
+    // one InitEnveloppesVca left in the record.
     paramAdsr.modeTrigg = 1;
+    long echecs = 0;
     for (long n = 2; n < kNbrAdsr; ++n)
         echecs += adsr[n].Init(&paramAdsr, kCodeAdsrNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+    return echecs;
+}
 
-    // 10. Sample queues.
-    files.Init(nbrEchSynthese, nbrSorties);
-
-    // 11. Bus effects.
+long CModZelk::InitEffetsBus()
+{
     paramChorus.nbrEchSynthese = nbrEchSynthese;
     paramChorus.frequenceEch = static_cast<float>(kFrequenceInit);
     paramPhaser.nbrEchSynthese = nbrEchSynthese;
     paramPhaser.frequenceEch = static_cast<float>(kFrequenceInit);
+    long echecs = 0;
     for (long b = 0; b < kNbrBus; ++b)
     {
         echecs += resonnateurs[b].Init(kFrequenceInit) != 0 ? 1 : 0;
@@ -165,8 +218,15 @@ long CModZelk::Init(ParamModZelk* record)
         echecs += chorus[b].Init(&paramChorus) != 0 ? 1 : 0;
         echecs += phasers[b].Init(&paramPhaser) != 0 ? 1 : 0;
     }
+    return echecs;
+}
 
-    // 12. The other per-voice modules, 3 voices each; the sequencer 16.
+long CModZelk::InitModulesVoix()
+{
+    // The other per-voice modules, 3 voices each; the sequencer 16.
+    const DescripteurTable sinus = tables.Sinus();
+    long echecs = 0;
+
     DonneGeometrie(paramMixe, kNbrVoiesInit);
     echecs += mixe.Init(&paramMixe, CSuperMixe::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
 
@@ -186,11 +246,12 @@ long CModZelk::Init(ParamModZelk* record)
     echecs += bodshift.Init(&paramBodshift, CBodshift::kCodeNbrVoies, static_cast<float>(kFrequenceInit)) != 0 ? 1 : 0;
 
     DonneGeometrie(paramFormant, kNbrVoiesInit);
-    paramFormant.puissance512 = p512;
-    paramFormant.puissance10 = p10;
-    paramFormant.tangente = tangente;
+    paramFormant.puissance512 = tables.Puissance512();
+    paramFormant.puissance10 = tables.Puissance10();
+    paramFormant.tangente = tables.Tangente();
     echecs += formant.Init(&paramFormant, CFormant::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
 
+    const DescripteurTable p64 = tables.Puissance64();
     DonneGeometrie(paramSample, kNbrVoiesInit);
     paramSample.tablePuissance64 = p64.adr;
     paramSample.nbrPointsPuissance64 = p64.nbrPoints;
@@ -211,15 +272,11 @@ long CModZelk::Init(ParamModZelk* record)
 
     DonneGeometrie(paramSequenceur, kNbrVoiesSequenceur);
     echecs += sequenceur.Init(&paramSequenceur, CSequenceur::kCodeNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
+    return echecs;
+}
 
-    // 13. Any failure releases what was built.
-    if (echecs != 0)
-    {
-        Fin();
-        return 1;
-    }
-
-    // 14. Voice table, oscillator and filter settings.
+void CModZelk::ReinitTableVoix()
+{
     for (long voie = 0; voie < kNbrVoiesMax; ++voie)
     {
         etatVoie[voie] = kEtatVoieRepos;
@@ -242,16 +299,22 @@ long CModZelk::Init(ParamModZelk* record)
         reglageFiltre[k].frequence = k == 0 ? kCoupureFiltre1 : kCoupureFiltres;
     }
     nbrEchBuffer = nbrEchSynthese + nbrEchGarde;
+}
 
-    // 15. The engine's own outputs, all 32 slots, no user yet.
+void CModZelk::InitSortiesMoteur()
+{
+    // All 32 slots, no user yet.
     sortiesMoteur.Init(nbrEchGarde, nbrEchSynthese);
     for (long voie = 0; voie < kNbrVoiesMax; ++voie)
     {
         pressionCible[voie] = 0.0f;
         pressionLissee[voie] = 0.0f;
     }
+}
 
-    // 16. Keyboard, pitch and bus defaults.
+void CModZelk::ReglagesParDefaut()
+{
+    // Keyboard, pitch and bus defaults.
     frequenceBase = kFrequenceBase;
     // Zone settings at their defaults, every position 508 (factor 1), values 0.
     suiviClavier.Init(tables.DemiTons().data(), TablesPartagees::kTailleDemiTons);
@@ -282,8 +345,11 @@ long CModZelk::Init(ParamModZelk* record)
     gainsPan[2] = gainsPan[3] = 0.0f;
     for (long voie = 0; voie < kNbrVoiesMax; ++voie)
         veloVoie[voie] = 0.0f;
+}
 
-    // 17. Patch bay empty, renderer state reset, the engine ready.
+void CModZelk::VideBaieEtRendu()
+{
+    // Patch bay empty, renderer state reset, the engine ready.
     for (long& c : connectionOfInput)
         c = -1;
     for (long& c : connectionOfOutput)
@@ -297,8 +363,11 @@ long CModZelk::Init(ParamModZelk* record)
     la440 = 0;
     initialise = 1;
     modeMono = 0;
+}
 
-    // 18. Voice spread from the drift generator.
+void CModZelk::InitEtalementVoix()
+{
+    // Voice spread from the drift generator.
     double x = kDeriveInit;
     for (long voie = 0; voie < kNbrVoiesMax; ++voie)
     {
@@ -310,7 +379,6 @@ long CModZelk::Init(ParamModZelk* record)
     }
     facteurDerive = kFacteurDerive;
     derive = x;
-    return 0;
 }
 
 void CModZelk::Fin()

@@ -315,6 +315,26 @@ public:
     long etatExterneDroite = 0;
 
 private:
+    // Construction steps of Init, in their order (CModZelk.cpp). The long
+    // ones return how many modules failed to initialise.
+    template <typename Param>
+    void DonneGeometrie(Param& param, long nbrVoies) const;
+    void FixeCadenceInit(long sorties);
+    long InitOscillateurs();
+    void PrendGeometrie();
+    long InitFiltres();
+    long InitEnveloppesVca();
+    void AlloueSommesBus();
+    long InitVca();
+    long InitEnveloppesLibres();
+    long InitEffetsBus();
+    long InitModulesVoix();
+    void ReinitTableVoix();
+    void InitSortiesMoteur();
+    void ReglagesParDefaut();
+    void VideBaieEtRendu();
+    void InitEtalementVoix();
+
     // Command helpers (CModZelkCommandes.cpp), one per command or family of
     // commands; n, k and bus are 0-based module indices.
     // Notes, play modes and performance controls.
