@@ -405,6 +405,16 @@ private:
     float Accord(long rangee) const;
     void DetecteFin(long bus, const float* somme);
     void RendBus(long bus, float* somme, float* gauche, float* droite);
+    // Steps of Synthese, in their order.
+    void ReleveModulesActifs();
+    void ProgOscillateursFixes();
+    void GestionModules();
+    void EffaceBlocs(float* left, float* right);
+    void SonLa440(bool bus1, bool bus2);
+    void AjouteBus2(float* left, float* right);
+    void CopieMix(long type, const float* canal);
+    void AppliqueVolume(float* left, float* right);
+    void EffaceMarquesRetrigg();
 
     // OnOff of the switchable modules, taken once at the start of a block.
     bool onOsc[kNbrOscillateurs] = {};

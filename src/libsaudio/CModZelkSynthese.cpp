@@ -411,12 +411,59 @@ void CModZelk::RendBus(long bus, float* somme, float* gauche, float* droite)
 
 void CModZelk::Synthese(float* left, float* right)
 {
-    // 1.
     if (initialise == 0)
         return;
-    const long B = nbrEchSynthese;
 
-    // 2. One consistent set of running modules for the whole block.
+    ReleveModulesActifs();
+
+    // A note that arrives from here on keeps its retrigger marks for the
+    // next block (EffaceMarquesRetrigg).
+    for (CLfo& l : lfo)
+        l.GestionLfo();
+    evenementNote = 0;
+
+    sequenceur.GestionSequenceur();
+    triggDelai.GestionDualTriggDelai();
+    adsr[0].GestionAdsr();
+    adsr[1].GestionAdsr();
+
+    // Controllers and the host input.
+    ControleLisse(SortiesMoteur::kTypeMolette, moletteLissee, molette, coef01ms);
+    EntreeExterne();
+    for (long p = 0; p < kNbrPads; ++p)
+        ControleLisse(SortiesMoteur::kTypePad1 + p, padLisse[p], pad[p], coef01ms);
+
+    ProgOscillateursFixes();
+    PasseVoix();
+    for (long a = 2; a < kNbrAdsr; ++a)
+        adsr[a].GestionAdsr();
+    GestionModules();
+
+    EffaceBlocs(left, right);
+    const bool bus1 = adsr[0].OnOff() != 0;
+    const bool bus2 = adsr[1].OnOff() != 0;
+    if (la440 != 0)
+        SonLa440(bus1, bus2);
+
+    // Bus 1 writes the output directly; bus 2 renders into its own pair,
+    // then joins it.
+    if (bus1)
+        RendBus(0, sommeBus1.data(), left, right);
+    if (bus2)
+        AjouteBus2(left, right);
+
+    // Final mix before the output volume.
+    CopieMix(SortiesMoteur::kTypeMixGauche, left);
+    CopieMix(SortiesMoteur::kTypeMixDroite, right);
+
+    AppliqueVolume(left, right);
+    if (evenementNote == 0)
+        EffaceMarquesRetrigg();
+}
+
+void CModZelk::ReleveModulesActifs()
+{
+    // One consistent set of running modules for the whole block.
     for (long i = 0; i < kNbrVca; ++i)
         onVca[i] = vca[i].OnOff() != 0;
     onNoise = noise.OnOff() != 0;
@@ -433,26 +480,11 @@ void CModZelk::Synthese(float* left, float* right)
         onFiltre[i] = filtres[i].OnOff() != 0;
     for (long i = 0; i < kNbrOscillateurs; ++i)
         onOsc[i] = oscillateurs[i].OnOff() != 0;
+}
 
-    // 3. A note that arrives from here on keeps its retrigger marks for the
-    // next block (step 18).
-    for (CLfo& l : lfo)
-        l.GestionLfo();
-    evenementNote = 0;
-
-    // 4.
-    sequenceur.GestionSequenceur();
-    triggDelai.GestionDualTriggDelai();
-    adsr[0].GestionAdsr();
-    adsr[1].GestionAdsr();
-
-    // 5. to 7. Controllers and the host input.
-    ControleLisse(SortiesMoteur::kTypeMolette, moletteLissee, molette, coef01ms);
-    EntreeExterne();
-    for (long p = 0; p < kNbrPads; ++p)
-        ControleLisse(SortiesMoteur::kTypePad1 + p, padLisse[p], pad[p], coef01ms);
-
-    // 8. Fixed-pitch oscillators run one pitch in slot 0 for every voice.
+void CModZelk::ProgOscillateursFixes()
+{
+    // Fixed-pitch oscillators run one pitch in slot 0 for every voice.
     for (long o = 0; o < kNbrOscillateurs; ++o)
     {
         const ReglageOsc& r = reglageOsc[o];
@@ -466,15 +498,11 @@ void CModZelk::Synthese(float* left, float* right)
         paramOscillateur.modeSynchro = r.modeSynchro;
         oscillateurs[o].Parametrage(&paramOscillateur, kCmdOscVoie);
     }
+}
 
-    // 9.
-    PasseVoix();
-
-    // 10.
-    for (long a = 2; a < kNbrAdsr; ++a)
-        adsr[a].GestionAdsr();
-
-    // 11. Module blocks in their fixed order.
+void CModZelk::GestionModules()
+{
+    // Module blocks in their fixed order.
     for (long o = 0; o < kNbrOscillateurs; ++o)
         if (onOsc[o])
             oscillateurs[o].Synthese();
@@ -499,74 +527,73 @@ void CModZelk::Synthese(float* left, float* right)
     for (long i = 0; i < kNbrVca; ++i)
         if (onVca[i])
             vca[i].GestionVca();
+}
 
-    // 12.
+void CModZelk::EffaceBlocs(float* left, float* right)
+{
+    const long B = nbrEchSynthese;
     float* somme1 = sommeBus1.data();
     float* somme2 = sommeBus2.data();
     std::fill(somme1, somme1 + B, 0.0f);
     std::fill(somme2, somme2 + B, 0.0f);
     std::fill(left, left + B, 0.0f);
     std::fill(right, right + B, 0.0f);
+}
 
-    // 13. Reference tone, read from LFO1's sine table. The phase is kept in
-    // [0, size) so that the interpolation never reads past the closing point.
-    const bool bus1 = adsr[0].OnOff() != 0;
-    const bool bus2 = adsr[1].OnOff() != 0;
-    if (la440 != 0)
+void CModZelk::SonLa440(bool bus1, bool bus2)
+{
+    // Read from LFO1's sine table. The phase is kept in [0, size) so that
+    // the interpolation never reads past the closing point.
+    const long B = nbrEchSynthese;
+    float* somme1 = sommeBus1.data();
+    float* somme2 = sommeBus2.data();
+    const long z = lfo[0].GetTailleTableSinus();
+    const float* table = lfo[0].GetAdrTableSinus();
+    const float taille = static_cast<float>(z);
+    const float d = static_cast<float>(periodeEch * static_cast<double>(z) * kFrequenceLa);
+    for (long i = 0; i < B; ++i)
     {
-        const long z = lfo[0].GetTailleTableSinus();
-        const float* table = lfo[0].GetAdrTableSinus();
-        const float taille = static_cast<float>(z);
-        const float d = static_cast<float>(periodeEch * static_cast<double>(z) * kFrequenceLa);
-        for (long i = 0; i < B; ++i)
-        {
-            phaseLa440 += d;
-            while (phaseLa440 >= taille)
-                phaseLa440 -= taille;
-            if (!(phaseLa440 >= 0.0f))
-                phaseLa440 = 0.0f;
-            const long j = static_cast<long>(phaseLa440);
-            const float f = phaseLa440 - static_cast<float>(j);
-            const float t = (table[j] * (1.0f - f) + table[j + 1] * f) * kNiveauLa;
-            if (bus1)
-                somme1[i] = t;
-            if (bus2)
-                somme2[i] = t;
-        }
+        phaseLa440 += d;
+        while (phaseLa440 >= taille)
+            phaseLa440 -= taille;
+        if (!(phaseLa440 >= 0.0f))
+            phaseLa440 = 0.0f;
+        const long j = static_cast<long>(phaseLa440);
+        const float f = phaseLa440 - static_cast<float>(j);
+        const float t = (table[j] * (1.0f - f) + table[j + 1] * f) * kNiveauLa;
+        if (bus1)
+            somme1[i] = t;
+        if (bus2)
+            somme2[i] = t;
     }
+}
 
-    // 14. Bus 1 writes the output directly.
-    if (bus1)
-        RendBus(0, somme1, left, right);
-
-    // 15. Bus 2 renders into its own pair, then joins the output.
-    if (bus2)
+void CModZelk::AjouteBus2(float* left, float* right)
+{
+    const long B = nbrEchSynthese;
+    float* g2 = bus2Gauche.data();
+    float* d2 = bus2Droite.data();
+    RendBus(1, sommeBus2.data(), g2, d2);
+    for (long i = 0; i < B; ++i)
     {
-        float* g2 = bus2Gauche.data();
-        float* d2 = bus2Droite.data();
-        RendBus(1, somme2, g2, d2);
-        for (long i = 0; i < B; ++i)
-        {
-            left[i] += g2[i];
-            right[i] += d2[i];
-        }
+        left[i] += g2[i];
+        right[i] += d2[i];
     }
+}
 
-    // 16. Final mix before the output volume.
-    if (sortiesMoteur.Pris(SortiesMoteur::kTypeMixGauche))
-    {
-        BufferAudio* b = sortiesMoteur.Buffer(SortiesMoteur::kTypeMixGauche, 0);
-        DeplaceHistorique(b);
-        std::copy(left, left + B, b->adrEch);
-    }
-    if (sortiesMoteur.Pris(SortiesMoteur::kTypeMixDroite))
-    {
-        BufferAudio* b = sortiesMoteur.Buffer(SortiesMoteur::kTypeMixDroite, 0);
-        DeplaceHistorique(b);
-        std::copy(right, right + B, b->adrEch);
-    }
+void CModZelk::CopieMix(long type, const float* canal)
+{
+    if (!sortiesMoteur.Pris(type))
+        return;
+    BufferAudio* b = sortiesMoteur.Buffer(type, 0);
+    DeplaceHistorique(b);
+    std::copy(canal, canal + nbrEchSynthese, b->adrEch);
+}
 
-    // 17. Output volume; a target of exactly 0 gives exact silence.
+void CModZelk::AppliqueVolume(float* left, float* right)
+{
+    // A target of exactly 0 gives exact silence.
+    const long B = nbrEchSynthese;
     if (std::fabs(volumeLisse - volumeCible) > kEcartLissage)
         for (long i = 0; i < B; ++i)
         {
@@ -589,18 +616,18 @@ void CModZelk::Synthese(float* left, float* right)
                 right[i] *= volumeCible;
             }
     }
+}
 
-    // 18. Retrigger marks live one whole block, two when a note arrived
-    // while this block rendered.
-    if (evenementNote == 0)
-    {
-        static constexpr long kTriggers[] = {SortiesMoteur::kTypeGate,           SortiesMoteur::kTypeRelease,
-                                             SortiesMoteur::kTypeZoneTrigg1,     SortiesMoteur::kTypeZoneTrigg1 + 1,
-                                             SortiesMoteur::kTypeZoneTrigg1 + 2, SortiesMoteur::kTypeZoneTrigg1 + 3,
-                                             SortiesMoteur::kTypeFin1,           SortiesMoteur::kTypeFin2,
-                                             SortiesMoteur::kTypeTransport1,     SortiesMoteur::kTypeTransport2};
-        for (long type : kTriggers)
-            if (sortiesMoteur.Pris(type))
-                ReinitReTrigg(SortieTrigger(type));
-    }
+void CModZelk::EffaceMarquesRetrigg()
+{
+    // Retrigger marks live one whole block; Synthese skips this, keeping
+    // them a second block, when a note arrived while the block rendered.
+    static constexpr long kTriggers[] = {SortiesMoteur::kTypeGate,           SortiesMoteur::kTypeRelease,
+                                         SortiesMoteur::kTypeZoneTrigg1,     SortiesMoteur::kTypeZoneTrigg1 + 1,
+                                         SortiesMoteur::kTypeZoneTrigg1 + 2, SortiesMoteur::kTypeZoneTrigg1 + 3,
+                                         SortiesMoteur::kTypeFin1,           SortiesMoteur::kTypeFin2,
+                                         SortiesMoteur::kTypeTransport1,     SortiesMoteur::kTypeTransport2};
+    for (long type : kTriggers)
+        if (sortiesMoteur.Pris(type))
+            ReinitReTrigg(SortieTrigger(type));
 }
