@@ -20,23 +20,7 @@ constexpr float kNoteGlisseeInit = 64.0f;
 constexpr double kDeriveInit = 0.1;
 constexpr double kFacteurDerive = 0.9999999;
 constexpr double kQuatreFacteurDerive = 3.9999996;  // 4 r, as the first sequence was computed
-constexpr double kProfondeurDetune = 0.0001;
 
-// Per-voice module commands used by the rate change.
-constexpr long kCmdAdsrReset = 53;
-constexpr long kCmdVcaEtat = 101;
-constexpr long kCmdMixeEtat = 118;
-constexpr long kCmdNoiseEtat = 38;
-constexpr long kCmdRingModEtat = 36;
-constexpr long kCmdBodshiftEtat = 36;
-constexpr long kCmdFormantEtat = 134;
-constexpr long kCmdSampleEtat = 54;
-constexpr long kCmdSuiveurEtat = 38;
-constexpr long kCmdLfoEtat = 3;
-constexpr long kCmdFiltreEtat = 4;
-constexpr long kCmdOscEtat = 3;
-
-constexpr long kPortVcaSortieBus = 3;
 
 float CoefficientLissage(double tempsMs, double echParMs)
 {
@@ -189,7 +173,7 @@ long CModZelk::InitVca()
         echecs += a.Init(&paramVca, kCodeVcaNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
     for (long voie = 0; voie < kNbrVoiesMax; ++voie)
         for (long b = 0; b < kNbrVca; ++b)
-            echVca[b][voie] = vca[b].GetAdrOutput(kPortVcaSortieBus, voie)->adrEch;
+            echVca[b][voie] = vca[b].GetAdrOutput(kPortVcaSortie, voie)->adrEch;
     return echecs;
 }
 
@@ -424,47 +408,69 @@ void CModZelk::Fin()
     tables.Libere();
 }
 
-void CModZelk::EtatVoieModules(long voie, long etat)
+void CModZelk::EtatVoieModules(long voie, long etat, PorteeEtat portee)
 {
+    // The voice pass tells only the modules running this block, and leaves
+    // the filters and oscillators to its own steps, which hand them the
+    // state together with the voice's cutoff and pitch.
+    const bool tous = portee == PorteeEtat::kTousModules;
     paramVca.voie = voie;
     paramVca.etat = etat;
-    for (CVca& a : vca)
-        a.Parametrage(&paramVca, kCmdVcaEtat);
+    for (long i = 0; i < kNbrVca; ++i)
+        if (tous || onVca[i])
+            vca[i].Parametrage(&paramVca, kCodeVcaEtatVoie);
     paramMixe.voie = voie;
     paramMixe.etat = etat;
-    mixe.Parametrage(&paramMixe, kCmdMixeEtat);
-    paramNoise.voie = voie;
-    paramNoise.etat = etat;
-    noise.Parametrage(&paramNoise, kCmdNoiseEtat);
-    paramRingMod.voie = voie;
-    paramRingMod.mode = etat;
-    ringMod.Parametrage(&paramRingMod, kCmdRingModEtat);
-    paramBodshift.voie = voie;
-    paramBodshift.etatVoie = etat;
-    bodshift.Parametrage(&paramBodshift, kCmdBodshiftEtat);
-    paramFormant.indice = voie;
-    paramFormant.etatVoie = etat;
-    formant.Parametrage(&paramFormant, kCmdFormantEtat);
+    mixe.Parametrage(&paramMixe, CSuperMixe::kCodeEtatVoie);
+    if (tous || onNoise)
+    {
+        paramNoise.voie = voie;
+        paramNoise.etat = etat;
+        noise.Parametrage(&paramNoise, CNoise::kCodeEtatVoie);
+    }
+    if (tous || onRingMod)
+    {
+        paramRingMod.voie = voie;
+        paramRingMod.mode = etat;
+        ringMod.Parametrage(&paramRingMod, CRingMod::kCodeEtatVoie);
+    }
+    if (tous || onBodshift)
+    {
+        paramBodshift.voie = voie;
+        paramBodshift.etatVoie = etat;
+        bodshift.Parametrage(&paramBodshift, CBodshift::kCodeEtatVoie);
+    }
+    if (tous || onFormant)
+    {
+        paramFormant.indice = voie;
+        paramFormant.etatVoie = etat;
+        formant.Parametrage(&paramFormant, CFormant::kCodeEtatVoie);
+    }
     paramSample.voie = voie;
     paramSample.etat = etat;
-    for (CSample& s : samples)
-        s.Parametrage(&paramSample, kCmdSampleEtat);
+    for (long i = 0; i < kNbrSamples; ++i)
+        if (tous || onSample[i])
+            samples[i].Parametrage(&paramSample, CSample::kCodeEtatVoie);
     paramSuiveur.voie = voie;
     paramSuiveur.etat = etat;
-    for (CSuiveur& s : suiveurs)
-        s.Parametrage(&paramSuiveur, kCmdSuiveurEtat);
+    for (long i = 0; i < kNbrSuiveurs; ++i)
+        if (tous || onSuiveur[i])
+            suiveurs[i].Parametrage(&paramSuiveur, CSuiveur::kCodeEtatVoie);
     paramLfo.voie = voie;
     paramLfo.etat = etat;
-    for (CLfo& l : lfo)
-        l.Parametrage(&paramLfo, kCmdLfoEtat);
+    for (long i = 0; i < kNbrLfo; ++i)
+        if (tous || onLfo[i])
+            lfo[i].Parametrage(&paramLfo, CLfo::kCodeEtatVoie);
+    if (!tous)
+        return;
     paramFiltrage.voie = voie;
     paramFiltrage.etat = etat;
     for (CFiltrage& f : filtres)
-        f.Parametrage(&paramFiltrage, kCmdFiltreEtat);
+        f.Parametrage(&paramFiltrage, CFiltrage::kCmdEtatVoie);
     paramOscillateur.voie = voie;
     paramOscillateur.etat = etat;
     for (COscillateur& o : oscillateurs)
-        o.Parametrage(&paramOscillateur, kCmdOscEtat);
+        o.Parametrage(&paramOscillateur, COscillateur::kCmdVoie);
 }
 
 void CModZelk::ChgtFreqEch(float rate)
@@ -478,9 +484,9 @@ void CModZelk::ChgtFreqEch(float rate)
     {
         paramAdsr.voie = voie;
         for (CAdsr& a : adsr)
-            a.Parametrage(&paramAdsr, kCmdAdsrReset);
+            a.Parametrage(&paramAdsr, kCodeAdsrResetVoie);
         etatVoie[voie] = kEtatVoieRepos;
-        EtatVoieModules(voie, kEtatVoieRepos);
+        EtatVoieModules(voie, kEtatVoieRepos, PorteeEtat::kTousModules);
     }
 
     // One block of every module so that their buffers settle idle. A key

@@ -50,6 +50,7 @@ public:
     static constexpr long kNbrBus = 2;
     static constexpr long kNbrPads = 4;     // pad 1 X, pad 1 Y, pad 2 X, pad 2 Y
     static constexpr long kProfondeurPile = 31;  // mono held-note stack entries (0..30 used)
+    static constexpr double kProfondeurDetune = 0.0001;  // pitch drift of a voice slot, from the drift generator
 
     // End-of-sound detector thresholds: armed above -60 dB, end below -70 dB,
     // reset below -75 dB.
@@ -387,7 +388,14 @@ private:
     void ChangeRangeeAccord(long& rangee, long nouvelle);
     void EtaleVoies(float accordage);
     void CalculeCoefficientsLissage();
-    void EtatVoieModules(long voie, long etat);
+    // Who hears a voice's state: every per-voice module (the rate change), or
+    // the modules running this block (the voice pass).
+    enum class PorteeEtat
+    {
+        kTousModules,
+        kModulesDuBloc
+    };
+    void EtatVoieModules(long voie, long etat, PorteeEtat portee);
 
     // Note helpers (CModZelkVoix.cpp).
     void FrappeNote(long voie, long key);
@@ -402,6 +410,14 @@ private:
     void ControleLisse(long type, float& lisse, float cible, float c);
     void EntreeExterne();
     void PasseVoix();
+    // Steps of PasseVoix for one voice slot, in their order. MajEtatVoie
+    // returns false for a voice the pass skips.
+    bool MajEtatVoie(long v);
+    void LissePressionVoie(long v);
+    void GlisseNoteVoie(long v);
+    void SuitZonesVoie(long v);
+    void RegleFiltresVoie(long v, long etat);
+    void RegleOscillateursVoie(long v, long etat);
     float Accord(long rangee) const;
     void DetecteFin(long bus, const float* somme);
     void RendBus(long bus, float* somme, float* gauche, float* droite);
