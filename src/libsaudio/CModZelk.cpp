@@ -7,7 +7,7 @@
 namespace
 {
 constexpr long kFrequenceInit = 44100;  // every module is initialised at this rate
-constexpr long kNbrVoiesInit = 3;       // modules run 3 voices until commands 24 and 101 arrive
+constexpr long kNbrVoiesInit = 3;       // modules run 3 voices until kModeJeu and kNbrVoies arrive
 constexpr long kNbrVoiesSequenceur = 16;
 constexpr long kNbrVoiesActivesInit = 16;
 constexpr float kFrequenceBase = 261.62f;  // key-follow centre: the pitch of key 60
@@ -21,6 +21,32 @@ constexpr double kDeriveInit = 0.1;
 constexpr double kFacteurDerive = 0.9999999;
 constexpr double kQuatreFacteurDerive = 3.9999996;  // 4 r, as the first sequence was computed
 
+
+// A voice slot's state, and whether every module hears it or only those
+// running this block.
+struct EtatPourVoie
+{
+    long voie;
+    long etat;
+    bool tous;
+};
+
+// Tells the n modules of one family the state of a voice slot through the
+// family's record; a module whose flag in `on` is down hears it only when
+// every module does (no flags: always).
+template <typename Module, typename Param>
+void EnvoieEtat(const EtatPourVoie& e, Module* modules, const bool* on, long n, Param& param, long Param::*champVoie,
+                long Param::*champEtat, long code)
+{
+    for (long i = 0; i < n; ++i)
+    {
+        if (!e.tous && on != nullptr && !on[i])
+            continue;
+        param.*champVoie = e.voie;
+        param.*champEtat = e.etat;
+        modules[i].Parametrage(&param, code);
+    }
+}
 
 float CoefficientLissage(double tempsMs, double echParMs)
 {
@@ -319,7 +345,7 @@ void CModZelk::ReglagesParDefaut()
     for (float& b : bendOsc)
         b = 1.0f;
     for (long k = 0; k < kNbrFiltres; ++k)
-        bendFiltre[k] = k < 3 ? 1.0f : 0.0f;  // filter 4 starts at 0; the first command 36 sets it to 1
+        bendFiltre[k] = k < 3 ? 1.0f : 0.0f;  // filter 4 starts at 0; the first kBend sets it to 1
     voieMono = 0;
     choixChorus = 0;
     for (long b = 0; b < kNbrBus; ++b)
@@ -413,64 +439,28 @@ void CModZelk::EtatVoieModules(long voie, long etat, PorteeEtat portee)
     // The voice pass tells only the modules running this block, and leaves
     // the filters and oscillators to its own steps, which hand them the
     // state together with the voice's cutoff and pitch.
-    const bool tous = portee == PorteeEtat::kTousModules;
-    paramVca.voie = voie;
-    paramVca.etat = etat;
-    for (long i = 0; i < kNbrVca; ++i)
-        if (tous || onVca[i])
-            vca[i].Parametrage(&paramVca, kCodeVcaEtatVoie);
-    paramMixe.voie = voie;
-    paramMixe.etat = etat;
-    mixe.Parametrage(&paramMixe, CSuperMixe::kCodeEtatVoie);
-    if (tous || onNoise)
-    {
-        paramNoise.voie = voie;
-        paramNoise.etat = etat;
-        noise.Parametrage(&paramNoise, CNoise::kCodeEtatVoie);
-    }
-    if (tous || onRingMod)
-    {
-        paramRingMod.voie = voie;
-        paramRingMod.mode = etat;
-        ringMod.Parametrage(&paramRingMod, CRingMod::kCodeEtatVoie);
-    }
-    if (tous || onBodshift)
-    {
-        paramBodshift.voie = voie;
-        paramBodshift.etatVoie = etat;
-        bodshift.Parametrage(&paramBodshift, CBodshift::kCodeEtatVoie);
-    }
-    if (tous || onFormant)
-    {
-        paramFormant.indice = voie;
-        paramFormant.etatVoie = etat;
-        formant.Parametrage(&paramFormant, CFormant::kCodeEtatVoie);
-    }
-    paramSample.voie = voie;
-    paramSample.etat = etat;
-    for (long i = 0; i < kNbrSamples; ++i)
-        if (tous || onSample[i])
-            samples[i].Parametrage(&paramSample, CSample::kCodeEtatVoie);
-    paramSuiveur.voie = voie;
-    paramSuiveur.etat = etat;
-    for (long i = 0; i < kNbrSuiveurs; ++i)
-        if (tous || onSuiveur[i])
-            suiveurs[i].Parametrage(&paramSuiveur, CSuiveur::kCodeEtatVoie);
-    paramLfo.voie = voie;
-    paramLfo.etat = etat;
-    for (long i = 0; i < kNbrLfo; ++i)
-        if (tous || onLfo[i])
-            lfo[i].Parametrage(&paramLfo, CLfo::kCodeEtatVoie);
-    if (!tous)
+    const EtatPourVoie e{voie, etat, portee == PorteeEtat::kTousModules};
+    EnvoieEtat(e, vca, onVca, kNbrVca, paramVca, &ParamVca::voie, &ParamVca::etat, kCodeVcaEtatVoie);
+    EnvoieEtat(e, &mixe, nullptr, 1, paramMixe, &ParamSuperMixe::voie, &ParamSuperMixe::etat,
+               CSuperMixe::kCodeEtatVoie);
+    EnvoieEtat(e, &noise, &onNoise, 1, paramNoise, &ParamNoise::voie, &ParamNoise::etat, CNoise::kCodeEtatVoie);
+    EnvoieEtat(e, &ringMod, &onRingMod, 1, paramRingMod, &ParamRingMod::voie, &ParamRingMod::mode,
+               CRingMod::kCodeEtatVoie);
+    EnvoieEtat(e, &bodshift, &onBodshift, 1, paramBodshift, &ParamBodshift::voie, &ParamBodshift::etatVoie,
+               CBodshift::kCodeEtatVoie);
+    EnvoieEtat(e, &formant, &onFormant, 1, paramFormant, &ParamFormant::indice, &ParamFormant::etatVoie,
+               CFormant::kCodeEtatVoie);
+    EnvoieEtat(e, samples, onSample, kNbrSamples, paramSample, &ParamSample::voie, &ParamSample::etat,
+               CSample::kCodeEtatVoie);
+    EnvoieEtat(e, suiveurs, onSuiveur, kNbrSuiveurs, paramSuiveur, &ParamSuiveur::voie, &ParamSuiveur::etat,
+               CSuiveur::kCodeEtatVoie);
+    EnvoieEtat(e, lfo, onLfo, kNbrLfo, paramLfo, &ParamLfo::voie, &ParamLfo::etat, CLfo::kCodeEtatVoie);
+    if (!e.tous)
         return;
-    paramFiltrage.voie = voie;
-    paramFiltrage.etat = etat;
-    for (CFiltrage& f : filtres)
-        f.Parametrage(&paramFiltrage, CFiltrage::kCmdEtatVoie);
-    paramOscillateur.voie = voie;
-    paramOscillateur.etat = etat;
-    for (COscillateur& o : oscillateurs)
-        o.Parametrage(&paramOscillateur, COscillateur::kCmdVoie);
+    EnvoieEtat(e, filtres, nullptr, kNbrFiltres, paramFiltrage, &ParamFiltrage::voie, &ParamFiltrage::etat,
+               CFiltrage::kCmdEtatVoie);
+    EnvoieEtat(e, oscillateurs, nullptr, kNbrOscillateurs, paramOscillateur, &ParamOscillateur::voie,
+               &ParamOscillateur::etat, COscillateur::kCmdVoie);
 }
 
 void CModZelk::ChgtFreqEch(float rate)

@@ -58,7 +58,7 @@ public:
     static constexpr float kSeuilFin = 0.000316227757f;
     static constexpr float kSeuilReset = 0.000177827940f;
 
-    // Pitch settings of one oscillator (command 16, chord row 100).
+    // Pitch settings of one oscillator (kOscillateur, kRangeeOscillateur).
     struct ReglageOsc
     {
         float largeur = 0.2f;    // pulse width 0..0.5
@@ -71,7 +71,7 @@ public:
         long suiviClavier = 1;   // 1: the keyboard plays it; 0: fixed pitch for every voice
     };
 
-    // Settings of one filter (commands 17..20, chord rows 96..99); the block
+    // Settings of one filter (kFiltre1..4, kRangeeFiltre1..4); the block
     // renderer hands them to the filter every block.
     struct ReglageFiltre
     {
@@ -116,9 +116,9 @@ public:
     void NoteOffMonophonique(ParamModZelk* record);
     // Makes n the active voice count of the engine and of every module.
     void ProgPolyphonique(long n);
-    void ChoixModeJeu(long modeJeu);                // command 24
-    void PedaleSustain(long valeur);                // command 112
-    void AfterTouch(long note, float pression);     // command 41
+    void ChoixModeJeu(long modeJeu);                // kModeJeu
+    void PedaleSustain(long valeur);                // kSustain
+    void AfterTouch(long note, float pression);     // kAfterTouch
 
     // ---- Keyboard follow and engine triggers (CModZelkVoix.cpp) ----
     void MajSuivitClavier(float key, long voie, long zone);

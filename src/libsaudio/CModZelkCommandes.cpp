@@ -8,11 +8,11 @@
 
 namespace
 {
-// Range factors of command 16's `gamme` 0..5: the lowest range is the
+// Range factors of kOscillateur's `gamme` 0..5: the lowest range is the
 // oscillator's low range, 10 octaves down.
 constexpr float kFacteursGamme[6] = {1.0f / 1024.0f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
 
-// Drift given to the oscillators and filters by command 128.
+// Drift given to the oscillators and filters by kDerive.
 constexpr float kLissageDerive = 2.0e-6f;
 constexpr float kEchelleDerive = 10.0f;
 

@@ -206,7 +206,7 @@ void CModZelk::SuitZonesVoie(long v)
 
 void CModZelk::RegleFiltresVoie(long v, long etat)
 {
-    // The cutoff stored by commands 17..20, key-followed, chorded and bent.
+    // The cutoff stored by kFiltre1..4, key-followed, chorded and bent.
     for (long f = 0; f < kNbrFiltres; ++f)
     {
         if (!onFiltre[f])
@@ -228,7 +228,7 @@ void CModZelk::RegleFiltresVoie(long v, long etat)
 
 void CModZelk::RegleOscillateursVoie(long v, long etat)
 {
-    // The pitch stored by command 16, key-followed, chorded, bent and spread.
+    // The pitch stored by kOscillateur, key-followed, chorded, bent and spread.
     for (long o = 0; o < kNbrOscillateurs; ++o)
     {
         const ReglageOsc& r = reglageOsc[o];
