@@ -3,15 +3,12 @@
 // Small stand-ins until the plug-in shell is built around them.
 #include <algorithm>
 
+#include "CodesZelk.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 
 namespace
 {
-constexpr long kCodeFrequenceEch = 26;
-constexpr long kCodeNote = 1;
-constexpr long kNoteOn = 3;
-constexpr long kNoteOff = 4;
 constexpr float kFrequenceInitiale = 44100.0f;
 constexpr float kFrequenceMinimale = 1.0f; // the engine divides by the rate
 constexpr double kTempoInitial = 120.0;
@@ -31,7 +28,7 @@ void CKorvaner::initProcess()
         moteurInitialise_ = true;
     }
     commande_.freqEch = kFrequenceInitiale;
-    Envoie(kCodeFrequenceEch);
+    Envoie(CodeZelk::kFrequenceEch);
     tempoHote_ = kTempoInitial;
     demandeChargement_ = 0;
     std::fill(std::begin(verrousBoutons_), std::end(verrousBoutons_), int64_t{0});
@@ -42,7 +39,7 @@ void CKorvaner::setSampleRate(float rate)
     changementFrequence_ = 1;
     // std::max keeps its first argument for NaN as well.
     commande_.freqEch = std::max(kFrequenceMinimale, rate);
-    Envoie(kCodeFrequenceEch);
+    Envoie(CodeZelk::kFrequenceEch);
     changementFrequence_ = 0;
 }
 
@@ -90,10 +87,10 @@ void CKorvaner::ChangeTempoHote(double bpm)
 void CKorvaner::TraitEvenement(int key, int velocity, int)
 {
     commandeNotes_.note = key;
-    commandeNotes_.valeur = velocity > 0 ? kNoteOn : kNoteOff;
+    commandeNotes_.valeur = velocity > 0 ? CodeZelk::kEvenementNoteOn : CodeZelk::kEvenementNoteOff;
     commandeNotes_.velocite = velocity > 0 ? velocity : 0;
     if (moteur_)
-        moteur_->Parametrage(&commandeNotes_, kCodeNote);
+        moteur_->Parametrage(&commandeNotes_, CodeZelk::kNote);
     if (editeur_)
     {
         if (velocity > 0)

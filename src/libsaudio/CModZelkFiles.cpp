@@ -1,11 +1,6 @@
 // Input rings, output queue and restart.
 #include "CModZelk.h"
-
-namespace
-{
-constexpr long kCmdAdsrReset = 53;
-constexpr long kEvenementNoteOff = 4;  // any kind other than 3 is a note-off
-}  // namespace
+#include "CodesZelk.h"
 
 long CModZelk::EntreeEchantillons(float* left, float* right, long n)
 {
@@ -33,7 +28,7 @@ void CModZelk::ReStart()
     {
         paramAdsr.voie = v;
         for (CAdsr& a : adsr)
-            a.Parametrage(&paramAdsr, kCmdAdsrReset);
+            a.Parametrage(&paramAdsr, kCodeAdsrResetVoie);
     }
     for (CChorus& c : chorus)
         c.ReStart();
@@ -50,7 +45,7 @@ void CModZelk::PanicReStart()
     evenementNote = 1;
     // A note-off of key -1 releases every slot in every play mode.
     ParamModZelk record{};
-    record.valeur = kEvenementNoteOff;
+    record.valeur = CodeZelk::kEvenementNoteOff;
     record.note = -1;
     if (modePoly == 1)
         NoteOffPolyphonique(&record);
