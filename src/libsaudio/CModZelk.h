@@ -107,6 +107,8 @@ public:
     // ---- Commands (CModZelkCommandes.cpp) ----
     // Applies command `code` from the record; unknown codes do nothing. Returns 0.
     long Parametrage(ParamModZelk* record, long code);
+    // The glide step of command 31 at the current sample rate, keys per block.
+    float PasGlissando() const;
 
     // ---- Voice allocation and play modes (CModZelkVoix.cpp) ----
     void NoteOnPolyphonique(ParamModZelk* record);

@@ -221,13 +221,13 @@ void CModZelk::PasseVoix()
         {
             if (kf > g)
             {
-                g += vitesseGlissando;
+                g += PasGlissando();
                 if (g >= kf)
                     g = kf;
             }
             else
             {
-                g -= vitesseGlissando;
+                g -= PasGlissando();
                 if (g <= kf)
                     g = kf;
             }

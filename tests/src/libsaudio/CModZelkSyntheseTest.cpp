@@ -168,6 +168,43 @@ TEST_F(CModZelkSyntheseTest, GlideMovesOnceABlockAndZonesFollowIt)
     EXPECT_EQ(M().noteGlissee[0], 50.0f);
 }
 
+// The glide time is in milliseconds at every sample rate: the same setting
+// takes the same time from key 60 to 72 (24 blocks, 23.95 ms, at 44.1 kHz),
+// within a block's length. A time of 0 still jumps at once.
+TEST_F(CModZelkSyntheseTest, GlideTakesTheSameTimeAtEverySampleRate)
+{
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f})
+    {
+        SCOPED_TRACE(rate);
+        pilote_ = std::make_unique<PiloteMoteur>();
+        ASSERT_EQ(P().Init(rate), 0);
+        Voix(kModeMono, 1);
+        PatchScie();
+        R().glissandoToujours = 1;
+        R().sansRetrigg = 1;
+        R().actif = 1;
+        R().tempsGlissando = 25.4f;
+        P().Commande(31);
+        NoteOn(60);
+        Blocs(1);
+        ASSERT_EQ(M().noteGlissee[0], 60.0f);
+        NoteOn(72);
+        long blocs = 0;
+        while (M().noteGlissee[0] < 72.0f && blocs < 1000)
+        {
+            Blocs(1);
+            ++blocs;
+        }
+        EXPECT_NEAR(blocs * kB * 1000.0 / rate, 23.95, 1.0);
+
+        R().tempsGlissando = 0.0f;
+        P().Commande(31);
+        NoteOn(48);
+        Blocs(1);
+        EXPECT_EQ(M().noteGlissee[0], 48.0f);
+    }
+}
+
 TEST_F(CModZelkSyntheseTest, FinishedVoiceIsResetOnceAndSkippedInPolyOnly)
 {
     Voix(kModePoly, 2);
