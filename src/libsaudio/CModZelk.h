@@ -222,7 +222,7 @@ public:
     TablesPartagees tables;
 
     // ---- Engine scalars ----
-    long initialise = 0;          // 1 once Init succeeded; 0: blocks render nothing
+    long initialise = 0;          // 1 from Init's success to Fin; 0: blocks render nothing
     float echParMs = 0.0f;        // samples per ms, rate / 1000
     float frequenceEch = 0.0f;    // sample rate, Hz
     float periodeEch = 0.0f;      // 1 / rate
