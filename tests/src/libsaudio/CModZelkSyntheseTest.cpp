@@ -76,7 +76,7 @@ TEST_F(CModZelkSyntheseTest, SilenceWhileNeitherAmplifierIsPatched)
     ZoneChromatique();
     Osc1AuClavier();
     Enveloppe(4);
-    // Oscillator, filter and a free envelope all run; nothing reaches a bus.
+    // Oscillator, filter and a free envelope are patched; nothing reaches a bus.
     P().Cable(kOsc1Scie, kFiltre1Entree);
     P().Cable(kGateClavier, kAdsr3Trigg);
     P().Cable(51, kFiltre1Coupure1);
@@ -86,7 +86,11 @@ TEST_F(CModZelkSyntheseTest, SilenceWhileNeitherAmplifierIsPatched)
     Rend(gauche, droite, 4410);
     EXPECT_TRUE(ToutZero(gauche));
     EXPECT_TRUE(ToutZero(droite));
-    EXPECT_NE(M().etatVoie[0], 0);
+    // The note was played and the free envelope followed its gate; with
+    // neither amplifier's envelope running, the voice never sounds.
+    EXPECT_EQ(M().noteVoie[0], 60);
+    EXPECT_NE(M().adsr[2].SortieEtat(0), kEtatAdsrEteint) << "ADSR3 was struck";
+    EXPECT_EQ(M().etatVoie[0], kEtatVoieRepos);
 }
 
 TEST_F(CModZelkSyntheseTest, OnlyVca2PatchedSoundsOnceBus2IsPanned)
