@@ -5,13 +5,6 @@ namespace
 {
 constexpr long kCmdAdsrReset = 53;
 constexpr long kEvenementNoteOff = 4;  // any kind other than 3 is a note-off
-
-long RienALivrer(long* count, long* more)
-{
-    *count = 0;
-    *more = 0;
-    return 0;
-}
 }  // namespace
 
 // Without Init, or after Fin, the queues have no storage: the host's input
@@ -26,16 +19,18 @@ long CModZelk::EntreeEchantillons(float* left, float* right, long n)
 long CModZelk::SortieEchantillons(float* left, float* right, long* count, long* more)
 {
     if (initialise == 0)
-        return RienALivrer(count, more);
-    files.SortieEchantillons(left, right, count, more, false, [this](float* g, float* d) { Synthese(g, d); });
+        *count = *more = 0;
+    else
+        files.SortieEchantillons(left, right, count, more, false, [this](float* g, float* d) { Synthese(g, d); });
     return 0;
 }
 
 long CModZelk::SortieEchantillonsAdd(float* left, float* right, long* count, long* more)
 {
     if (initialise == 0)
-        return RienALivrer(count, more);
-    files.SortieEchantillons(left, right, count, more, true, [this](float* g, float* d) { Synthese(g, d); });
+        *count = *more = 0;
+    else
+        files.SortieEchantillons(left, right, count, more, true, [this](float* g, float* d) { Synthese(g, d); });
     return 0;
 }
 
