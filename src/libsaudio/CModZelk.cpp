@@ -393,6 +393,9 @@ void CModZelk::InitEtalementVoix()
 
 void CModZelk::Fin()
 {
+    // Lowered first: a block rendered after this (an owner's mistake) finds
+    // the engine uninitialised and touches none of the freed buffers.
+    initialise = 0;
     for (CFiltrage& f : filtres)
         f.Fin();
     for (COscillateur& o : oscillateurs)

@@ -108,6 +108,8 @@ public:
     // ---- Commands (CModZelkCommandes.cpp) ----
     // Applies command `code` from the record; unknown codes do nothing. Returns 0.
     long Parametrage(ParamModZelk* record, long code);
+    // The glide step of command 31 at the current sample rate, keys per block.
+    float PasGlissando() const;
 
     // ---- Voice allocation and play modes (CModZelkVoix.cpp) ----
     void NoteOnPolyphonique(ParamModZelk* record);
@@ -221,7 +223,7 @@ public:
     TablesPartagees tables;
 
     // ---- Engine scalars ----
-    long initialise = 0;          // 1 once Init succeeded; 0: blocks render nothing
+    long initialise = 0;          // 1 from Init's success to Fin; 0: blocks render nothing
     float echParMs = 0.0f;        // samples per ms, rate / 1000
     float frequenceEch = 0.0f;    // sample rate, Hz
     float periodeEch = 0.0f;      // 1 / rate

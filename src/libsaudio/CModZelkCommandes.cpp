@@ -321,6 +321,15 @@ void CModZelk::CommandeGlissando(ParamModZelk* r)
     vitesseGlissando = r->tempsGlissando == 0.0f ? 1.0f : 127.0f / (r->tempsGlissando * 10.0f);
 }
 
+// The step is stated per 44-sample block at 44.1 kHz; at a higher rate the
+// blocks come faster, so the step shrinks in proportion and the glide keeps
+// its time in milliseconds. At 44.1 kHz the factor is exactly 1.
+float CModZelk::PasGlissando() const
+{
+    constexpr float kFrequenceReference = 44100.0f;
+    return vitesseGlissando * (kFrequenceReference / frequenceEch);
+}
+
 void CModZelk::CommandePlageBend(ParamModZelk* r)
 {
     baseBendOsc = tables.Bend48()[IndexBouton(r->plageBendOsc, TablesPartagees::kTailleBend48 - 1)];

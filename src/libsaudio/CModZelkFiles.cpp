@@ -2,21 +2,30 @@
 #include "CModZelk.h"
 #include "CodesZelk.h"
 
+// Without Init, or after Fin, the queues have no storage: the host's input
+// is dropped and nothing is delivered.
 long CModZelk::EntreeEchantillons(float* left, float* right, long n)
 {
-    files.EntreeEchantillons(left, right, n);
+    if (initialise != 0)
+        files.EntreeEchantillons(left, right, n);
     return 0;
 }
 
 long CModZelk::SortieEchantillons(float* left, float* right, long* count, long* more)
 {
-    files.SortieEchantillons(left, right, count, more, false, [this](float* g, float* d) { Synthese(g, d); });
+    if (initialise == 0)
+        *count = *more = 0;
+    else
+        files.SortieEchantillons(left, right, count, more, false, [this](float* g, float* d) { Synthese(g, d); });
     return 0;
 }
 
 long CModZelk::SortieEchantillonsAdd(float* left, float* right, long* count, long* more)
 {
-    files.SortieEchantillons(left, right, count, more, true, [this](float* g, float* d) { Synthese(g, d); });
+    if (initialise == 0)
+        *count = *more = 0;
+    else
+        files.SortieEchantillons(left, right, count, more, true, [this](float* g, float* d) { Synthese(g, d); });
     return 0;
 }
 

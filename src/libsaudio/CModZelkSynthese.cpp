@@ -178,13 +178,13 @@ void CModZelk::GlisseNoteVoie(long v)
     {
         if (kf > g)
         {
-            g += vitesseGlissando;
+            g += PasGlissando();
             if (g >= kf)
                 g = kf;
         }
         else
         {
-            g -= vitesseGlissando;
+            g -= PasGlissando();
             if (g <= kf)
                 g = kf;
         }
