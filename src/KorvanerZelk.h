@@ -79,7 +79,8 @@ public:
     // Drives the given engine seam instead (which must outlive the plug-in);
     // the plug-in then has no engine of its own, and starts from a zeroed
     // record rather than a preset.
-    explicit CKorvaner(MoteurKorvaner& moteur);
+    // `host`, when given, answers the host queries (time information).
+    explicit CKorvaner(MoteurKorvaner& moteur, audioMasterCallback host = nullptr);
     ~CKorvaner() override;
 
     // The factory: asks the host for its version first (no instance when it
@@ -212,6 +213,11 @@ public:
     // through the road. Returns 0 (1 when the preset's file cannot be read,
     // -1 when the engine could not be taken).
     long ReadKorvaneParameter();
+    // Holds the engine for a load on any thread but the audio thread: raises
+    // the loading counter and waits until no callback is inside the engine
+    // (the callbacks then write silence); lets go when destroyed. Nests on
+    // one thread. Defined in PriseMoteur.h.
+    class PriseMoteur;
     // ReadKorvaneParameter under the loading handshake; on the audio thread
     // it only asks the loader thread, which loads at once.
     long ChargePreset();
@@ -245,7 +251,6 @@ private:
     void ChargePremierPreset();
 
     // KorvanerZelkProc.cpp: the thread handshake.
-    class PriseMoteur;
     class ContexteAudio;
     // Whether this thread may drive the engine now: the audio callback, or
     // a holder of the loading handshake.

@@ -87,7 +87,10 @@ CKorvaner::CKorvaner(audioMasterCallback host, const IdentiteGreffon& identite)
 
 CKorvaner::CKorvaner() : CKorvaner(nullptr, kIdentiteInstrument) {}
 
-CKorvaner::CKorvaner(MoteurKorvaner& moteur) : CKorvaner(nullptr, kIdentiteInstrument, nullptr, &moteur) {}
+CKorvaner::CKorvaner(MoteurKorvaner& moteur, audioMasterCallback host)
+    : CKorvaner(host, kIdentiteInstrument, nullptr, &moteur)
+{
+}
 
 CKorvaner::~CKorvaner()
 {

@@ -325,6 +325,8 @@ VstInt32 CKorvaner::processEvents(VstEvents* events)
             if (e && e->type == kVstMidiType)
                 LitEvenementMidi(*reinterpret_cast<const VstMidiEvent*>(e));
         }
+        if (entre && events->numEvents > 0)
+            PublieMiroir();
     }
     if (entre)
         verrou_.SortMoteur();
