@@ -223,6 +223,8 @@ public:
     long ChargePreset();
     // Whether a load holds the engine or waits to (the callbacks are silent).
     bool ChargementEnCours() const;
+    // Whether every change made on other threads has reached the engine.
+    bool AttentesAppliquees() const { return attentes_.Vide(); }
 
     // A note from MIDI or the on-screen keyboard: velocity 0 is a note off.
     // The engine plays it, the editor's keyboard shows it. From another

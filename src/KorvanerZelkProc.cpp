@@ -310,7 +310,7 @@ VstInt32 CKorvaner::processEvents(VstEvents* events)
         return 0;
     audioActif_.store(true, std::memory_order_release);
     // While a load holds the engine, notes still queue for the next rendered
-    // block and parameter changes wait; commands straight to the engine drop.
+    // block; the other events are dropped (LitEvenementMidi).
     bool entre = verrou_.EntreMoteur();
     if (entre && chargeur_ && chargeur_->EnAttente())
     {
@@ -344,6 +344,18 @@ void CKorvaner::LitEvenementMidi(const VstMidiEvent& e)
     const int d1 = e.midiData[1] & kMasqueDonnee;
     const int d2 = e.midiData[2] & kMasqueDonnee;
     const long position = positionHote_ + std::max(0, e.deltaFrames);
+    // While a load holds the engine only notes are kept (they play in the
+    // next rendered block); controllers, pressure and program changes would
+    // read what the load is writing.
+    if (!Direct())
+    {
+        const int type = statut & 0xF0;
+        if (type == kStatutNoteOff || type == kStatutNoteOn)
+            EnfileNote(position, d1, type == kStatutNoteOn ? d2 : 0, canal);
+        else if (type == kStatutControle && d1 >= kCtrlToutesNotesPremier && d1 <= kCtrlToutesNotesDernier)
+            EnfileNote(position, kToutesNotes, 0, canal);
+        return;
+    }
     switch (statut & 0xF0)
     {
     case kStatutNoteOff: EnfileNote(position, d1, 0, canal); break;
