@@ -104,6 +104,15 @@ bool ValeursFinies(const ParamModZelk& r, long code)
     return true;
 }
 
+// Linear gain of a level in dB. A level so high that the gain overflows
+// keeps the previous gain: the smoothing towards an infinite target would
+// compute inf - inf and hold NaN for good.
+float GainLineaire(float db, float precedent)
+{
+    const float gain = std::pow(10.0f, 0.05f * db);
+    return std::isfinite(gain) ? gain : precedent;
+}
+
 // Index of a knob 0..1 into a table of n + 1 steps: the knob times n in
 // double precision, truncated. The caller keeps knobs in 0..1; a value
 // outside (or NaN) still lands on a table entry instead of reading past it.
@@ -370,7 +379,7 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
 
     case kVolumeGeneral:
         accordGeneral = r->accordage;
-        volumeCible = std::pow(10.0f, 0.05f * r->niveau);
+        volumeCible = GainLineaire(r->niveau, volumeCible);
         break;
 
     case kVoyelleFormant:
@@ -696,7 +705,7 @@ void CModZelk::CommandeDelai(ParamModZelk* r, long bus)
     paramDelai.niveauEffet = r->niveauEffet;
     delais[bus].Parametrage(&paramDelai, CDelai::kCodeDelai);
     delaiBus[bus] = r->actif;
-    gainDirectDelai = std::pow(10.0f, 0.05f * r->niveauDirect);
+    gainDirectDelai = GainLineaire(r->niveauDirect, gainDirectDelai);
 }
 
 void CModZelk::CommandeChorus(ParamModZelk* r, long bus)

@@ -16,6 +16,7 @@
 namespace
 {
 constexpr long kExterneGauche = 136;  // output jack of the host's left input
+constexpr long kMolette = 83;         // output jack of the smoothed modulation wheel
 constexpr long kMixeEntree3 = 103;    // mixer channel 3's input jack
 constexpr long kB = 44;
 
@@ -49,6 +50,21 @@ void Prepare(PiloteMoteur& p)
         p.Note(0, touche, 100, 1000000);
     std::vector<float> g(44100), d(44100);
     p.Rend(g.data(), d.data(), 44100, 256);
+}
+
+// Output jack `sortie` joins, through mixer channel 3, the mixer sum that
+// feeds the demonstration patch's filter.
+void BrancheSurLeFiltre(PiloteMoteur& p, long sortie)
+{
+    p.Cable(sortie, kMixeEntree3);
+    ParamModZelk& r = p.Record();
+    r.canal = 3;
+    r.niveau = -6.0f;
+    r.valeur = 0;
+    r.option = 0;
+    p.Commande(CodeZelk::kNiveauMixe);
+    r.option = 1;
+    p.Commande(CodeZelk::kLienMixe);
 }
 }  // namespace
 
@@ -111,16 +127,7 @@ TEST(CModZelkCommandes, NonFiniteHostInputPlaysAsSilence)
     {
         PiloteMoteur p;
         Prepare(p);
-        // The host's left input joins the mixer sum that feeds the filter.
-        p.Cable(kExterneGauche, kMixeEntree3);
-        ParamModZelk& r = p.Record();
-        r.canal = 3;
-        r.niveau = -6.0f;
-        r.valeur = 0;
-        r.option = 0;
-        p.Commande(CodeZelk::kNiveauMixe);
-        r.option = 1;
-        p.Commande(CodeZelk::kLienMixe);
+        BrancheSurLeFiltre(p, kExterneGauche);
         g[k].assign(n, 0.0f);
         d[k].assign(n, 0.0f);
         p.Rend(g[k].data(), d[k].data(), n, 256, entree[k].data(), entree[k].data());
@@ -132,4 +139,34 @@ TEST(CModZelkCommandes, NonFiniteHostInputPlaysAsSilence)
         ASSERT_EQ(g[1][i], g[0][i]) << i;
         ASSERT_EQ(d[1][i], d[0][i]) << i;
     }
+}
+
+// A level beyond float range keeps the gain it had. A state that went NaN
+// anyway (here the smoothed wheel, heard through mixer, filter, amplifiers
+// and filter bank) plays again after the next restart.
+TEST(CModZelkCommandes, OverflowingLevelKeepsItsGainAndRestartRepairsTheAudioPath)
+{
+    PiloteMoteur p;
+    Prepare(p);
+    CModZelk& m = p.Moteur();
+    const float volume = m.volumeCible;
+    ParamModZelk r = p.Record();
+    r.accordage = 1.0f;
+    r.niveau = 1e30f;
+    m.Parametrage(&r, CodeZelk::kVolumeGeneral);
+    EXPECT_EQ(m.volumeCible, volume);
+
+    // The wheel, heard through the filter, smooths from a NaN: it would stay NaN.
+    BrancheSurLeFiltre(p, kMolette);
+    m.moletteLissee = std::numeric_limits<float>::quiet_NaN();
+    const long n = 22050;
+    std::vector<float> g(n), d(n);
+    p.Rend(g.data(), d.data(), n, 256);
+    ASSERT_FALSE(std::isfinite(g[n - 1]));
+    m.PanicReStart();
+    p.Note(p.Position(), 60, 100, n);
+    p.Rend(g.data(), d.data(), n, 256);
+    for (long i = 0; i < n; ++i)
+        ASSERT_TRUE(std::isfinite(g[i]) && std::isfinite(d[i])) << i;
+    EXPECT_GT(dsptest::Rms(g), 0.01);
 }
