@@ -1,7 +1,10 @@
 // The engine's command dispatcher: one code, the record fields it names, and
 // the module record and module command (or engine state) they reach.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 
 #include "CModZelk.h"
@@ -87,20 +90,32 @@ constexpr FlottantsLus kFlottantsLus[] = {
     {CodeZelk::kVoyelleFormant, CodeZelk::kVoyelleFormant, {&P::valeur4, &P::valeurNormee}, {}},
 };
 
+// Row of kFlottantsLus for each code, -1 for the codes that read no float.
+using IndexFlottants = std::array<signed char, CodeZelk::kDernierCode + 1>;
+constexpr IndexFlottants ConstruitIndexFlottants()
+{
+    IndexFlottants t{};
+    for (signed char& x : t)
+        x = -1;
+    for (std::size_t i = 0; i < std::size(kFlottantsLus); ++i)
+        for (long code = kFlottantsLus[i].premier; code <= kFlottantsLus[i].dernier; ++code)
+            t[static_cast<std::size_t>(code)] = static_cast<signed char>(i);
+    return t;
+}
+constexpr IndexFlottants kIndexFlottants = ConstruitIndexFlottants();
+
 // Whether the float fields that command `code` reads are usable.
 bool ValeursFinies(const ParamModZelk& r, long code)
 {
-    for (const FlottantsLus& f : kFlottantsLus)
-    {
-        if (code < f.premier || code > f.dernier)
-            continue;
-        for (Champ c : f.finis)
-            if (c != nullptr && !std::isfinite(r.*c))
-                return false;
-        for (Champ c : f.decibels)
-            if (c != nullptr && (std::isnan(r.*c) || r.*c == std::numeric_limits<float>::infinity()))
-                return false;
-    }
+    if (code < 0 || code > CodeZelk::kDernierCode || kIndexFlottants[static_cast<std::size_t>(code)] < 0)
+        return true;
+    const FlottantsLus& f = kFlottantsLus[kIndexFlottants[static_cast<std::size_t>(code)]];
+    for (Champ c : f.finis)
+        if (c != nullptr && !std::isfinite(r.*c))
+            return false;
+    for (Champ c : f.decibels)
+        if (c != nullptr && (std::isnan(r.*c) || r.*c == std::numeric_limits<float>::infinity()))
+            return false;
     return true;
 }
 
