@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev)
 # The updater: HTTP and TLS, the system's certificate store, JSON trees.
-packages+=(libpoco-dev libssl-dev ca-certificates libboost-dev)
+packages+=(libpoco-dev libssl-dev ca-certificates libboost-dev libarchive-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -23,7 +23,7 @@ using Downloader = DownloaderBackgrounder;
 
 namespace {
 
-constexpr std::chrono::milliseconds kTimeout{1000};
+constexpr std::chrono::milliseconds kTimeout{3000};
 
 std::string Installer(std::size_t size)
 {

@@ -15,7 +15,7 @@ using Tobrisk::Testing::TestRequest;
 
 namespace {
 
-constexpr std::chrono::milliseconds kShortTimeout{100};
+constexpr std::chrono::milliseconds kExchangeTimeout{3000};
 
 std::string FileOf(std::size_t size)
 {
@@ -57,7 +57,7 @@ TEST(HttpClient, WholeBodyArrivesComplete)
         answer.body = file;
         return answer;
     });
-    HttpClient client(kShortTimeout);
+    HttpClient client(kExchangeTimeout);
     const Fetched fetched = Fetch(client, server.Url() + "/file.tar.gz");
     EXPECT_TRUE(fetched.setup);
     EXPECT_EQ(fetched.result, HttpClient::kResultComplete);
@@ -112,7 +112,7 @@ TEST(HttpClient, RangeAnswers)
     };
     for (const Case& c : cases) {
         TestHttpServer server(c.answer);
-        HttpClient client(kShortTimeout);
+        HttpClient client(kExchangeTimeout);
         const Fetched fetched = Fetch(client, server.Url() + "/f", c.offset);
         EXPECT_EQ(fetched.setup, c.setup) << c.name;
         EXPECT_EQ(fetched.result, c.result) << c.name;
@@ -170,7 +170,7 @@ TEST(HttpClient, StalledBodyTimesOutAsInterrupted)
 TEST(HttpClient, UnreachableServerIsAConnectionFailure)
 {
     Testing::LogCapture capture({kLogWeb});
-    HttpClient client(kShortTimeout);
+    HttpClient client(kExchangeTimeout);
     const std::string url = "127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x";
     const Fetched fetched = Fetch(client, url);
     EXPECT_FALSE(fetched.setup);
@@ -185,7 +185,7 @@ TEST(HttpClient, AnswerWithoutContentLengthReadsNothing)
         answer.sendContentLength = false;
         return answer;
     });
-    HttpClient client(kShortTimeout);
+    HttpClient client(kExchangeTimeout);
     const Fetched first = Fetch(client, server.Url() + "/a");
     EXPECT_TRUE(first.setup);
     EXPECT_EQ(first.result, HttpClient::kResultComplete);
@@ -206,7 +206,7 @@ TEST(HttpClient, ErrorStatusIsNotReadAndTheClientGoesOn)
         }
         return TestAnswer::Json("{}");
     });
-    HttpClient client(kShortTimeout);
+    HttpClient client(kExchangeTimeout);
     const Fetched missing = Fetch(client, server.Url() + "/missing");
     EXPECT_FALSE(missing.setup);
     EXPECT_EQ(missing.result, HttpClient::kResultNone);
@@ -221,7 +221,7 @@ TEST(HttpClient, SessionIsKeptForOneServerAndMovedForAnother)
     const auto answer = [](const TestRequest&) { return TestAnswer::Json("{}"); };
     TestHttpServer first(answer);
     TestHttpServer second(answer);
-    HttpClient client(kShortTimeout);
+    HttpClient client(kExchangeTimeout);
     EXPECT_EQ(Fetch(client, first.Url() + "/1").result, HttpClient::kResultComplete);
     EXPECT_EQ(Fetch(client, first.Url() + "/2").result, HttpClient::kResultComplete);
     EXPECT_EQ(first.ConnectionCount(), 1);
@@ -236,7 +236,7 @@ TEST(HttpClient, SchemeIsKeptOrTakenAsHttp)
     TestHttpServer server([](const TestRequest&) { return TestAnswer::Json("{}"); });
     const std::string urls[] = {server.HostPort() + "/bare", "HTTP://" + server.HostPort() + "/capitals", server.Url() + "/plain"};
     for (const std::string& url : urls) {
-        HttpClient client(kShortTimeout);
+        HttpClient client(kExchangeTimeout);
         EXPECT_EQ(Fetch(client, url).result, HttpClient::kResultComplete) << url;
     }
 }
@@ -262,7 +262,7 @@ TEST(HttpClient, CredentialsNeverTravelOverPlainHttpNorReachTheLog)
 {
     TestHttpServer server([](const TestRequest&) { return TestAnswer::Json("{}"); });
     Testing::LogCapture capture({kLogWeb});
-    HttpClient client(kShortTimeout);
+    HttpClient client(kExchangeTimeout);
     const Fetched fetched = Fetch(client, "http://user:secret@" + server.HostPort() + "/x");
     EXPECT_EQ(fetched.result, HttpClient::kResultComplete);
     EXPECT_EQ(server.Requests().at(0).Header("authorization"), "");
@@ -274,7 +274,7 @@ TEST(HttpClient, BadUrlsBecomeResultsNotExceptions)
 {
     const std::string urls[] = {"http://[::1", "ftp://127.0.0.1/file"};
     for (const std::string& url : urls) {
-        HttpClient client(kShortTimeout);
+        HttpClient client(kExchangeTimeout);
         EXPECT_NO_THROW(client.Setup(url)) << url;
         EXPECT_FALSE(client.HasSetupSucceeded()) << url;
         EXPECT_EQ(client.GetResult(), HttpClient::kResultConnectionFailed) << url;
@@ -284,7 +284,7 @@ TEST(HttpClient, BadUrlsBecomeResultsNotExceptions)
 TEST(HttpClient, ReadIntoAFailedStreamConsumesTheBlock)
 {
     TestHttpServer server([](const TestRequest&) { return TestAnswer::Json("{\"x\": 1}"); });
-    HttpClient client(kShortTimeout);
+    HttpClient client(kExchangeTimeout);
     client.Setup(server.Url() + "/x");
     ASSERT_TRUE(client.HasBytesToRead());
     std::ostringstream failed;

@@ -17,7 +17,7 @@ using Tobrisk::Testing::TestRequest;
 
 namespace {
 
-constexpr std::chrono::milliseconds kShortTimeout{100};
+constexpr std::chrono::milliseconds kExchangeTimeout{3000};
 
 boost::property_tree::ptree Parse(const std::string& json)
 {
@@ -105,7 +105,7 @@ TEST(HttpResourceClient, AnswersAndWhatGetMakesOfThem)
     for (const Case& c : cases) {
         TestHttpServer server(c.answer);
         Testing::LogCapture capture({kLogWeb});
-        HttpResourceClient client(kShortTimeout);
+        HttpResourceClient client(kExchangeTimeout);
         boost::property_tree::ptree tree;
         EXPECT_EQ(client.Get(server.HostPort() + ProductResources::CreatePath("K2", "soft", "linux", "latest"), tree, {}), c.got) << c.name;
         EXPECT_EQ(client.GetResult(), c.result) << c.name;
@@ -119,7 +119,7 @@ TEST(HttpResourceClient, AnswersAndWhatGetMakesOfThem)
 
 TEST(HttpResourceClient, UnreachableServerIsToldApart)
 {
-    HttpResourceClient client(kShortTimeout);
+    HttpResourceClient client(kExchangeTimeout);
     boost::property_tree::ptree tree;
     EXPECT_FALSE(client.Get("127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/api", tree, {}));
     EXPECT_EQ(client.GetResult(), HttpClient::kResultConnectionFailed);

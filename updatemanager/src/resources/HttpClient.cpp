@@ -69,6 +69,10 @@ HttpClient& HttpClient::StartingAt(std::int64_t offset)
 
 void HttpClient::BeginRequest()
 {
+    // A body left unread (a download stopped mid-way) would be taken for the
+    // next answer on a kept connection.
+    if (mResponseStream != nullptr)
+        ResetSession();
     mResult = kResultNone;
     mProgress.store(0.0);
     mBytesRead = 0;
