@@ -24,6 +24,7 @@ struct ProductDescription {
     std::string mOsDisplayVersion; // system versions as text for people; never compared
     std::int64_t mSize = 0;        // installer size in bytes, 0 when unknown
     std::string mChecksum;         // MD5 of the installer, hexadecimal, or empty
+    std::string mSha256;           // SHA-256 of the installer, hexadecimal, or empty
 
     // A dotted version packed as four 16-bit fields, highest first; 0 for
     // anything that is no version.

@@ -25,6 +25,7 @@ constexpr const char* kKeyOsMax = "platform_max_version";
 constexpr const char* kKeyOsDisplay = "platform_display_version";
 constexpr const char* kKeySize = "size";
 constexpr const char* kKeyChecksum = "checksum";
+constexpr const char* kKeySha256 = "sha256";
 constexpr const char* kNotesFolder = "temp";
 constexpr const char* kNotesExtension = ".html";
 constexpr const char* kFileScheme = "file://";
@@ -81,6 +82,7 @@ bool ProductDescriptionFactory::Create(const std::string& sku, const std::string
     description.mOsDisplayVersion = Optional(properties, kKeyOsDisplay);
     description.mSize = ReadSize(Optional(properties, kKeySize));
     description.mChecksum = Optional(properties, kKeyChecksum);
+    description.mSha256 = Optional(properties, kKeySha256);
     return true;
 }
 
