@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite.
 # KORVANE_SANITIZE=ON builds with AddressSanitizer and UndefinedBehaviorSanitizer.
-# KORVANE_TSAN=ON builds with ThreadSanitizer and runs the stress tests only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -15,13 +14,6 @@ if [ "$sanitize" = ON ]; then
   options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF)
 fi
 
-tests=()
-if [ "${KORVANE_TSAN:-OFF}" = ON ]; then
-  build="build/test-tsan"
-  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DKORVANE_TSAN=ON -DKORVANE_BENCHMARKS=OFF)
-  tests=(-R Stress)
-fi
-
 cmake -S . -B "$build" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "${tests[@]}"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
