@@ -1,6 +1,5 @@
 #include "CJuceFileIO.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 #include "DataRoot.h"
 #include "FileDialogProvider.h"
 #include "PluginSpecific.h"
+#include "TexteNombre.h"
 
 namespace
 {
@@ -29,14 +29,7 @@ juce::String Utf8(const char* text)
 // decimal comma must not change how preset files read.
 float ParseFloat(const char* token)
 {
-    const char* first = token;
-    if (*first == '+')
-        ++first;
-    float value = 0.0f;
-    const char* last = first + std::strlen(first);
-    if (std::from_chars(first, last, value).ec != std::errc())
-        return 0.0f;
-    return value;
+    return TexteNombre::EnFloat(TexteNombre::Decimal(token));
 }
 } // namespace
 
