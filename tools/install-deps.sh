@@ -2,7 +2,7 @@
 # Installs what the build needs from Debian's packages; skips what is there.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev)
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev fst-dev ardour)
 
 missing=()
 for p in "${packages[@]}"; do
