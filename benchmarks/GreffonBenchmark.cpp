@@ -11,6 +11,7 @@ namespace
 constexpr long kTampon = 256;
 constexpr float kFrequence = 44100.0f;
 constexpr int kIndexVoies = 798;
+constexpr int kIndexModeJeu = 381; // 1.0: polyphonic
 
 // The voice-count selector: 1..12 voices, then 16, then 32.
 float ValeurVoies(int voies)
@@ -32,6 +33,7 @@ void TempsReel(benchmark::State& state, bool sonne)
     h.Demarre(kFrequence, static_cast<int>(kTampon));
     AEffect* e = h.Effet();
     e->setParameter(e, kIndexVoies, ValeurVoies(voies));
+    e->setParameter(e, kIndexModeJeu, 1.0f);
     if (sonne)
     {
         // One cable and the amplifier's level: the first preset (for now the
