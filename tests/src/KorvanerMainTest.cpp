@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "KorvanerZelk.h"
 
 namespace
@@ -47,4 +48,40 @@ TEST(KorvanerMain, EditorPollsReadThePublishedCables)
     EXPECT_EQ(k.GetEtatSortie(-1), -1);
     EXPECT_EQ(CKorvaner::GetNbrSorties(), 159);
     EXPECT_EQ(CKorvaner::GetNbrEntrees(), 205);
+}
+
+// The audio callbacks allocate nothing: MIDI in, changes waiting from other
+// threads, keyboard notes, rendering, publishing.
+TEST(KorvanerMain, AudioCallbacksAllocateNothing)
+{
+    CKorvaner k;
+    k.resume();
+    k.setParameter(660, 0.0f);
+    k.setParameter(699, 77.0f);
+    std::vector<float> g(300), d(300);
+    float* sorties[2] = {g.data(), d.data()};
+    VstMidiEvent notes[3]{};
+    const unsigned char octets[3][3] = {{0x90, 60, 100}, {0xE0, 0, 0x50}, {0xB0, 1, 90}};
+    std::vector<char> liste(sizeof(VstEvents) + 3 * sizeof(VstEvent*));
+    auto* ve = reinterpret_cast<VstEvents*>(liste.data());
+    ve->numEvents = 3;
+    for (int i = 0; i < 3; ++i)
+    {
+        notes[i].type = kVstMidiType;
+        notes[i].byteSize = sizeof(VstMidiEvent);
+        notes[i].deltaFrames = 10 * i;
+        for (int j = 0; j < 3; ++j)
+            notes[i].midiData[j] = octets[i][j];
+        ve->events[i] = reinterpret_cast<VstEvent*>(&notes[i]);
+    }
+    k.processReplacing(nullptr, sorties, 300); // first callback out of the count
+    k.setParameter(41, 0.3f);
+    k.TraitEvenement(64, 80, 0);
+    dsptest::CompteurAllocations compteur;
+    for (int i = 0; i < 20; ++i)
+    {
+        k.processEvents(ve);
+        k.processReplacing(nullptr, sorties, 300);
+    }
+    EXPECT_EQ(compteur.Compte(), 0u);
 }
