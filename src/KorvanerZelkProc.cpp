@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CodesZelk.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 #include "PriseMoteur.h"
@@ -12,15 +13,7 @@
 
 namespace
 {
-constexpr long kCodeNote = 1;
-constexpr long kCodeFrequenceEch = 26;
-constexpr long kCodeAftertouch = 41;
-constexpr long kCodeTriggExterne1 = 103;
-constexpr long kCodeTriggExterne2 = 104;
-constexpr long kCodeSustain = 112;
-constexpr long kNoteOn = 3;
-constexpr long kNoteOff = 4;
-constexpr long kToutesNotes = -1;
+constexpr long kToutesNotes = -1;  // key of a note-off that releases every voice
 constexpr float kFrequenceInitiale = 44100.0f;
 constexpr float kFrequenceMinimale = 1.0f; // the engine divides by the rate
 constexpr double kTempoInitial = 120.0;
@@ -79,7 +72,7 @@ void CKorvaner::initProcess()
     }
     sampleRate_ = kFrequenceInitiale;
     commande_.freqEch = kFrequenceInitiale;
-    Envoie(kCodeFrequenceEch);
+    Envoie(CodeZelk::kFrequenceEch);
     nbrNotes_ = 0;
     curseurNotes_ = 0;
     fileNotes_.fill(NoteEnFile{});
@@ -101,7 +94,7 @@ void CKorvaner::setSampleRate(float rate)
     AudioEffect::setSampleRate(rate);
     // std::max keeps its first argument for NaN as well.
     commande_.freqEch = std::max(kFrequenceMinimale, rate);
-    Envoie(kCodeFrequenceEch);
+    Envoie(CodeZelk::kFrequenceEch);
 }
 
 // Processing does not depend on the host's block size; it is only stored.
@@ -195,10 +188,10 @@ void CKorvaner::TraitEvenementDirect(int key, int velocity)
 void CKorvaner::JoueNote(int key, int velocity)
 {
     commandeNotes_.note = key;
-    commandeNotes_.valeur = velocity > 0 ? kNoteOn : kNoteOff;
+    commandeNotes_.valeur = velocity > 0 ? CodeZelk::kEvenementNoteOn : CodeZelk::kEvenementNoteOff;
     commandeNotes_.velocite = velocity > 0 ? velocity : 0;
     if (moteur_)
-        moteur_->Parametrage(&commandeNotes_, kCodeNote);
+        moteur_->Parametrage(&commandeNotes_, CodeZelk::kNote);
 }
 
 void CKorvaner::EchoNote(int key, int velocity)
@@ -376,7 +369,7 @@ void CKorvaner::Pression(long key, float valeur)
         return;
     commandeNotes_.note = key;
     commandeNotes_.pression = valeur;
-    EnvoieShell(kCodeAftertouch);
+    EnvoieShell(CodeZelk::kAfterTouch);
 }
 
 void CKorvaner::Controle(int controleur, int valeur, long position, long canal)
@@ -405,7 +398,7 @@ void CKorvaner::ProgrammationControler(long number, long value)
         if (Direct())
         {
             commandeNotes_.valeur = value > kCtrlSustainSeuil ? 1 : 0;
-            EnvoieShell(kCodeSustain);
+            EnvoieShell(CodeZelk::kSustain);
         }
         break;
     default:
@@ -555,9 +548,9 @@ void CKorvaner::Transport(bool joue, double positionNoires)
         {
             transportEnCours_ = true;
             commandeNotes_.valeur = 1;
-            EnvoieShell(kCodeTriggExterne1);
+            EnvoieShell(CodeZelk::kTransport1);
             commandeNotes_.valeur = 0;
-            EnvoieShell(kCodeTriggExterne2);
+            EnvoieShell(CodeZelk::kTransport2);
         }
         positionTransport_ = position;
     }
@@ -565,8 +558,8 @@ void CKorvaner::Transport(bool joue, double positionNoires)
     {
         transportEnCours_ = false;
         commandeNotes_.valeur = 0;
-        EnvoieShell(kCodeTriggExterne1);
+        EnvoieShell(CodeZelk::kTransport1);
         commandeNotes_.valeur = 1;
-        EnvoieShell(kCodeTriggExterne2);
+        EnvoieShell(CodeZelk::kTransport2);
     }
 }

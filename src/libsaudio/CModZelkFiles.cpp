@@ -1,27 +1,31 @@
 // Input rings, output queue and restart.
 #include "CModZelk.h"
+#include "CodesZelk.h"
 
-namespace
-{
-constexpr long kCmdAdsrReset = 53;
-constexpr long kEvenementNoteOff = 4;  // any kind other than 3 is a note-off
-}  // namespace
-
+// Without Init, or after Fin, the queues have no storage: the host's input
+// is dropped and nothing is delivered.
 long CModZelk::EntreeEchantillons(float* left, float* right, long n)
 {
-    files.EntreeEchantillons(left, right, n);
+    if (initialise != 0)
+        files.EntreeEchantillons(left, right, n);
     return 0;
 }
 
 long CModZelk::SortieEchantillons(float* left, float* right, long* count, long* more)
 {
-    files.SortieEchantillons(left, right, count, more, false, [this](float* g, float* d) { Synthese(g, d); });
+    if (initialise == 0)
+        *count = *more = 0;
+    else
+        files.SortieEchantillons(left, right, count, more, false, [this](float* g, float* d) { Synthese(g, d); });
     return 0;
 }
 
 long CModZelk::SortieEchantillonsAdd(float* left, float* right, long* count, long* more)
 {
-    files.SortieEchantillons(left, right, count, more, true, [this](float* g, float* d) { Synthese(g, d); });
+    if (initialise == 0)
+        *count = *more = 0;
+    else
+        files.SortieEchantillons(left, right, count, more, true, [this](float* g, float* d) { Synthese(g, d); });
     return 0;
 }
 
@@ -33,7 +37,7 @@ void CModZelk::ReStart()
     {
         paramAdsr.voie = v;
         for (CAdsr& a : adsr)
-            a.Parametrage(&paramAdsr, kCmdAdsrReset);
+            a.Parametrage(&paramAdsr, kCodeAdsrResetVoie);
     }
     for (CChorus& c : chorus)
         c.ReStart();
@@ -50,7 +54,7 @@ void CModZelk::PanicReStart()
     evenementNote = 1;
     // A note-off of key -1 releases every slot in every play mode.
     ParamModZelk record{};
-    record.valeur = kEvenementNoteOff;
+    record.valeur = CodeZelk::kEvenementNoteOff;
     record.note = -1;
     if (modePoly == 1)
         NoteOffPolyphonique(&record);

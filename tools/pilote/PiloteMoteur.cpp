@@ -2,15 +2,8 @@
 
 #include <algorithm>
 
+#include "CodesZelk.h"
 #include "RenduHote.h"
-
-namespace
-{
-constexpr long kCodeNote = 1;
-constexpr long kCodeFrequenceEch = 26;
-constexpr long kEvenementNoteOn = 3;
-constexpr long kEvenementNoteOff = 4;
-}  // namespace
 
 PiloteMoteur::PiloteMoteur() : moteur_(std::make_unique<CModZelk>()) {}
 
@@ -23,7 +16,7 @@ long PiloteMoteur::Init(float frequenceEch)
     if (resultat != 0)
         return resultat;
     record_.freqEch = frequenceEch;
-    moteur_->Parametrage(&record_, kCodeFrequenceEch);
+    moteur_->Parametrage(&record_, CodeZelk::kFrequenceEch);
     return 0;
 }
 
@@ -51,15 +44,15 @@ void PiloteMoteur::Distribue(long jusqua)
         recordNotes_.note = e.touche;
         if (e.velocite > 0)
         {
-            recordNotes_.valeur = kEvenementNoteOn;
+            recordNotes_.valeur = CodeZelk::kEvenementNoteOn;
             recordNotes_.velocite = e.velocite;
         }
         else
         {
-            recordNotes_.valeur = kEvenementNoteOff;
+            recordNotes_.valeur = CodeZelk::kEvenementNoteOff;
             recordNotes_.velocite = 0;
         }
-        moteur_->Parametrage(&recordNotes_, kCodeNote);
+        moteur_->Parametrage(&recordNotes_, CodeZelk::kNote);
     }
 }
 

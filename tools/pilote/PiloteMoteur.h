@@ -19,7 +19,7 @@ public:
     PiloteMoteur(const PiloteMoteur&) = delete;
     PiloteMoteur& operator=(const PiloteMoteur&) = delete;
 
-    // Initialises the engine, then sets the sample rate (command 26), as the
+    // Initialises the engine, then sets the sample rate (kFrequenceEch), as the
     // plug-in does. Returns the engine's Init result.
     long Init(float frequenceEch = 44100.0f);
 
