@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <vector>
 
 #include "BufferAudio.h"
@@ -151,6 +152,8 @@ public:
     long TestFifoSortie();
     void ReStart();
     void PanicReStart();
+    // Empties the filter banks, chorus, delay and phaser lines of both buses.
+    void EffaceEffetsBus();
 
     // ---- Patch bay (CModZelkConnexions.cpp) ----
     BufferAudio* RechercheAdresseSortie(long output, long voie);
@@ -311,6 +314,7 @@ public:
 
     // ---- Sample queues and host-input signal-present flags ----
     FilesEchantillons files;
+    std::atomic<bool> effetsBusAEffacer{false};  // set by ReStart, served at the next block
     long etatExterneGauche = 0;
     long etatExterneDroite = 0;
 

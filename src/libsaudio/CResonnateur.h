@@ -21,7 +21,8 @@ public:
     void Traitement(float* block, long n);
     void ChgtFreq(float sampleRate);
     void Fin() {}
-    void ReStart() {}
+    // Forgets every band's past samples; designs and coefficients stay.
+    void ReStart();
 
     // The design steps, on the scratch below; Parametrage runs them.
     void CalculCoefficient();
@@ -41,6 +42,8 @@ private:
     };
 
     void Filtrage(Bande& bande);
+    // True when the block is all zeros and no running band still rings.
+    bool Silencieux() const;
     float Bruit();
 
     float frequenceEch_ = 0.0f;
