@@ -39,3 +39,49 @@ static void BM_MoteurBloc(benchmark::State& state)
         benchmark::Counter(echantillons / 44100.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MoteurBloc)->Arg(1)->Arg(8)->Arg(32);
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+// The silent tail of the demonstration patch, no voice sounding: a chord
+// released 0.5 s in, timing from the second given by the first argument (at
+// 4 s its echoes are still dying away; at 40 s they are far below hearing).
+// A second argument of 1 turns the processor's flush-to-zero and
+// denormals-are-zero modes on for the timed loop only, to show what
+// subnormal arithmetic would cost there; the engine never relies on them.
+static void BM_MoteurTraineSilencieuse(benchmark::State& state)
+{
+    const bool modesProcesseur = state.range(1) != 0;
+    PiloteMoteur pilote;
+    pilote.Init(44100.0f);
+    PatchDemonstration(pilote, 8);
+    for (long touche : {48L, 55L, 63L, 67L})
+        pilote.Note(0, touche, 100, 22050);
+    const long prelude = state.range(0) * 44100;
+    std::vector<float> gauche(prelude), droite(prelude);
+    pilote.Rend(gauche.data(), droite.data(), prelude, 256);
+    CModZelk& moteur = pilote.Moteur();
+
+#if defined(__SSE__)
+    const unsigned int mxcsr = _mm_getcsr();
+    if (modesProcesseur)
+        _mm_setcsr(mxcsr | 0x8040u);
+#else
+    if (modesProcesseur)
+        state.SkipWithError("no flush-to-zero mode on this processor");
+#endif
+    for (auto _ : state)
+    {
+        moteur.Synthese(gauche.data(), droite.data());
+        benchmark::ClobberMemory();
+    }
+#if defined(__SSE__)
+    _mm_setcsr(mxcsr);
+#endif
+    state.counters["par_ech"] = benchmark::Counter(static_cast<double>(moteur.nbrEchSynthese),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+// A fixed count, the same stretch of tail in every run: 20000 blocks, 20 s.
+BENCHMARK(BM_MoteurTraineSilencieuse)->ArgsProduct({{4, 40}, {0, 1}})->Iterations(20000);

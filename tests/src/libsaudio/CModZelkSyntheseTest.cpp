@@ -372,10 +372,16 @@ TEST_F(CModZelkSyntheseTest, NoSubnormalsAfterNotesReleaseIntoLongSilence)
     P().Cable(135, kAdsr3Trigg + 2);
     for (long touche : {48L, 55L, 63L, 67L})
         P().Note(0, touche, 100, 22050);
-    const long n = 20 * 44100;
+    // The echoes fall 10 dB per trip and read as silence below 1e-25: about
+    // half a minute.
+    const long n = 36 * 44100;
     Rend(gauche, droite, n, 512);
     EXPECT_EQ(dsptest::PremierSubnormal(gauche), -1);
     EXPECT_EQ(dsptest::PremierSubnormal(droite), -1);
+    // The echoes and the filter bank's noise floor die away to exact zeros:
+    // nothing lingers near the subnormal range in the bus effects.
+    EXPECT_TRUE(ToutZero(gauche, n - 4 * 44100));
+    EXPECT_TRUE(ToutZero(droite, n - 4 * 44100));
     for (long v = 0; v < kNbrVoiesMax; ++v)
         for (long bus = 0; bus < 2; ++bus)
             EXPECT_EQ(dsptest::PremierSubnormal(M().echVca[bus][v], kB), -1) << v;
