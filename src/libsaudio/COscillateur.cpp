@@ -890,8 +890,10 @@ void COscillateur::PlaceSaut(long v, EtatVoie& s, long w, const Saut& saut)
         a[p & masque_] += static_cast<float>(t[index] * static_cast<double>(hauteur) - hauteur);
         b[p & masque_] += static_cast<float>(t[index] * hauteurCarre - hauteurCarre);
     }
-    s.phase += hauteur;
-    s.niveauCarre = static_cast<float>(s.niveauCarre + hauteurCarre);
+    // The jitter shapes the step only: the phase and the level rise by the
+    // exact heights, so every cycle keeps its length and the pitch stays true.
+    s.phase += saut.hauteurScie;
+    s.niveauCarre = static_cast<float>(s.niveauCarre + saut.hauteurCarre);
     s.attente = 0;
 }
 
