@@ -1,21 +1,24 @@
 // One engine block of the demonstration patch (three oscillators into the
 // mixer, a ladder filter swept by an envelope and an LFO, both amplifiers,
-// chorus, delay and a filter-bank band on the buses) with 1, 8 and 32 voices
-// sounding.
+// chorus, delay and a filter-bank band on the buses) and of a two-oscillator
+// patch, with 1, 8, 16 and 32 voices sounding.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "PatchDemonstration.h"
+#include "PatchDeuxOscillateurs.h"
 #include "PiloteMoteur.h"
 
-static void BM_MoteurBloc(benchmark::State& state)
+// Times one engine block of a patch with `voies` held notes on distinct keys;
+// the envelopes sustain, so every voice sounds.
+template <class Patch>
+static void MesureBlocs(benchmark::State& state, Patch patch)
 {
     const long voies = state.range(0);
     PiloteMoteur pilote;
     pilote.Init(44100.0f);
-    PatchDemonstration(pilote, voies);
-    // Held notes on distinct keys; the envelopes sustain, so every voice sounds.
+    patch(pilote, voies);
     for (long v = 0; v < voies; ++v)
         pilote.Evenement(0, 36 + v, 100);
     std::vector<float> gauche(4410), droite(4410);
@@ -38,7 +41,14 @@ static void BM_MoteurBloc(benchmark::State& state)
     state.counters["temps_reel"] =
         benchmark::Counter(echantillons / 44100.0, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_MoteurBloc)->Arg(1)->Arg(8)->Arg(32);
+
+static void BM_MoteurBloc(benchmark::State& state) { MesureBlocs(state, PatchDemonstration); }
+BENCHMARK(BM_MoteurBloc)->Arg(1)->Arg(8)->Arg(16)->Arg(32);
+
+// The classic voice: two oscillators, the ladder low-pass swept by an
+// envelope, one amplifier, no bus effects.
+static void BM_DeuxOscillateurs(benchmark::State& state) { MesureBlocs(state, PatchDeuxOscillateurs); }
+BENCHMARK(BM_DeuxOscillateurs)->Arg(1)->Arg(8)->Arg(16)->Arg(32);
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
