@@ -736,6 +736,8 @@ namespace
 {
 // The ladder's arithmetic on four voices at once, operation for operation
 // the same as on one, so every lane's result is the one-voice result.
+constexpr long kLargeurVecteur = 4;
+
 inline __m128 Gv(__m128 v)
 {
     const __m128 a = _mm_set1_ps(kAntiSubnormal);
@@ -759,6 +761,63 @@ inline __m128 SatureLanes(__m128 x)
     const __m128 r = _mm_add_ps(bas, _mm_mul_ps(_mm_sub_ps(haut, bas), u));
     return _mm_xor_ps(r, _mm_and_ps(_mm_cmplt_ps(x, _mm_setzero_ps()), signe));
 }
+
+// The running state of four voices of the ladder.
+struct EtatLadder
+{
+    __m128 consigne, cibleR;
+    __m128 fz, r, t, s0, s1, s2, s3, e0, e1, e2, e3;
+};
+
+// Constants of the upsampled loop, the same for every voice.
+struct ConstantesLadder
+{
+    __m128 hMax, hMin, deuxPiSurRate;
+};
+
+// One upsampled sample of four voices: u holds their inputs and gets their
+// outputs, f their cutoff factors.
+inline void PasLadder(EtatLadder& e, const ConstantesLadder& c, float* u, const float* f)
+{
+    const __m128 un = _mm_set1_ps(1.0f);
+    e.fz = Gv(_mm_add_ps(e.fz, _mm_mul_ps(_mm_sub_ps(e.consigne, e.fz), _mm_set1_ps(kLissageFz))));
+    __m128 hz = _mm_mul_ps(_mm_mul_ps(e.fz, _mm_loadu_ps(f)), _mm_set1_ps(0.5f));
+    hz = _mm_min_ps(c.hMax, hz);  // above the ceiling: the ceiling; NaN stays
+    hz = _mm_max_ps(hz, c.hMin);  // below the floor, or NaN: the floor
+    // Past 5 kHz the stages' own phase lag grows, so less feedback keeps the
+    // resonance at the same height.
+    const __m128 bas = _mm_cmple_ps(hz, _mm_set1_ps(kSeuilCompensation));
+    const __m128 kHaut = _mm_sub_ps(_mm_set1_ps(1.05f), _mm_mul_ps(_mm_set1_ps(kPenteCompensation), hz));
+    const __m128 k = _mm_or_ps(_mm_and_ps(bas, un), _mm_andnot_ps(bas, kHaut));
+    const __m128 w = _mm_mul_ps(hz, c.deuxPiSurRate);
+    __m128 gs = _mm_add_ps(_mm_set1_ps(kAccord3), _mm_mul_ps(w, _mm_set1_ps(kAccord4)));
+    gs = _mm_add_ps(_mm_set1_ps(kAccord2), _mm_mul_ps(w, gs));
+    gs = _mm_add_ps(_mm_set1_ps(kAccord1), _mm_mul_ps(w, gs));
+    gs = _mm_mul_ps(w, gs);
+    e.r = Gv(_mm_add_ps(e.r, _mm_mul_ps(_mm_sub_ps(e.cibleR, e.r), _mm_set1_ps(kLissageR))));
+
+    // s + (a - s) G with a = 0.77 in + 0.23 in_prev, arranged so that only
+    // one multiply and one add wait for the previous stage.
+    const __m128 g1 = _mm_sub_ps(un, gs);
+    const __m128 ga = _mm_mul_ps(_mm_set1_ps(kPoidsEntree), gs);
+    const __m128 gb = _mm_mul_ps(_mm_set1_ps(kPoidsPrecedente), gs);
+    const __m128 retour = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(kRetour), k), e.r);
+    const __m128 in = _mm_sub_ps(_mm_loadu_ps(u), _mm_mul_ps(retour, e.t));
+    __m128 reste = _mm_add_ps(_mm_mul_ps(e.s0, g1), _mm_mul_ps(gb, e.e0));
+    e.e0 = in;
+    e.s0 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, in)));
+    reste = _mm_add_ps(_mm_mul_ps(e.s1, g1), _mm_mul_ps(gb, e.e1));
+    e.e1 = e.s0;
+    e.s1 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, e.s0)));
+    reste = _mm_add_ps(_mm_mul_ps(e.s2, g1), _mm_mul_ps(gb, e.e2));
+    e.e2 = e.s1;
+    e.s2 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, e.s1)));
+    reste = _mm_add_ps(_mm_mul_ps(e.s3, g1), _mm_mul_ps(gb, e.e3));
+    e.e3 = e.s2;
+    e.s3 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, e.s2)));
+    e.t = SatureLanes(e.s3);
+    _mm_storeu_ps(u, _mm_mul_ps(_mm_set1_ps(2.0f), e.s3));
+}
 }  // namespace
 
 void CFiltrage::RendLotZelk()
@@ -775,125 +834,95 @@ void CFiltrage::RendLotZelk()
             if ((j & 1) == 0)
                 facteurs_[static_cast<size_t>((j >> 1) * kLanes + l)] = 1.0f;
         }
-    const auto charge = [&](auto lit) { return _mm_setr_ps(lit(*e[0]), lit(*e[1]), lit(*e[2]), lit(*e[3])); };
 
+    // Each group of four lanes is one vector; the groups are independent, so
+    // the processor overlaps their chains of dependent operations.
+    constexpr long kGroupes = kLanes / kLargeurVecteur;
+    const auto charge = [&](long g, auto lit) {
+        const EtatVoie* const* q = e + g * kLargeurVecteur;
+        return _mm_setr_ps(lit(*q[0]), lit(*q[1]), lit(*q[2]), lit(*q[3]));
+    };
     const float rate = static_cast<float>(rate_);
-    const __m128 hMax = _mm_set1_ps(kPlafondSurEch * rate);
-    const __m128 hMin = _mm_set1_ps(kPlancherSurEch);
-    const __m128 deuxPiSurRate = _mm_set1_ps(static_cast<float>(2.0 * kPi * periode_));
-    const __m128 consigne = charge([](const EtatVoie& v) { return v.consigne; });
-    const __m128 cibleR = _mm_mul_ps(_mm_set1_ps(2.0f), charge([](const EtatVoie& v) { return v.resonance; }));
-    const __m128 un = _mm_set1_ps(1.0f);
-    const __m128 demi = _mm_set1_ps(0.5f);
-    const __m128 seuilK = _mm_set1_ps(kSeuilCompensation);
-    const __m128 kHaut = _mm_set1_ps(1.05f);
-    const __m128 penteK = _mm_set1_ps(kPenteCompensation);
-    const __m128 lissageFz = _mm_set1_ps(kLissageFz);
-    const __m128 lissageR = _mm_set1_ps(kLissageR);
-    const __m128 a1 = _mm_set1_ps(kAccord1), a2 = _mm_set1_ps(kAccord2);
-    const __m128 a3 = _mm_set1_ps(kAccord3), a4 = _mm_set1_ps(kAccord4);
-    const __m128 poidsEntree = _mm_set1_ps(kPoidsEntree);
-    const __m128 poidsPrec = _mm_set1_ps(kPoidsPrecedente);
-    const __m128 retour = _mm_set1_ps(kRetour);
-    const __m128 deux = _mm_set1_ps(2.0f);
-
-    __m128 fz = charge([](const EtatVoie& v) { return v.fz; });
-    __m128 r = charge([](const EtatVoie& v) { return v.r; });
-    __m128 t = charge([](const EtatVoie& v) { return v.t; });
-    __m128 s0 = charge([](const EtatVoie& v) { return v.s[0]; });
-    __m128 s1 = charge([](const EtatVoie& v) { return v.s[1]; });
-    __m128 s2 = charge([](const EtatVoie& v) { return v.s[2]; });
-    __m128 s3 = charge([](const EtatVoie& v) { return v.s[3]; });
-    __m128 e0 = charge([](const EtatVoie& v) { return v.entreePrec[0]; });
-    __m128 e1 = charge([](const EtatVoie& v) { return v.entreePrec[1]; });
-    __m128 e2 = charge([](const EtatVoie& v) { return v.entreePrec[2]; });
-    __m128 e3 = charge([](const EtatVoie& v) { return v.entreePrec[3]; });
+    const ConstantesLadder c{_mm_set1_ps(kPlafondSurEch * rate), _mm_set1_ps(kPlancherSurEch),
+                             _mm_set1_ps(static_cast<float>(2.0 * kPi * periode_))};
+    EtatLadder etats[kGroupes];
+    for (long g = 0; g < kGroupes; ++g)
+    {
+        EtatLadder& x = etats[g];
+        x.consigne = charge(g, [](const EtatVoie& v) { return v.consigne; });
+        x.cibleR = _mm_mul_ps(_mm_set1_ps(2.0f), charge(g, [](const EtatVoie& v) { return v.resonance; }));
+        x.fz = charge(g, [](const EtatVoie& v) { return v.fz; });
+        x.r = charge(g, [](const EtatVoie& v) { return v.r; });
+        x.t = charge(g, [](const EtatVoie& v) { return v.t; });
+        x.s0 = charge(g, [](const EtatVoie& v) { return v.s[0]; });
+        x.s1 = charge(g, [](const EtatVoie& v) { return v.s[1]; });
+        x.s2 = charge(g, [](const EtatVoie& v) { return v.s[2]; });
+        x.s3 = charge(g, [](const EtatVoie& v) { return v.s[3]; });
+        x.e0 = charge(g, [](const EtatVoie& v) { return v.entreePrec[0]; });
+        x.e1 = charge(g, [](const EtatVoie& v) { return v.entreePrec[1]; });
+        x.e2 = charge(g, [](const EtatVoie& v) { return v.entreePrec[2]; });
+        x.e3 = charge(g, [](const EtatVoie& v) { return v.entreePrec[3]; });
+    }
     float* u = travail_.data();
     const float* facteurs = facteurs_.data();
     for (long j = 0; j < 2 * synthese_; ++j)
-    {
-        fz = Gv(_mm_add_ps(fz, _mm_mul_ps(_mm_sub_ps(consigne, fz), lissageFz)));
-        const __m128 facteur = _mm_loadu_ps(facteurs + (j >> 1) * kLanes);
-        __m128 hz = _mm_mul_ps(_mm_mul_ps(fz, facteur), demi);
-        hz = _mm_min_ps(hMax, hz);  // above the ceiling: the ceiling; NaN stays
-        hz = _mm_max_ps(hz, hMin);  // below the floor, or NaN: the floor
-        // Past 5 kHz the stages' own phase lag grows, so less feedback keeps
-        // the resonance at the same height.
-        const __m128 bas = _mm_cmple_ps(hz, seuilK);
-        const __m128 k = _mm_or_ps(_mm_and_ps(bas, un), _mm_andnot_ps(bas, _mm_sub_ps(kHaut, _mm_mul_ps(penteK, hz))));
-        const __m128 w = _mm_mul_ps(hz, deuxPiSurRate);
-        const __m128 gs =
-            _mm_mul_ps(w, _mm_add_ps(a1, _mm_mul_ps(w, _mm_add_ps(a2, _mm_mul_ps(w, _mm_add_ps(a3, _mm_mul_ps(w, a4)))))));
-        r = Gv(_mm_add_ps(r, _mm_mul_ps(_mm_sub_ps(cibleR, r), lissageR)));
-
-        // s + (a - s) G with a = 0.77 in + 0.23 in_prev, arranged so that only
-        // one multiply and one add wait for the previous stage.
-        const __m128 g1 = _mm_sub_ps(un, gs);
-        const __m128 ga = _mm_mul_ps(poidsEntree, gs);
-        const __m128 gb = _mm_mul_ps(poidsPrec, gs);
-        float* uj = u + j * kLanes;
-        const __m128 in = _mm_sub_ps(_mm_loadu_ps(uj), _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(retour, k), r), t));
-        __m128 reste = _mm_add_ps(_mm_mul_ps(s0, g1), _mm_mul_ps(gb, e0));
-        e0 = in;
-        s0 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, in)));
-        reste = _mm_add_ps(_mm_mul_ps(s1, g1), _mm_mul_ps(gb, e1));
-        e1 = s0;
-        s1 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, s0)));
-        reste = _mm_add_ps(_mm_mul_ps(s2, g1), _mm_mul_ps(gb, e2));
-        e2 = s1;
-        s2 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, s1)));
-        reste = _mm_add_ps(_mm_mul_ps(s3, g1), _mm_mul_ps(gb, e3));
-        e3 = s2;
-        s3 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, s2)));
-        t = SatureLanes(s3);
-        _mm_storeu_ps(uj, _mm_mul_ps(deux, s3));
-    }
+        for (long g = 0; g < kGroupes; ++g)
+            PasLadder(etats[g], c, u + j * kLanes + g * kLargeurVecteur,
+                      facteurs + (j >> 1) * kLanes + g * kLargeurVecteur);
 
     // Back to the base rate: each output sample feeds both upsampled values.
-    __m128 u1 = charge([](const EtatVoie& v) { return v.decU1; });
-    __m128 u2 = charge([](const EtatVoie& v) { return v.decU2; });
-    __m128 y1 = charge([](const EtatVoie& v) { return v.decY1; });
-    __m128 y2 = charge([](const EtatVoie& v) { return v.decY2; });
     const __m128 decimB = _mm_set1_ps(kDecimB), decimA1 = _mm_set1_ps(kDecimA1), decimA2 = _mm_set1_ps(kDecimA2);
-    for (long n = 0; n < synthese_; ++n)
+    const __m128 deux = _mm_set1_ps(2.0f);
+    for (long g = 0; g < kGroupes; ++g)
     {
-        for (long i = 0; i < 2; ++i)
+        __m128 u1 = charge(g, [](const EtatVoie& v) { return v.decU1; });
+        __m128 u2 = charge(g, [](const EtatVoie& v) { return v.decU2; });
+        __m128 y1 = charge(g, [](const EtatVoie& v) { return v.decY1; });
+        __m128 y2 = charge(g, [](const EtatVoie& v) { return v.decY2; });
+        const long premiere = g * kLargeurVecteur;
+        const long nbr = std::min(kLargeurVecteur, lotTaille_ - premiere);
+        for (long n = 0; n < synthese_; ++n)
         {
-            const __m128 u0 = _mm_loadu_ps(u + (2 * n + i) * kLanes);
-            const __m128 somme = _mm_add_ps(_mm_add_ps(u0, _mm_mul_ps(deux, u1)), u2);
-            const __m128 yn = Gv(_mm_sub_ps(_mm_sub_ps(_mm_mul_ps(decimB, somme), _mm_mul_ps(decimA1, y1)),
-                                            _mm_mul_ps(decimA2, y2)));
-            u2 = u1;
-            u1 = u0;
-            y2 = y1;
-            y1 = yn;
+            for (long i = 0; i < 2; ++i)
+            {
+                const __m128 u0 = _mm_loadu_ps(u + (2 * n + i) * kLanes + premiere);
+                const __m128 somme = _mm_add_ps(_mm_add_ps(u0, _mm_mul_ps(deux, u1)), u2);
+                const __m128 yn = Gv(_mm_sub_ps(_mm_sub_ps(_mm_mul_ps(decimB, somme), _mm_mul_ps(decimA1, y1)),
+                                                _mm_mul_ps(decimA2, y2)));
+                u2 = u1;
+                u1 = u0;
+                y2 = y1;
+                y1 = yn;
+            }
+            alignas(16) float sortie[kLargeurVecteur];
+            _mm_store_ps(sortie, y1);
+            for (long l = 0; l < nbr; ++l)
+                lotSorties_[premiere + l][n] = sortie[l];
         }
-        alignas(16) float sortie[kLanes];
-        _mm_store_ps(sortie, y1);
-        for (long l = 0; l < lotTaille_; ++l)
-            lotSorties_[l][n] = sortie[l];
-    }
 
-    constexpr int kNbrEtats = 15;
-    alignas(16) float v[kNbrEtats][kLanes];
-    const __m128 etats[kNbrEtats] = {fz, r, t, s0, s1, s2, s3, e0, e1, e2, e3, u1, u2, y1, y2};
-    for (int i = 0; i < kNbrEtats; ++i)
-        _mm_store_ps(v[i], etats[i]);
-    for (long l = 0; l < lotTaille_; ++l)
-    {
-        EtatVoie& vo = *lotVoies_[l];
-        vo.fz = v[0][l];
-        vo.r = v[1][l];
-        vo.t = v[2][l];
-        for (int i = 0; i < 4; ++i)
+        const EtatLadder& x = etats[g];
+        constexpr int kNbrEtats = 15;
+        alignas(16) float v[kNbrEtats][kLargeurVecteur];
+        const __m128 valeurs[kNbrEtats] = {x.fz, x.r, x.t, x.s0, x.s1, x.s2, x.s3, x.e0,
+                                           x.e1, x.e2, x.e3, u1,  u2,  y1,  y2};
+        for (int i = 0; i < kNbrEtats; ++i)
+            _mm_store_ps(v[i], valeurs[i]);
+        for (long l = 0; l < nbr; ++l)
         {
-            vo.s[i] = v[3 + i][l];
-            vo.entreePrec[i] = v[7 + i][l];
+            EtatVoie& vo = *lotVoies_[premiere + l];
+            vo.fz = v[0][l];
+            vo.r = v[1][l];
+            vo.t = v[2][l];
+            for (int i = 0; i < 4; ++i)
+            {
+                vo.s[i] = v[3 + i][l];
+                vo.entreePrec[i] = v[7 + i][l];
+            }
+            vo.decU1 = v[11][l];
+            vo.decU2 = v[12][l];
+            vo.decY1 = v[13][l];
+            vo.decY2 = v[14][l];
         }
-        vo.decU1 = v[11][l];
-        vo.decU2 = v[12][l];
-        vo.decY1 = v[13][l];
-        vo.decY2 = v[14][l];
     }
     lotTaille_ = 0;
 }
