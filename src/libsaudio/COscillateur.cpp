@@ -729,19 +729,29 @@ float COscillateur::Test1(float hauteur, const EtatVoie& s) const
 long COscillateur::Echantillon(long v, EtatVoie& s, long i)
 {
     long w = s.ecriture;
-    const double mn = static_cast<double>(s.M - s.N);
-    s.position = static_cast<int64_t>(mn * (0.5 - s.phase) + 0.5 + (s.premierSegment ? 0.0 : static_cast<double>(s.N)));
 
     if (s.escalier)
     {
-        s.position += P_;
+        // The position in table points, from the phase before this sample's
+        // step: needed for the sync stream and hard sync every sample, and
+        // otherwise only when a jump is placed.
+        const double mn = static_cast<double>(s.M - s.N);
+        const double phaseAvant = s.phase;
+        const double decalageSegment = s.premierSegment ? 0.0 : static_cast<double>(s.N);
+        const auto position = [&] {
+            return static_cast<int64_t>(mn * (0.5 - phaseAvant) + 0.5 + decalageSegment) + P_;
+        };
+        BufferAudio* maitre = entrees_[kEntreeSynchro - kEntreeFm1].Slot(v);
+        const bool synchro = s.modeSynchro >= 1 && maitre != nullptr;
+        const bool positionsLues = s.anneauPositions || synchro;
+        if (positionsLues)
+            s.position = position();
         s.phase -= s.k;
         const double seuil = s.premierSegment ? s.seuilHaut : s.seuilBas;
         bool placer = false;
         Saut saut{};
 
-        BufferAudio* maitre = entrees_[kEntreeSynchro - kEntreeFm1].Slot(v);
-        if (s.modeSynchro >= 1 && maitre != nullptr)
+        if (synchro)
         {
             // A rewind can take the index back past the guard chosen at Init
             // (after a change to a lower rate); never read before either
@@ -821,6 +831,8 @@ long COscillateur::Echantillon(long v, EtatVoie& s, long i)
 
         if (placer)
         {
+            if (!positionsLues)
+                s.position = position();
             PlaceSaut(v, s, w, saut);
             // Rewind: the samples since the jump are produced again with the
             // parameters now in force.
