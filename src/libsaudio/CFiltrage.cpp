@@ -722,8 +722,15 @@ void CFiltrage::PrepareLowZelk(EtatVoie& vo, const float* x, float* y, bool salv
     }
     else
     {
+        // Multiplicateur512 per sample, with the table's step taken once.
+        const DescripteurTable& t = tables_.puissance512;
+        const double pas = (static_cast<double>(t.borneSup) - t.borneInf) / static_cast<double>(t.nbrPoints);
         for (long n = 0; n < synthese_; ++n)
-            f[n * kLanes] = Multiplicateur512(m[n]);
+        {
+            const float mn = m[n];
+            f[n * kLanes] = mn == 0.0f ? 1.0f
+                                       : LitTableIndex(t.adr, t.nbrPoints, (static_cast<double>(mn) - t.borneInf) / pas);
+        }
     }
 
     lotVoies_[l] = &vo;
