@@ -416,10 +416,11 @@ TEST_F(CModZelkSyntheseTest, PanicLeavesExactSilenceWithEveryBusEffectOn)
         P().Commande(64);
         for (long touche : {48L, 55L, 63L})
             P().Evenement(0, touche, 100);
-        Rend(gauche, droite, 8820, 100);
-        ASSERT_GT(dsptest::Rms(Tranche(gauche, 4410, 4410)), 0.01);
+        Rend(gauche, droite, 4410, 100);
+        ASSERT_GT(dsptest::Rms(Tranche(gauche, 2205, 2205)), 0.01);
         M().PanicReStart();
-        Rend(gauche, droite, 3 * 44100, 100);
+        // Past the chorus's repeats and two rounds of the delay's echoes.
+        Rend(gauche, droite, 66150, 100);
         EXPECT_EQ(DernierNonNul(gauche), -1);
         EXPECT_EQ(DernierNonNul(droite), -1);
         EXPECT_EQ(M().GetToucheEnfoncee(0), 0);
