@@ -829,12 +829,17 @@ inline void PasLadder(EtatLadder& e, const ConstantesLadder& c, float* u, const 
 
 void CFiltrage::RendLotZelk()
 {
-    // Lanes past the batch's size compute on zeros and are not stored.
+    // Each group of four lanes is one vector; the groups are independent, so
+    // the processor overlaps their chains of dependent operations. Only the
+    // groups that hold a voice run; their lanes past the batch's size compute
+    // on zeros and are not stored.
+    constexpr long kGroupesMax = kLanes / kLargeurVecteur;
+    const long groupes = (lotTaille_ + kLargeurVecteur - 1) / kLargeurVecteur;
     static const EtatVoie kVide{};
     const EtatVoie* e[kLanes];
     for (long l = 0; l < kLanes; ++l)
         e[l] = l < lotTaille_ ? lotVoies_[l] : &kVide;
-    for (long l = lotTaille_; l < kLanes; ++l)
+    for (long l = lotTaille_; l < groupes * kLargeurVecteur; ++l)
         for (long j = 0; j < 2 * synthese_; ++j)
         {
             travail_[static_cast<size_t>(j * kLanes + l)] = 0.0f;
@@ -842,9 +847,6 @@ void CFiltrage::RendLotZelk()
                 facteurs_[static_cast<size_t>((j >> 1) * kLanes + l)] = 1.0f;
         }
 
-    // Each group of four lanes is one vector; the groups are independent, so
-    // the processor overlaps their chains of dependent operations.
-    constexpr long kGroupes = kLanes / kLargeurVecteur;
     const auto charge = [&](long g, auto lit) {
         const EtatVoie* const* q = e + g * kLargeurVecteur;
         return _mm_setr_ps(lit(*q[0]), lit(*q[1]), lit(*q[2]), lit(*q[3]));
@@ -852,8 +854,8 @@ void CFiltrage::RendLotZelk()
     const float rate = static_cast<float>(rate_);
     const ConstantesLadder c{_mm_set1_ps(kPlafondSurEch * rate), _mm_set1_ps(kPlancherSurEch),
                              _mm_set1_ps(static_cast<float>(2.0 * kPi * periode_))};
-    EtatLadder etats[kGroupes];
-    for (long g = 0; g < kGroupes; ++g)
+    EtatLadder etats[kGroupesMax];
+    for (long g = 0; g < groupes; ++g)
     {
         EtatLadder& x = etats[g];
         x.consigne = charge(g, [](const EtatVoie& v) { return v.consigne; });
@@ -873,14 +875,14 @@ void CFiltrage::RendLotZelk()
     float* u = travail_.data();
     const float* facteurs = facteurs_.data();
     for (long j = 0; j < 2 * synthese_; ++j)
-        for (long g = 0; g < kGroupes; ++g)
+        for (long g = 0; g < groupes; ++g)
             PasLadder(etats[g], c, u + j * kLanes + g * kLargeurVecteur,
                       facteurs + (j >> 1) * kLanes + g * kLargeurVecteur);
 
     // Back to the base rate: each output sample feeds both upsampled values.
     const __m128 decimB = _mm_set1_ps(kDecimB), decimA1 = _mm_set1_ps(kDecimA1), decimA2 = _mm_set1_ps(kDecimA2);
     const __m128 deux = _mm_set1_ps(2.0f);
-    for (long g = 0; g < kGroupes; ++g)
+    for (long g = 0; g < groupes; ++g)
     {
         __m128 u1 = charge(g, [](const EtatVoie& v) { return v.decU1; });
         __m128 u2 = charge(g, [](const EtatVoie& v) { return v.decU2; });
