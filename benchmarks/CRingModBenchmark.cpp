@@ -59,7 +59,7 @@ void BM_CRingMod(benchmark::State& state)
         ring->GestionRingMod();
         benchmark::ClobberMemory();
     }
-    CompteParVoixEch(state, "ns_par_voix_ech", static_cast<double>(nbrVoies * kBloc) * 1e-9);
+    CompteParVoixEch(state, "par_voix_ech", static_cast<double>(nbrVoies * kBloc));
     ring->Fin();
 }
 }  // namespace

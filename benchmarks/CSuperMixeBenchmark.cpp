@@ -70,7 +70,7 @@ void BM_CSuperMixe(benchmark::State& state)
         mixe->GestionSuperMixe();
         benchmark::ClobberMemory();
     }
-    CompteParVoixEch(state, "ns_par_voix_ech", static_cast<double>(nbrVoies * kBloc) * 1e-9);
+    CompteParVoixEch(state, "par_voix_ech", static_cast<double>(nbrVoies * kBloc));
     mixe->Fin();
 }
 }  // namespace

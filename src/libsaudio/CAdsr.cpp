@@ -377,8 +377,16 @@ void CAdsr::RendVoie(long v, long etat, ModeBloc mode)
             const float c = coefSustain_;
             for (; i < n; ++i)
             {
-                xf += (cible - xf) * c;
-                s[i] = xf;
+                const float suivant = xf + (cible - xf) * c;
+                s[i] = suivant;
+                // Settled: every further step gives the same value again.
+                if (suivant == xf)
+                {
+                    std::fill(s + i + 1, s + n, xf);
+                    i = n;
+                    break;
+                }
+                xf = suivant;
             }
             x = xf;
             break;

@@ -32,9 +32,14 @@ enum Gain
     kNbrGains
 };
 
+// Gains below this (-240 dB) are silence. Kept as such, a tiny gain times a
+// tiny echo would land among the subnormal numbers.
+constexpr float kGainSilence = 1e-12f;
+
 float DbVersGain(float db)
 {
-    return static_cast<float>(std::pow(10.0, static_cast<double>(db) / 20.0));
+    const float g = static_cast<float>(std::pow(10.0, static_cast<double>(db) / 20.0));
+    return g < kGainSilence ? 0.0f : g;
 }
 
 // Holds x at or below limite; NaN takes the limit too.

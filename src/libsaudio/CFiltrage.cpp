@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
+
+#include <emmintrin.h>
 
 #include "NonFini.h"
 #include "TablesPartagees.h"
@@ -168,7 +171,9 @@ long CFiltrage::Init(ParamFiltrage* record, long, long sampleRate)
     sorties_.Init({{kFluxFlottant, 1, 0}}, garde_, synthese_);
     historique_.assign(static_cast<size_t>(kNbrVoiesMax * longueurHistorique_), 0.0f);
     modulation_.assign(static_cast<size_t>(synthese_), 0.0f);
-    travail_.assign(static_cast<size_t>(2 * synthese_), 0.0f);
+    travail_.assign(static_cast<size_t>(2 * kLanes * synthese_), 0.0f);
+    facteurs_.assign(static_cast<size_t>(kLanes * synthese_), 0.0f);
+    lotTaille_ = 0;
 
     const float demiPi = static_cast<float>(kPi / 2.0);
     const float deuxPi = static_cast<float>(2.0 * kPi);
@@ -207,6 +212,8 @@ void CFiltrage::Fin()
     std::vector<float>().swap(historique_);
     std::vector<float>().swap(modulation_);
     std::vector<float>().swap(travail_);
+    std::vector<float>().swap(facteurs_);
+    lotTaille_ = 0;
     tables_ = Tables{};
     std::vector<float>().swap(propre512_);
     std::vector<float>().swap(propre8_);
@@ -477,6 +484,8 @@ void CFiltrage::Filtrage()
             vo.rendu = kEtatVoieRepos;
         }
     }
+    if (lotTaille_ > 0)
+        RendLotZelk();
 }
 
 void CFiltrage::TraitBufferModulationFm(long v)
@@ -587,7 +596,7 @@ void CFiltrage::FiltrageVoie(long v)
     switch (type)
     {
     case kTypeZelkBas:
-        FiltrageLowZelk(vo, x, y, salve);
+        PrepareLowZelk(vo, x, y, salve);
         break;
     case kTypeZelkHaut:
         FiltrageHightZelk(vo, x, y);
@@ -704,7 +713,7 @@ void CFiltrage::RedemarreZelk(EtatVoie& vo, long type)
     }
 }
 
-void CFiltrage::FiltrageLowZelk(EtatVoie& vo, const float* x, float* y, bool salve)
+void CFiltrage::PrepareLowZelk(EtatVoie& vo, const float* x, float* y, bool salve)
 {
     const float qz = vo.resonance;
     float* m = modulation_.data();
@@ -721,7 +730,8 @@ void CFiltrage::FiltrageLowZelk(EtatVoie& vo, const float* x, float* y, bool sal
 
     // 2x upsampling by linear interpolation; a restart at full resonance adds
     // a one-block noise burst that starts the self-oscillation.
-    float* u = travail_.data();
+    const long l = lotTaille_;
+    float* u = travail_.data() + l;
     float xp = vo.xp;
     for (long n = 0; n < synthese_; ++n)
     {
@@ -731,91 +741,234 @@ void CFiltrage::FiltrageLowZelk(EtatVoie& vo, const float* x, float* y, bool sal
             derive_ = AvanceDerive(derive_);
             xn += static_cast<float>(2.0 * (2.0 * derive_ - 1.0));
         }
-        u[2 * n] = 0.5f * (xp + xn);
-        u[2 * n + 1] = xn;
+        u[2 * n * kLanes] = 0.5f * (xp + xn);
+        u[(2 * n + 1) * kLanes] = xn;
         xp = xn;
     }
     vo.xp = xp;
 
-    const float rate = static_cast<float>(rate_);
-    const float hMax = kPlafondSurEch * rate;
-    const float deuxPiSurRate = static_cast<float>(2.0 * kPi * periode_);
-    const float consigne = vo.consigne;
-    const float cibleR = 2.0f * qz;
-    const bool lent = blocLent_;
-    float facteur = Multiplicateur512(m[0]);
-    float fz = vo.fz, r = vo.r, t = vo.t;
-    float s0 = vo.s[0], s1 = vo.s[1], s2 = vo.s[2], s3 = vo.s[3];
-    float e0 = vo.entreePrec[0], e1 = vo.entreePrec[1], e2 = vo.entreePrec[2], e3 = vo.entreePrec[3];
-    for (long j = 0; j < 2 * synthese_; ++j)
+    // The cutoff factor of each output sample (both upsampled values).
+    float* f = facteurs_.data() + l;
+    if (blocLent_)
     {
-        fz = Garde(fz + (consigne - fz) * kLissageFz);
-        if (!lent && (j & 1) == 0)
-            facteur = Multiplicateur512(m[j >> 1]);
-        float hz = fz * facteur * 0.5f;
-        if (hz > hMax)
-            hz = hMax;
-        if (!(hz >= kPlancherSurEch))
-            hz = kPlancherSurEch;
-        // Past 5 kHz the stages' own phase lag grows, so less feedback keeps
-        // the resonance at the same height.
-        const float k = hz <= kSeuilCompensation ? 1.0f : 1.05f - kPenteCompensation * hz;
-        const float w = hz * deuxPiSurRate;
-        const float gs = w * (kAccord1 + w * (kAccord2 + w * (kAccord3 + w * kAccord4)));
-        r = Garde(r + (cibleR - r) * kLissageR);
-
-        // s + (a - s) G with a = 0.77 in + 0.23 in_prev, arranged so that only
-        // one multiply and one add wait for the previous stage.
-        const float g1 = 1.0f - gs;
-        const float ga = kPoidsEntree * gs;
-        const float gb = kPoidsPrecedente * gs;
-        const float in = u[j] - kRetour * k * r * t;
-        float reste = s0 * g1 + gb * e0;
-        e0 = in;
-        s0 = Garde(reste + ga * in);
-        reste = s1 * g1 + gb * e1;
-        e1 = s0;
-        s1 = Garde(reste + ga * s0);
-        reste = s2 * g1 + gb * e2;
-        e2 = s1;
-        s2 = Garde(reste + ga * s1);
-        reste = s3 * g1 + gb * e3;
-        e3 = s2;
-        s3 = Garde(reste + ga * s2);
-        t = Sature(s3);
-        u[j] = 2.0f * s3;
+        const float facteur = Multiplicateur512(m[0]);
+        for (long n = 0; n < synthese_; ++n)
+            f[n * kLanes] = facteur;
     }
-    vo.fz = fz;
-    vo.r = r;
-    vo.t = t;
-    vo.s[0] = s0;
-    vo.s[1] = s1;
-    vo.s[2] = s2;
-    vo.s[3] = s3;
-    vo.entreePrec[0] = e0;
-    vo.entreePrec[1] = e1;
-    vo.entreePrec[2] = e2;
-    vo.entreePrec[3] = e3;
+    else
+    {
+        // Multiplicateur512 per sample, with the table's step taken once.
+        const DescripteurTable& t = tables_.puissance512;
+        const double pas = (static_cast<double>(t.borneSup) - t.borneInf) / static_cast<double>(t.nbrPoints);
+        for (long n = 0; n < synthese_; ++n)
+        {
+            const float mn = m[n];
+            f[n * kLanes] = mn == 0.0f ? 1.0f
+                                       : LitTableIndex(t.adr, t.nbrPoints, (static_cast<double>(mn) - t.borneInf) / pas);
+        }
+    }
+
+    lotVoies_[l] = &vo;
+    lotSorties_[l] = y;
+    if (++lotTaille_ == kLanes)
+        RendLotZelk();
+}
+
+namespace
+{
+// The ladder's arithmetic on four voices at once, operation for operation
+// the same as on one, so every lane's result is the one-voice result.
+constexpr long kLargeurVecteur = 4;
+
+inline __m128 Gv(__m128 v)
+{
+    const __m128 a = _mm_set1_ps(kAntiSubnormal);
+    return _mm_sub_ps(_mm_add_ps(v, a), a);
+}
+
+// Sature on four lanes: the table index per lane, then two loads per lane.
+inline __m128 SatureLanes(__m128 x)
+{
+    const __m128 signe = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(0x80000000u)));
+    __m128 index = _mm_mul_ps(_mm_set1_ps(10.0f), _mm_andnot_ps(signe, x));
+    index = _mm_and_ps(index, _mm_cmpge_ps(index, _mm_setzero_ps()));  // NaN reads entry 0
+    index = _mm_min_ps(_mm_set1_ps(kIndexTanhMax), index);
+    const __m128i i = _mm_cvttps_epi32(index);
+    const __m128 u = _mm_sub_ps(index, _mm_cvtepi32_ps(i));
+    alignas(16) int32_t k[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(k), i);
+    const float* t = TANH_TABLE.data();
+    const __m128 bas = _mm_setr_ps(t[k[0]], t[k[1]], t[k[2]], t[k[3]]);
+    const __m128 haut = _mm_setr_ps(t[k[0] + 1], t[k[1] + 1], t[k[2] + 1], t[k[3] + 1]);
+    const __m128 r = _mm_add_ps(bas, _mm_mul_ps(_mm_sub_ps(haut, bas), u));
+    return _mm_xor_ps(r, _mm_and_ps(_mm_cmplt_ps(x, _mm_setzero_ps()), signe));
+}
+
+// The running state of four voices of the ladder.
+struct EtatLadder
+{
+    __m128 consigne, cibleR;
+    __m128 fz, r, t, s0, s1, s2, s3, e0, e1, e2, e3;
+};
+
+// Constants of the upsampled loop, the same for every voice.
+struct ConstantesLadder
+{
+    __m128 hMax, hMin, deuxPiSurRate;
+};
+
+// One upsampled sample of four voices: u holds their inputs and gets their
+// outputs, f their cutoff factors.
+inline void PasLadder(EtatLadder& e, const ConstantesLadder& c, float* u, const float* f)
+{
+    const __m128 un = _mm_set1_ps(1.0f);
+    e.fz = Gv(_mm_add_ps(e.fz, _mm_mul_ps(_mm_sub_ps(e.consigne, e.fz), _mm_set1_ps(kLissageFz))));
+    __m128 hz = _mm_mul_ps(_mm_mul_ps(e.fz, _mm_loadu_ps(f)), _mm_set1_ps(0.5f));
+    hz = _mm_min_ps(c.hMax, hz);  // above the ceiling: the ceiling; NaN stays
+    hz = _mm_max_ps(hz, c.hMin);  // below the floor, or NaN: the floor
+    // Past 5 kHz the stages' own phase lag grows, so less feedback keeps the
+    // resonance at the same height.
+    const __m128 bas = _mm_cmple_ps(hz, _mm_set1_ps(kSeuilCompensation));
+    const __m128 kHaut = _mm_sub_ps(_mm_set1_ps(1.05f), _mm_mul_ps(_mm_set1_ps(kPenteCompensation), hz));
+    const __m128 k = _mm_or_ps(_mm_and_ps(bas, un), _mm_andnot_ps(bas, kHaut));
+    const __m128 w = _mm_mul_ps(hz, c.deuxPiSurRate);
+    __m128 gs = _mm_add_ps(_mm_set1_ps(kAccord3), _mm_mul_ps(w, _mm_set1_ps(kAccord4)));
+    gs = _mm_add_ps(_mm_set1_ps(kAccord2), _mm_mul_ps(w, gs));
+    gs = _mm_add_ps(_mm_set1_ps(kAccord1), _mm_mul_ps(w, gs));
+    gs = _mm_mul_ps(w, gs);
+    e.r = Gv(_mm_add_ps(e.r, _mm_mul_ps(_mm_sub_ps(e.cibleR, e.r), _mm_set1_ps(kLissageR))));
+
+    // s + (a - s) G with a = 0.77 in + 0.23 in_prev, arranged so that only
+    // one multiply and one add wait for the previous stage.
+    const __m128 g1 = _mm_sub_ps(un, gs);
+    const __m128 ga = _mm_mul_ps(_mm_set1_ps(kPoidsEntree), gs);
+    const __m128 gb = _mm_mul_ps(_mm_set1_ps(kPoidsPrecedente), gs);
+    const __m128 retour = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(kRetour), k), e.r);
+    const __m128 in = _mm_sub_ps(_mm_loadu_ps(u), _mm_mul_ps(retour, e.t));
+    __m128 reste = _mm_add_ps(_mm_mul_ps(e.s0, g1), _mm_mul_ps(gb, e.e0));
+    e.e0 = in;
+    e.s0 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, in)));
+    reste = _mm_add_ps(_mm_mul_ps(e.s1, g1), _mm_mul_ps(gb, e.e1));
+    e.e1 = e.s0;
+    e.s1 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, e.s0)));
+    reste = _mm_add_ps(_mm_mul_ps(e.s2, g1), _mm_mul_ps(gb, e.e2));
+    e.e2 = e.s1;
+    e.s2 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, e.s1)));
+    reste = _mm_add_ps(_mm_mul_ps(e.s3, g1), _mm_mul_ps(gb, e.e3));
+    e.e3 = e.s2;
+    e.s3 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, e.s2)));
+    e.t = SatureLanes(e.s3);
+    _mm_storeu_ps(u, _mm_mul_ps(_mm_set1_ps(2.0f), e.s3));
+}
+}  // namespace
+
+void CFiltrage::RendLotZelk()
+{
+    // Each group of four lanes is one vector; the groups are independent, so
+    // the processor overlaps their chains of dependent operations. Only the
+    // groups that hold a voice run; their lanes past the batch's size compute
+    // on zeros and are not stored.
+    constexpr long kGroupesMax = kLanes / kLargeurVecteur;
+    const long groupes = (lotTaille_ + kLargeurVecteur - 1) / kLargeurVecteur;
+    static const EtatVoie kVide{};
+    const EtatVoie* e[kLanes];
+    for (long l = 0; l < kLanes; ++l)
+        e[l] = l < lotTaille_ ? lotVoies_[l] : &kVide;
+    for (long l = lotTaille_; l < groupes * kLargeurVecteur; ++l)
+        for (long j = 0; j < 2 * synthese_; ++j)
+        {
+            travail_[static_cast<size_t>(j * kLanes + l)] = 0.0f;
+            if ((j & 1) == 0)
+                facteurs_[static_cast<size_t>((j >> 1) * kLanes + l)] = 1.0f;
+        }
+
+    const auto charge = [&](long g, auto lit) {
+        const EtatVoie* const* q = e + g * kLargeurVecteur;
+        return _mm_setr_ps(lit(*q[0]), lit(*q[1]), lit(*q[2]), lit(*q[3]));
+    };
+    const float rate = static_cast<float>(rate_);
+    const ConstantesLadder c{_mm_set1_ps(kPlafondSurEch * rate), _mm_set1_ps(kPlancherSurEch),
+                             _mm_set1_ps(static_cast<float>(2.0 * kPi * periode_))};
+    EtatLadder etats[kGroupesMax];
+    for (long g = 0; g < groupes; ++g)
+    {
+        EtatLadder& x = etats[g];
+        x.consigne = charge(g, [](const EtatVoie& v) { return v.consigne; });
+        x.cibleR = _mm_mul_ps(_mm_set1_ps(2.0f), charge(g, [](const EtatVoie& v) { return v.resonance; }));
+        x.fz = charge(g, [](const EtatVoie& v) { return v.fz; });
+        x.r = charge(g, [](const EtatVoie& v) { return v.r; });
+        x.t = charge(g, [](const EtatVoie& v) { return v.t; });
+        x.s0 = charge(g, [](const EtatVoie& v) { return v.s[0]; });
+        x.s1 = charge(g, [](const EtatVoie& v) { return v.s[1]; });
+        x.s2 = charge(g, [](const EtatVoie& v) { return v.s[2]; });
+        x.s3 = charge(g, [](const EtatVoie& v) { return v.s[3]; });
+        x.e0 = charge(g, [](const EtatVoie& v) { return v.entreePrec[0]; });
+        x.e1 = charge(g, [](const EtatVoie& v) { return v.entreePrec[1]; });
+        x.e2 = charge(g, [](const EtatVoie& v) { return v.entreePrec[2]; });
+        x.e3 = charge(g, [](const EtatVoie& v) { return v.entreePrec[3]; });
+    }
+    float* u = travail_.data();
+    const float* facteurs = facteurs_.data();
+    for (long j = 0; j < 2 * synthese_; ++j)
+        for (long g = 0; g < groupes; ++g)
+            PasLadder(etats[g], c, u + j * kLanes + g * kLargeurVecteur,
+                      facteurs + (j >> 1) * kLanes + g * kLargeurVecteur);
 
     // Back to the base rate: each output sample feeds both upsampled values.
-    float u1 = vo.decU1, u2 = vo.decU2, y1 = vo.decY1, y2 = vo.decY2;
-    for (long n = 0; n < synthese_; ++n)
+    const __m128 decimB = _mm_set1_ps(kDecimB), decimA1 = _mm_set1_ps(kDecimA1), decimA2 = _mm_set1_ps(kDecimA2);
+    const __m128 deux = _mm_set1_ps(2.0f);
+    for (long g = 0; g < groupes; ++g)
     {
-        for (int i = 0; i < 2; ++i)
+        __m128 u1 = charge(g, [](const EtatVoie& v) { return v.decU1; });
+        __m128 u2 = charge(g, [](const EtatVoie& v) { return v.decU2; });
+        __m128 y1 = charge(g, [](const EtatVoie& v) { return v.decY1; });
+        __m128 y2 = charge(g, [](const EtatVoie& v) { return v.decY2; });
+        const long premiere = g * kLargeurVecteur;
+        const long nbr = std::min(kLargeurVecteur, lotTaille_ - premiere);
+        for (long n = 0; n < synthese_; ++n)
         {
-            const float u0 = u[2 * n + i];
-            const float yn = Garde(kDecimB * (u0 + 2.0f * u1 + u2) - kDecimA1 * y1 - kDecimA2 * y2);
-            u2 = u1;
-            u1 = u0;
-            y2 = y1;
-            y1 = yn;
+            for (long i = 0; i < 2; ++i)
+            {
+                const __m128 u0 = _mm_loadu_ps(u + (2 * n + i) * kLanes + premiere);
+                const __m128 somme = _mm_add_ps(_mm_add_ps(u0, _mm_mul_ps(deux, u1)), u2);
+                const __m128 yn = Gv(_mm_sub_ps(_mm_sub_ps(_mm_mul_ps(decimB, somme), _mm_mul_ps(decimA1, y1)),
+                                                _mm_mul_ps(decimA2, y2)));
+                u2 = u1;
+                u1 = u0;
+                y2 = y1;
+                y1 = yn;
+            }
+            alignas(16) float sortie[kLargeurVecteur];
+            _mm_store_ps(sortie, y1);
+            for (long l = 0; l < nbr; ++l)
+                lotSorties_[premiere + l][n] = sortie[l];
         }
-        y[n] = y1;
+
+        const EtatLadder& x = etats[g];
+        constexpr int kNbrEtats = 15;
+        alignas(16) float v[kNbrEtats][kLargeurVecteur];
+        const __m128 valeurs[kNbrEtats] = {x.fz, x.r, x.t, x.s0, x.s1, x.s2, x.s3, x.e0,
+                                           x.e1, x.e2, x.e3, u1,  u2,  y1,  y2};
+        for (int i = 0; i < kNbrEtats; ++i)
+            _mm_store_ps(v[i], valeurs[i]);
+        for (long l = 0; l < nbr; ++l)
+        {
+            EtatVoie& vo = *lotVoies_[premiere + l];
+            vo.fz = v[0][l];
+            vo.r = v[1][l];
+            vo.t = v[2][l];
+            for (int i = 0; i < 4; ++i)
+            {
+                vo.s[i] = v[3 + i][l];
+                vo.entreePrec[i] = v[7 + i][l];
+            }
+            vo.decU1 = v[11][l];
+            vo.decU2 = v[12][l];
+            vo.decY1 = v[13][l];
+            vo.decY2 = v[14][l];
+        }
     }
-    vo.decU1 = u1;
-    vo.decU2 = u2;
-    vo.decY1 = y1;
-    vo.decY2 = y2;
+    lotTaille_ = 0;
 }
 
 void CFiltrage::FiltrageHightZelk(EtatVoie& vo, const float* x, float* y)

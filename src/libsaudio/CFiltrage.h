@@ -148,7 +148,12 @@ private:
     void RedemarreZelk(EtatVoie& vo, long type);
     void CoefficientsPasseHaut(float f, double& p, double& g) const;
     double PolePasseBas(float f) const;
-    void FiltrageLowZelk(EtatVoie& vo, const float* x, float* y, bool salve);
+    // Type 12 runs several voices at once, one per vector lane: the set-up
+    // and the upsampled input of each voice go into a lane of the batch, and
+    // a full batch (or the last one of the block) is rendered together.
+    static constexpr long kLanes = 8;
+    void PrepareLowZelk(EtatVoie& vo, const float* x, float* y, bool salve);
+    void RendLotZelk();
     void FiltrageHightZelk(EtatVoie& vo, const float* x, float* y);
     void FiltrageBandeCoupeZelk(long v, EtatVoie& vo, const float* x, float* y, bool coupe);
 
@@ -179,7 +184,13 @@ private:
 
     std::vector<float> historique_;   // per slot: previous sample, 40 pending, block
     std::vector<float> modulation_;   // cutoff modulation, exponent of 512
-    std::vector<float> travail_;      // 2x upsampled block of type 12
+    // Type-12 batch: upsampled inputs (then outputs) and cutoff factors,
+    // lane-interleaved (sample j of lane l at j * kLanes + l).
+    std::vector<float> travail_;
+    std::vector<float> facteurs_;
+    EtatVoie* lotVoies_[kLanes] = {};
+    float* lotSorties_[kLanes] = {};
+    long lotTaille_ = 0;
 
     Tables tables_;
     std::vector<float> propre512_, propre8_, propre10_, propreTangente_, propreSinus_;

@@ -1,6 +1,7 @@
 #include "CGestionFifo.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -69,7 +70,8 @@ float CGestionFifo::SortieFifoLineaire(float delaiMs)
     long i;
     const float f = Position(delaiMs, i);
     const float* s = &buffer_[posRecent_ - i];
-    return (1.0f - f) * s[0] + f * s[-1];
+    const float y = (1.0f - f) * s[0] + f * s[-1];
+    return std::fabs(y) < static_cast<float>(kPlancherLecture) ? 0.0f : y;
 }
 
 float CGestionFifo::SortieFifoTronc(float delaiMs)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <memory>
 
 #include "ParamGestionFifo.h"
@@ -14,6 +15,12 @@ public:
     static constexpr long kModeSpline = 4;
     static constexpr long kModeTronc = 5;
     static constexpr long kCodeModeLecture = 2;
+    // Reads smaller than this give 0. The interpolation weights can take a
+    // tiny stored value into the subnormal range, where the echo's feedback
+    // would carry it for ever at a great cost per operation; and a line whose
+    // content has died away below this level then reads as silence, so that
+    // its owner's feedback writes zeros and the tail ends.
+    static constexpr double kPlancherLecture = 1e-25;
 
     // Sizes the line for maxDelayMs at rates up to 96 kHz and allocates it.
     long Init(float sampleRate, float maxDelayMs);
@@ -62,7 +69,7 @@ public:
         const float* s = &buffer_[posRecent_ - i];
         const double g = 1.0 - f;
         const double y = 0.5 * g * g * s[0] + (0.5 + f - f * f) * s[-1] + 0.5 * f * f * s[-2];
-        return static_cast<float>(y);
+        return std::fabs(y) < kPlancherLecture ? 0.0f : static_cast<float>(y);
     }
 
     long Capacite() const { return capacite_; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <vector>
 
 #include "BufferAudio.h"
@@ -154,6 +155,8 @@ public:
     long TestFifoSortie();
     void ReStart();
     void PanicReStart();
+    // Empties the filter banks, chorus, delay and phaser lines of both buses.
+    void EffaceEffetsBus();
 
     // ---- Patch bay (CModZelkConnexions.cpp) ----
     BufferAudio* RechercheAdresseSortie(long output, long voie);
@@ -314,6 +317,7 @@ public:
 
     // ---- Sample queues and host-input signal-present flags ----
     FilesEchantillons files;
+    std::atomic<bool> effetsBusAEffacer{false};  // set by ReStart, served at the next block
     long etatExterneGauche = 0;
     long etatExterneDroite = 0;
 

@@ -42,15 +42,26 @@ void CModZelk::ReStart()
         for (CAdsr& a : adsr)
             a.Parametrage(&paramAdsr, kCodeAdsrResetVoie);
     }
+    EffaceEffetsBus();
+    // A restart from another thread may land while a block renders, and the
+    // rest of that block would refill the cleared lines: the next block
+    // clears them once more before it starts.
+    effetsBusAEffacer.store(true, std::memory_order_release);
+    // Fill and positions stay: what waits comes out, or is read, as zeros.
+    files.Efface();
+    RepareNonFinis();
+}
+
+void CModZelk::EffaceEffetsBus()
+{
+    for (CResonnateur& r : resonnateurs)
+        r.ReStart();
     for (CChorus& c : chorus)
         c.ReStart();
     for (CDelai& d : delais)
         d.ReStart();
     for (CPhaser& p : phasers)
         p.ReStart();
-    // Fill and positions stay: what waits comes out, or is read, as zeros.
-    files.Efface();
-    RepareNonFinis();
 }
 
 void CModZelk::RepareNonFinis()

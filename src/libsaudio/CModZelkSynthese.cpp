@@ -379,6 +379,8 @@ void CModZelk::Synthese(float* left, float* right)
 {
     if (initialise == 0)
         return;
+    if (effetsBusAEffacer.exchange(false, std::memory_order_acquire))
+        EffaceEffetsBus();
 
     ReleveModulesActifs();
 

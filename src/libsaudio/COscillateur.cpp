@@ -361,6 +361,7 @@ void COscillateur::Synthese()
             s.triangle = Pris(kSortieTriangle, v);
             s.escalier = Pris(kSortieScie, v) || Pris(kSortieCarre, v) || s.triangle || Pris(kSortieSynchro, v) ||
                          Pris(kSortieTrigger, v);
+            PrendAnneaux(v, s);
             // An output taken since the cycle parameters were last computed
             // would otherwise run on stale (or never computed) parameters
             // until the pitch happens to change.
@@ -376,6 +377,24 @@ void COscillateur::Synthese()
         }
     }
     lecture_ = (lecture_ + kNbrEchSynthese) & masque_;
+}
+
+void COscillateur::PrendAnneaux(long v, EtatVoie& s)
+{
+    const bool scie = Pris(kSortieScie, v);
+    const bool carre = Pris(kSortieCarre, v) || s.triangle || Pris(kSortieTrigger, v);
+    const bool positions = Pris(kSortieSynchro, v);
+    // A ring that starts being written holds what it had when its last
+    // reader left: empty it, so that nothing stale is summed into it.
+    if (scie && !s.anneauScie)
+        std::fill(Anneau(kAnneauScie, v), Anneau(kAnneauScie, v) + tailleAnneau_, 0.0f);
+    if (carre && !s.anneauCarre)
+        std::fill(Anneau(kAnneauCarre, v), Anneau(kAnneauCarre, v) + tailleAnneau_, 0.0f);
+    if (positions && !s.anneauPositions)
+        std::fill(AnneauPositions(v), AnneauPositions(v) + tailleAnneau_, int64_t{kFluxVide});
+    s.anneauScie = scie;
+    s.anneauCarre = carre;
+    s.anneauPositions = positions;
 }
 
 void COscillateur::Reinitialise(long v)
@@ -710,19 +729,29 @@ float COscillateur::Test1(float hauteur, const EtatVoie& s) const
 long COscillateur::Echantillon(long v, EtatVoie& s, long i)
 {
     long w = s.ecriture;
-    const double mn = static_cast<double>(s.M - s.N);
-    s.position = static_cast<int64_t>(mn * (0.5 - s.phase) + 0.5 + (s.premierSegment ? 0.0 : static_cast<double>(s.N)));
 
     if (s.escalier)
     {
-        s.position += P_;
+        // The position in table points, from the phase before this sample's
+        // step: needed for the sync stream and hard sync every sample, and
+        // otherwise only when a jump is placed.
+        const double mn = static_cast<double>(s.M - s.N);
+        const double phaseAvant = s.phase;
+        const double decalageSegment = s.premierSegment ? 0.0 : static_cast<double>(s.N);
+        const auto position = [&] {
+            return static_cast<int64_t>(mn * (0.5 - phaseAvant) + 0.5 + decalageSegment) + P_;
+        };
+        BufferAudio* maitre = entrees_[kEntreeSynchro - kEntreeFm1].Slot(v);
+        const bool synchro = s.modeSynchro >= 1 && maitre != nullptr;
+        const bool positionsLues = s.anneauPositions || synchro;
+        if (positionsLues)
+            s.position = position();
         s.phase -= s.k;
         const double seuil = s.premierSegment ? s.seuilHaut : s.seuilBas;
         bool placer = false;
         Saut saut{};
 
-        BufferAudio* maitre = entrees_[kEntreeSynchro - kEntreeFm1].Slot(v);
-        if (s.modeSynchro >= 1 && maitre != nullptr)
+        if (synchro)
         {
             // A rewind can take the index back past the guard chosen at Init
             // (after a change to a lower rate); never read before either
@@ -802,6 +831,8 @@ long COscillateur::Echantillon(long v, EtatVoie& s, long i)
 
         if (placer)
         {
+            if (!positionsLues)
+                s.position = position();
             PlaceSaut(v, s, w, saut);
             // Rewind: the samples since the jump are produced again with the
             // parameters now in force.
@@ -813,9 +844,12 @@ long COscillateur::Echantillon(long v, EtatVoie& s, long i)
                 s.phase = static_cast<float>(s.phase + s.k);
                 s.position -= P_;
                 w = (w - 1) & masque_;
-                a[w] = static_cast<float>(a[w] - s.phase);
-                e[w] = s.position;
-                b[w] -= s.niveauCarre;
+                if (s.anneauScie)
+                    a[w] = static_cast<float>(a[w] - s.phase);
+                if (s.anneauPositions)
+                    e[w] = s.position;
+                if (s.anneauCarre)
+                    b[w] -= s.niveauCarre;
             }
             i -= saut.recul;
             if (s.premierSegment && s.largeurChangee)
@@ -833,9 +867,12 @@ long COscillateur::Echantillon(long v, EtatVoie& s, long i)
             }
         }
 
-        Anneau(kAnneauScie, v)[w] += static_cast<float>(s.phase);
-        Anneau(kAnneauCarre, v)[w] += s.niveauCarre;
-        AnneauPositions(v)[w] = s.position;
+        if (s.anneauScie)
+            Anneau(kAnneauScie, v)[w] += static_cast<float>(s.phase);
+        if (s.anneauCarre)
+            Anneau(kAnneauCarre, v)[w] += s.niveauCarre;
+        if (s.anneauPositions)
+            AnneauPositions(v)[w] = s.position;
     }
 
     if (s.triangle && gammeBasse_ != 0)
@@ -876,22 +913,28 @@ void COscillateur::PlaceSaut(long v, EtatVoie& s, long w, const Saut& saut)
     float* b = Anneau(kAnneauCarre, v);
 
     // Head: the step's rise before this sample, one ring place back per P points.
-    int64_t index = std::min<int64_t>(j - P_, T_ - 1);
-    for (long p = w - 1; index > 0; index -= P_, --p)
+    const int64_t debutTete = std::min<int64_t>(j - P_, T_ - 1);
+    const int64_t debutQueue = std::max<int64_t>(j, 0);
+    if (s.anneauScie)
     {
-        a[p & masque_] += static_cast<float>(t[index] * static_cast<double>(hauteur));
-        b[p & masque_] += static_cast<float>(t[index] * hauteurCarre);
+        for (int64_t index = debutTete, p = w - 1; index > 0; index -= P_, --p)
+            a[p & masque_] += static_cast<float>(t[index] * static_cast<double>(hauteur));
+        // Tail: the step's remainder from this sample on, less the naive jump
+        // that the phase and level take below.
+        for (int64_t index = debutQueue, p = w; index < T_; index += P_, ++p)
+            a[p & masque_] += static_cast<float>(t[index] * static_cast<double>(hauteur) - hauteur);
     }
-    // Tail: the step's remainder from this sample on, less the naive jump that
-    // the phase and level take below.
-    index = std::max<int64_t>(j, 0);
-    for (long p = w; index < T_; index += P_, ++p)
+    if (s.anneauCarre)
     {
-        a[p & masque_] += static_cast<float>(t[index] * static_cast<double>(hauteur) - hauteur);
-        b[p & masque_] += static_cast<float>(t[index] * hauteurCarre - hauteurCarre);
+        for (int64_t index = debutTete, p = w - 1; index > 0; index -= P_, --p)
+            b[p & masque_] += static_cast<float>(t[index] * hauteurCarre);
+        for (int64_t index = debutQueue, p = w; index < T_; index += P_, ++p)
+            b[p & masque_] += static_cast<float>(t[index] * hauteurCarre - hauteurCarre);
     }
-    s.phase += hauteur;
-    s.niveauCarre = static_cast<float>(s.niveauCarre + hauteurCarre);
+    // The jitter shapes the step only: the phase and the level rise by the
+    // exact heights, so every cycle keeps its length and the pitch stays true.
+    s.phase += saut.hauteurScie;
+    s.niveauCarre = static_cast<float>(s.niveauCarre + saut.hauteurCarre);
     s.attente = 0;
 }
 
@@ -916,12 +959,15 @@ void COscillateur::SortieEch(long v)
     if (s.escalier)
     {
         // Rings A and B are accumulated into; clear them behind the reader
-        // whenever the generator wrote them, taken or not, so that an output
-        // taken later does not start from values summed over many turns.
-        float* a = Anneau(kAnneauScie, v);
-        for (long i = 0; i < kNbrEchSynthese; ++i)
-            a[(lecture_ - avance_ + i) & masque_] = 0.0f;
-        MiseAZeroFifoCarre(v);
+        // whenever the generator wrote them.
+        if (s.anneauScie)
+        {
+            float* a = Anneau(kAnneauScie, v);
+            for (long i = 0; i < kNbrEchSynthese; ++i)
+                a[(lecture_ - avance_ + i) & masque_] = 0.0f;
+        }
+        if (s.anneauCarre)
+            MiseAZeroFifoCarre(v);
     }
 }
 

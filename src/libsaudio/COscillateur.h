@@ -108,6 +108,10 @@ private:
         bool largeurChangee = false;
         // What this block needs, and what the cycle parameters were last computed for.
         bool escalier = false, triangle = false, sinus = false;
+        // Rings written this block: A for the sawtooth, B for the pulse,
+        // triangle and trigger, E for the sync stream. A ring nobody reads is
+        // neither written nor cleared, and is emptied when a reader comes.
+        bool anneauScie = false, anneauCarre = false, anneauPositions = false;
         bool calculEscalier = false, calculTriangle = false, calculSinus = false;
         // Triangle from the pulse: gain, leaky integrator, DC blocker.
         double gainTri = 0, gainTriCible = 0, poleTri = 0, etatTri = 0, poleDc = 0, etatDc = 0;
@@ -138,7 +142,8 @@ private:
     void TraitBufferModulationWidth(long v);
     bool GestionNote(EtatVoie& s, long i);
     void CalculParametres(EtatVoie& s);
-    long Echantillon(long v, EtatVoie& s, long i);
+    [[gnu::always_inline]] inline long Echantillon(long v, EtatVoie& s, long i);
+    void PrendAnneaux(long v, EtatVoie& s);
     void PlaceSaut(long v, EtatVoie& s, long w, const Saut& saut);
     float Test1(float hauteur, const EtatVoie& s) const;
 

@@ -40,6 +40,22 @@ constexpr uint32_t kMasqueMantisse = 0x007FFFFFu;
 constexpr uint32_t kExposantDeux = 0x40000000u;
 constexpr float kCentreBruit = 3.0f;
 constexpr float kEchelleBruit = 1e-30f;
+
+// Past samples below this (-400 dBFS) are silence. On a silent input the noise
+// alone would keep the bank, and every effect after it, a hair above zero for
+// ever; below this level the bank stops and gives exact zeros instead.
+constexpr double kSeuilSilence = 1e-20;
+
+// One step of a band's coefficients toward their targets; within the
+// tolerance they all take them.
+void GlisseCoefficients(double* c, const double* t, double glissement)
+{
+    bool proche = true;
+    for (int k = 0; k < 5; ++k)
+        proche = proche && std::fabs(c[k] - t[k]) < kToleranceCoef;
+    for (int k = 0; k < 5; ++k)
+        c[k] = proche ? t[k] : c[k] - (c[k] - t[k]) * glissement;
+}
 }
 
 long CResonnateur::Init(long sampleRate)
@@ -213,10 +229,40 @@ float CResonnateur::Bruit()
     return (v - kCentreBruit) * kEchelleBruit;
 }
 
+void CResonnateur::ReStart()
+{
+    for (Bande& b : bandes_)
+        b.x1 = b.x2 = b.y1 = b.y2 = 0.0;
+}
+
+bool CResonnateur::Silencieux() const
+{
+    for (long i = 0; i < longueurBloc_; ++i)
+        if (bloc_[i] != 0.0f)
+            return false;
+    for (const Bande& b : bandes_)
+        if (b.active && (std::fabs(b.x1) >= kSeuilSilence || std::fabs(b.x2) >= kSeuilSilence ||
+                         std::fabs(b.y1) >= kSeuilSilence || std::fabs(b.y2) >= kSeuilSilence))
+            return false;
+    return true;
+}
+
 void CResonnateur::Traitement(float* block, long n)
 {
     bloc_ = block;
     longueurBloc_ = n;
+    if (Silencieux())
+    {
+        // The block stays all zeros; the coefficients glide on as if it ran.
+        for (Bande& b : bandes_)
+            if (b.active)
+            {
+                b.x1 = b.x2 = b.y1 = b.y2 = 0.0;
+                for (long i = 0; i < n; ++i)
+                    GlisseCoefficients(b.coef, b.cible, glissement_);
+            }
+        return;
+    }
     for (Bande& b : bandes_)
         if (b.active)
             Filtrage(b);
@@ -255,11 +301,7 @@ void CResonnateur::Filtrage(Bande& bande)
         const double* t = bande.cible;
         for (long i = 0; i < n; ++i)
         {
-            bool proche = true;
-            for (int k = 0; k < 5; ++k)
-                proche = proche && std::fabs(c[k] - t[k]) < kToleranceCoef;
-            for (int k = 0; k < 5; ++k)
-                c[k] = proche ? t[k] : c[k] - (c[k] - t[k]) * glissement_;
+            GlisseCoefficients(c, t, glissement_);
             const float e = x[i];
             const double bruit = Bruit();
             const double y = c[0] * (static_cast<double>(e) + bruit) + c[1] * x1 + c[2] * x2 - c[3] * y1 - c[4] * y2;

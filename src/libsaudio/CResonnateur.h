@@ -21,7 +21,8 @@ public:
     void Traitement(float* block, long n);
     void ChgtFreq(float sampleRate);
     void Fin() {}
-    void ReStart() {}
+    // Forgets every band's past samples; designs and coefficients stay.
+    void ReStart();
     // Returns to rest the states that went NaN or infinite; finite ones stay.
     void RepareNonFinis();
 
@@ -43,6 +44,8 @@ private:
     };
 
     void Filtrage(Bande& bande);
+    // True when the block is all zeros and no running band still rings.
+    bool Silencieux() const;
     float Bruit();
 
     float frequenceEch_ = 0.0f;

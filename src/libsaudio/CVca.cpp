@@ -269,10 +269,13 @@ void CVca::GestionVca()
         for (long i = 0; i < n; ++i)
         {
             d = a * d + b * s[i];
-            d += kAntiSubnormal;
-            d -= kAntiSubnormal;
             out[i] = (s[i] - d) * amp[i] * gain;
         }
+        // The state loses under 4 % per block (a pole at 0.99916), so a guard
+        // once per block keeps it as far from the subnormal range as one per
+        // sample did.
+        d += kAntiSubnormal;
+        d -= kAntiSubnormal;
         etatDc_[v] = d;
         if (clip_ != 0)
             saturateur_.Traitement(out, n, v);

@@ -86,6 +86,54 @@ double FrequenceDominante(const std::vector<float>& signal, double sampleRate, d
     return (static_cast<double>(best) + delta) * binHz;
 }
 
+double FrequenceParPhase(const std::vector<float>& signal, double sampleRate, double approxHz)
+{
+    const double f0 = FrequenceDominante(signal, sampleRate, 0.9 * approxHz, 1.1 * approxHz);
+    std::size_t largeur = 4096;
+    while (static_cast<double>(largeur) < 8.0 * sampleRate / f0)
+        largeur *= 2;
+    const std::size_t pas = largeur / 2;
+    std::vector<double> fenetre(largeur);
+    for (std::size_t n = 0; n < largeur; ++n)
+        fenetre[n] = 0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(n) / static_cast<double>(largeur));
+
+    // Phase of each window against the coarse frequency, on one time axis.
+    std::vector<double> temps, phases;
+    double precedente = 0.0, deroulee = 0.0;
+    for (std::size_t debut = 0; debut + largeur <= signal.size(); debut += pas)
+    {
+        std::complex<double> c = 0.0;
+        for (std::size_t n = 0; n < largeur; ++n)
+        {
+            const double t = static_cast<double>(debut + n) / sampleRate;
+            c += signal[debut + n] * fenetre[n] * std::polar(1.0, -2.0 * kPi * f0 * t);
+        }
+        const double phi = std::arg(c);
+        if (!phases.empty())
+            deroulee += std::remainder(phi - precedente, 2.0 * kPi);
+        precedente = phi;
+        phases.push_back(deroulee);
+        temps.push_back((static_cast<double>(debut) + 0.5 * static_cast<double>(largeur)) / sampleRate);
+    }
+    if (phases.size() < 2)
+        return f0;
+    double mt = 0.0, mp = 0.0;
+    for (std::size_t k = 0; k < phases.size(); ++k)
+    {
+        mt += temps[k];
+        mp += phases[k];
+    }
+    mt /= static_cast<double>(phases.size());
+    mp /= static_cast<double>(phases.size());
+    double stp = 0.0, stt = 0.0;
+    for (std::size_t k = 0; k < phases.size(); ++k)
+    {
+        stp += (temps[k] - mt) * (phases[k] - mp);
+        stt += (temps[k] - mt) * (temps[k] - mt);
+    }
+    return f0 + stp / stt / (2.0 * kPi);
+}
+
 double EnergieBande(const std::vector<float>& signal, double sampleRate, double loHz, double hiHz)
 {
     const auto mag = Spectre(signal);

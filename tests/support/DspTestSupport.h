@@ -16,6 +16,12 @@ std::vector<double> Spectre(const std::vector<float>& signal);
 double FrequenceDominante(const std::vector<float>& signal, double sampleRate,
                           double loHz = 1.0, double hiHz = 1e12);
 
+// Frequency of a steady tone near approxHz, from the drift of its phase:
+// the phase at the coarse estimate is taken in overlapping Hann windows of
+// at least eight periods, unwrapped and fitted by a straight line. Finer
+// than a spectrum's peak by orders of magnitude on a few seconds of signal.
+double FrequenceParPhase(const std::vector<float>& signal, double sampleRate, double approxHz);
+
 // Energy (sum of squared windowed magnitudes) between loHz and hiHz.
 double EnergieBande(const std::vector<float>& signal, double sampleRate, double loHz, double hiHz);
 

@@ -242,25 +242,38 @@ TEST(CDelaiTest, ReadsHoldInsideTheLinesAt96kHz)
     EXPECT_NEAR(e.centre, 288000 - 3 + 1.5, 1e-6);
 }
 
-TEST(CDelaiTest, LongFeedbackTailsEndWithoutSubnormals)
+TEST(CDelaiTest, LongFeedbackTailsEndInExactZerosWithoutSubnormals)
 {
-    ParamDelaiSte p = Reglage();
-    p.tempsGauche = 10.0f;
-    p.tempsDroit = 7.0f;
     // Loop gains of about 0.35 and 0.45 per trip: the tails cross the
-    // subnormal range after a second or so.
-    p.reinjectionGauche = -12.0f;
-    p.reinjectionDroite = -9.0f;
-    p.croiseeDroite = -20.0f;
-    p.croiseeGauche = -20.0f;
-    Delai d(&p);
-    d.Silence(2 * kFe);
-    std::vector<float> g(6 * kFe), dr(6 * kFe);
-    g[0] = 1.0f;
-    d.Traite(g, dr);
-    EXPECT_EQ(dsptest::PremierSubnormal(g), -1);
-    EXPECT_EQ(dsptest::PremierSubnormal(dr), -1);
-    EXPECT_LT(dsptest::Crete(std::vector<float>(g.end() - kFe, g.end())), 1e-30);
+    // subnormal range after a second or so. The cross-feeds are audible in
+    // one case and at -200 dB in the other, where a tiny echo times the tiny
+    // gain lands below the normal range; the input first carries a floor of
+    // noise near 1e-30, like a filter bank's, then stops.
+    for (float croisee : {-20.0f, -200.0f})
+    {
+        SCOPED_TRACE(croisee);
+        ParamDelaiSte p = Reglage();
+        p.tempsGauche = 10.0f;
+        p.tempsDroit = 7.0f;
+        p.reinjectionGauche = -12.0f;
+        p.reinjectionDroite = -9.0f;
+        p.croiseeDroite = croisee;
+        p.croiseeGauche = croisee;
+        p.niveauDirect = 0.0f;
+        Delai d(&p);
+        d.Silence(2 * kFe);
+        std::vector<float> g(6 * kFe), dr(6 * kFe);
+        std::mt19937 alea(7);
+        std::uniform_real_distribution<float> bruit(-1e-30f, 1e-30f);
+        for (long i = 0; i < kFe; ++i)
+            g[i] = dr[i] = bruit(alea);
+        g[0] = 1.0f;
+        d.Traite(g, dr);
+        EXPECT_EQ(dsptest::PremierSubnormal(g), -1);
+        EXPECT_EQ(dsptest::PremierSubnormal(dr), -1);
+        EXPECT_EQ(dsptest::Crete(std::vector<float>(g.end() - kFe, g.end())), 0.0);
+        EXPECT_EQ(dsptest::Crete(std::vector<float>(dr.end() - kFe, dr.end())), 0.0);
+    }
 }
 
 TEST(CDelaiTest, ReStartSilencesBothLines)

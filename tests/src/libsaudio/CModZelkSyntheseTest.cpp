@@ -413,10 +413,16 @@ TEST_F(CModZelkSyntheseTest, NoSubnormalsAfterNotesReleaseIntoLongSilence)
     P().Cable(135, kAdsr3Trigg + 2);
     for (long touche : {48L, 55L, 63L, 67L})
         P().Note(0, touche, 100, 22050);
-    const long n = 20 * 44100;
+    // The echoes fall 10 dB per trip and read as silence below 1e-25: about
+    // half a minute.
+    const long n = 36 * 44100;
     Rend(gauche, droite, n, 512);
     EXPECT_EQ(dsptest::PremierSubnormal(gauche), -1);
     EXPECT_EQ(dsptest::PremierSubnormal(droite), -1);
+    // The echoes and the filter bank's noise floor die away to exact zeros:
+    // nothing lingers near the subnormal range in the bus effects.
+    EXPECT_TRUE(ToutZero(gauche, n - 4 * 44100));
+    EXPECT_TRUE(ToutZero(droite, n - 4 * 44100));
     for (long v = 0; v < kNbrVoiesMax; ++v)
         for (long bus = 0; bus < 2; ++bus)
             EXPECT_EQ(dsptest::PremierSubnormal(M().echVca[bus][v], kB), -1) << v;
@@ -425,28 +431,39 @@ TEST_F(CModZelkSyntheseTest, NoSubnormalsAfterNotesReleaseIntoLongSilence)
     EXPECT_EQ(dsptest::PremierSubnormal(etats, std::size(etats)), -1);
 }
 
-// The panic is the all-notes-off of key -1 followed by the restart: the
-// output falls silent at once in every play mode.
-TEST_F(CModZelkSyntheseTest, PanicSilencesTheOutput)
+// The panic is the all-notes-off of key -1 followed by the restart: with
+// every bus effect on (filter banks, chorus or phaser, delay on both buses),
+// nothing comes back from any of them, not even the bank's noise floor.
+TEST_F(CModZelkSyntheseTest, PanicLeavesExactSilenceWithEveryBusEffectOn)
 {
-    for (long mode : {kModePoly, kModeMono})
+    struct Cas
     {
-        SCOPED_TRACE(mode);
+        long mode;
+        long chorus;  // 1 chorus, 0 phaser
+    };
+    for (const Cas c : {Cas{kModePoly, 1}, Cas{kModeMono, 1}, Cas{kModePoly, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", chorus " << c.chorus);
         Reinitialise();
         PatchDemonstration(P(), 4);
-        if (mode == kModeMono)
+        if (c.mode == kModeMono)
             Voix(kModeMono, 1);
-        R().index = 9;
-        R().gainBande = 0.0f;
-        R().actif = 0;  // filter bank of bus 2 out: its noise floor is not silence
-        P().Commande(65);
-        P().Evenement(0, 60, 100);
-        Rend(gauche, droite, 8820);
-        ASSERT_GT(dsptest::Rms(Tranche(gauche, 4410, 4410)), 0.01);
+        R().valeur = c.chorus;
+        P().Commande(133);
+        R().index = 3;  // a band on bus 1's bank too
+        R().gainBande = -6.0f;
+        R().qualiteBande = 0.8f;
+        R().actif = 1;
+        P().Commande(64);
+        for (long touche : {48L, 55L, 63L})
+            P().Evenement(0, touche, 100);
+        Rend(gauche, droite, 4410, 100);
+        ASSERT_GT(dsptest::Rms(Tranche(gauche, 2205, 2205)), 0.01);
         M().PanicReStart();
-        Rend(gauche, droite, 10 * kB, 100);
-        EXPECT_TRUE(ToutZero(gauche));
-        EXPECT_TRUE(ToutZero(droite));
+        // Past the chorus's repeats and two rounds of the delay's echoes.
+        Rend(gauche, droite, 66150, 100);
+        EXPECT_EQ(DernierNonNul(gauche), -1);
+        EXPECT_EQ(DernierNonNul(droite), -1);
         EXPECT_EQ(M().GetToucheEnfoncee(0), 0);
     }
 }

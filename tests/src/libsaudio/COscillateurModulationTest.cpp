@@ -360,7 +360,7 @@ TEST(COscillateurModulation, FastMasterStillSyncsTheSlave)
 // ---------------------------------------------------------------------------
 // Voice modes
 
-TEST(COscillateurModulation, LowRangeIsBlockRateWithoutJitterAndRampsTheTriangleIn)
+TEST(COscillateurModulation, LowRangeIsBlockRateAndRampsTheTriangleIn)
 {
     const float hz = 20.0f;
     const double periode = std::trunc(44100.0 * 512.0 / hz + 0.5) / 512.0;  // samples
@@ -389,18 +389,18 @@ TEST(COscillateurModulation, LowRangeIsBlockRateWithoutJitterAndRampsTheTriangle
             triangle.insert(triangle.end(), tri->adrEch, tri->adrEch + 44);
             positions.insert(positions.end(), synchro->adrFlux, synchro->adrFlux + 44);
         }
-        // Mean cycle length from the position stream: exact in the low range,
-        // about 0.3 % short in the audio range, where each jump's height errs
-        // by up to 0.6 % at this pitch.
+        // Mean cycle length from the position stream: exact in both ranges;
+        // the audio range's jitter of up to 0.6 % on each jump's height at
+        // this pitch shapes the steps, not the period.
         const std::vector<long> cycles = Cycles(positions);
         ASSERT_GT(cycles.size(), 50u);
         double somme = 0.0;
         for (long n : cycles)
             somme += static_cast<double>(n);
         const double ecart = somme / static_cast<double>(cycles.size()) / periode - 1.0;
+        EXPECT_NEAR(ecart, 0.0, 1e-4);
         if (basse == 1)
         {
-            EXPECT_NEAR(ecart, 0.0, 1e-4);
             // Width 0.5: a symmetric triangle from -0.5 to +0.5, faded in
             // from gain 0 after the switch.
             EXPECT_LT(std::fabs(triangle[0]), 0.01f);
@@ -410,10 +410,6 @@ TEST(COscillateurModulation, LowRangeIsBlockRateWithoutJitterAndRampsTheTriangle
             EXPECT_NEAR(dsptest::AmplitudeGoertzel(Fin(triangle, 44100), 44100, 3.0 * 44100.0 / periode) /
                             dsptest::AmplitudeGoertzel(Fin(triangle, 44100), 44100, 44100.0 / periode),
                         1.0 / 9.0, 0.01);
-        }
-        else
-        {
-            EXPECT_LT(ecart, -1e-3);
         }
     }
 }

@@ -271,34 +271,26 @@ TEST(COscillateur, SharedSourceIsReadFromSlotZero)
 
 TEST(COscillateur, PitchIsAccurate)
 {
-    // From 1500 Hz down, each jump's height carries a small random error
-    // (at most 0.1 % below 1000 Hz, 0.05 % below 1500 Hz). It also moves the
-    // phase after the jump, so the sawtooth and the pulse run sharp by up to
-    // that much on average; the sine has its own phase and is exact.
-    struct Cas
+    // Below 1500 Hz each jump's height carries a small random error (up to
+    // 0.6 % below 32 Hz). The phase still rises by the exact height, so the
+    // sawtooth and the pulse keep the sine's pitch: within a tenth of a cent
+    // (the period is a whole number of table points: 0.012 cent at key 93),
+    // with no wobble from cycle to cycle.
+    for (long touche : {21L, 45L, 69L, 93L})
     {
-        float hz;
-        double erreurSaut;  // jitter bound, relative
-    };
-    const Cas cas[] = {{440.0f, 0.001}, {1000.0f, 0.0005}, {5000.0f, 0.0}};
-    for (const Cas& c : cas)
-    {
-        SCOPED_TRACE(c.hz);
+        SCOPED_TRACE(touche);
+        const double hz = 440.0 * std::pow(2.0, static_cast<double>(touche - 69) / 12.0);
         BancOscillateur b;
-        b.notes[0].frequence = c.hz;
+        b.notes[0].frequence = static_cast<float>(hz);
         b.notes[0].largeur = 0.3f;
-        const auto sorties = b.RendPorts({kScie, kCarre, kSinus}, 0, 3000);
-        const double lo = 0.8 * c.hz, hi = 1.2 * c.hz;
-        const double attendue = c.hz;
-        const double mesureSinus = dsptest::FrequenceDominante(Fin(sorties[2], 1 << 17), 44100, lo, hi);
-        EXPECT_NEAR(mesureSinus / attendue - 1.0, 0.0, 1e-4);
+        const auto sorties = b.RendPorts({kScie, kCarre, kSinus}, 0, 5 * 44100 / 44);
+        const double sinus = dsptest::FrequenceParPhase(sorties[2], 44100, hz);
+        EXPECT_NEAR(sinus / hz - 1.0, 0.0, 1e-5);
         for (size_t k = 0; k < 2; ++k)
         {
-            const double mesure = dsptest::FrequenceDominante(Fin(sorties[k], 1 << 17), 44100, lo, hi);
-            const double ecart = mesure / attendue - 1.0;
-            std::printf("  %s at %g Hz: %+.4f %%\n", k == 0 ? "saw" : "pulse", c.hz, 100.0 * ecart);
-            EXPECT_GT(ecart, -1e-4);
-            EXPECT_LT(ecart, 1e-4 + c.erreurSaut);
+            const double cents = 1200.0 * std::log2(dsptest::FrequenceParPhase(sorties[k], 44100, hz) / sinus);
+            std::printf("  %s at key %ld: %+.4f cents\n", k == 0 ? "saw" : "pulse", touche, cents);
+            EXPECT_NEAR(cents, 0.0, 0.1) << (k == 0 ? "saw" : "pulse");
         }
     }
 }

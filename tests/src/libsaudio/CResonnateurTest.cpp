@@ -169,7 +169,24 @@ TEST_F(CResonnateurTest, SilenceAfterSoundHoldsNoSubnormals)
     Traite(banc, BruitUniforme(4410, 3));
     const std::vector<float> y = Traite(banc, std::vector<float>(5 * kFe));
     EXPECT_EQ(dsptest::PremierSubnormal(y), -1);
-    EXPECT_LT(dsptest::Crete(std::vector<float>(y.end() - kFe, y.end())), 1e-25);
+    // Once the bands have rung out, the noise floor does not carry on into
+    // the silence: the last second is exact zeros.
+    EXPECT_EQ(dsptest::Crete(std::vector<float>(y.end() - kFe, y.end())), 0.0);
+}
+
+TEST_F(CResonnateurTest, RestartForgetsTheRinging)
+{
+    Regle(banc, 7, 1.0f, 12.0f);
+    Traite(banc, BruitUniforme(4410, 5));
+    banc.ReStart();
+    const std::vector<float> y = Traite(banc, std::vector<float>(kBloc));
+    EXPECT_EQ(dsptest::Crete(y), 0.0);
+    // The band is still designed and running.
+    const std::vector<float> x = dsptest::Sinus(1000.0, kFe, 8820, 0.1);
+    const std::vector<float> z = Traite(banc, x);
+    EXPECT_NEAR(dsptest::VersDb(dsptest::Rms(std::vector<float>(z.begin() + 4410, z.end())) /
+                                dsptest::Rms(std::vector<float>(x.begin() + 4410, x.end()))),
+                12.0, 0.1);
 }
 
 TEST_F(CResonnateurTest, CommandsAndBlocksAllocateNothing)

@@ -19,6 +19,10 @@ TEST(DspTestSupport, MeasuresAKnownSine)
     EXPECT_NEAR(Crete(s), 0.5, 1e-3);
     EXPECT_NEAR(Moyenne(s), 0.0, 1e-3);
     EXPECT_GT(EnergieBande(s, 44100.0, 900, 1100), 1000.0 * EnergieBande(s, 44100.0, 2000, 20000));
+    // A hundredth of a cent, low and high, from four seconds.
+    for (double hz : {27.5 * 1.0000289, 1760.0 * 0.9999711})
+        EXPECT_NEAR(FrequenceParPhase(Sinus(hz, 44100.0, 4 * 44100, 0.3), 44100.0, hz) / hz - 1.0, 0.0, 5.8e-6)
+            << hz;
 }
 
 TEST(DspTestSupport, FindsDelayAndSubnormals)
