@@ -1,6 +1,7 @@
 // Parameter road, output buses: the pans, the fixed filter banks, the chorus
 // or phaser and the stereo delay that both buses share, and which of them
 // run in which bus.
+#include "CodesZelk.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 #include "SelecteursRoute.h"
@@ -8,16 +9,6 @@
 
 namespace
 {
-constexpr long kCodePanDroit = 61;
-constexpr long kCodePanGauche = 60;
-constexpr long kCodeBandeBus1 = 64; // bus 2: 65
-constexpr long kCodeChorusBus1 = 81; // bus 2: 82
-constexpr long kCodePhaserBus1 = 131; // bus 2: 132
-constexpr long kCodeChoixChorus = 133;
-constexpr long kCodeEffetBus1 = 134; // bus 2: 135
-constexpr long kCodeDelaiBus1 = 73;
-constexpr long kCodeDelaiBus2 = 80;
-
 constexpr int kNbrBandes = 14;
 // Quality knob of band j (0..13): bands 1 and 14 were added after the twelve
 // inner ones and sit elsewhere in the index.
@@ -51,10 +42,10 @@ void CKorvaner::GroupePans(int, float, int)
     ParamModZelk& c = commande_;
     c.panBus1 = P(161);
     c.panBus2 = P(162);
-    Envoie(kCodePanDroit);
+    Envoie(CodeZelk::kPanDroit);
     c.panBus1 = 1.0f - P(161);
     c.panBus2 = 1.0f - P(162);
-    Envoie(kCodePanGauche);
+    Envoie(CodeZelk::kPanGauche);
 }
 
 // One change re-sends both banks whole, then the amplifier levels, which
@@ -70,7 +61,7 @@ void CKorvaner::GroupeBancsFiltres(int, float, int)
             c.index = j;
             c.qualiteBande = P(IndexQualite(j));
             c.gainBande = ParamTodBGain(P(163 + j));
-            Envoie(kCodeBandeBus1 + bus);
+            Envoie(CodeZelk::kBancFiltresBus1 + bus);
         }
     }
     EnvoieNiveauVca(1);
@@ -105,9 +96,9 @@ void CKorvaner::ResetResonnateur()
 void CKorvaner::GroupeBusChorus(int, float, int)
 {
     commande_.actif = FlagBas(P(346));
-    Envoie(kCodeEffetBus1);
+    Envoie(CodeZelk::kEffetBus1);
     commande_.actif = FlagBas(P(347));
-    Envoie(kCodeEffetBus1 + 1);
+    Envoie(CodeZelk::kEffetBus2);
 }
 
 void CKorvaner::GroupeChorus(int, float, int)
@@ -141,8 +132,8 @@ void CKorvaner::ChorusParamChanged(ParamProgramme* record)
     c.effet5 = Val(p, 285);                                                    // stereo width
     c.niveauEffet = ParamTodBVol(Val(p, 287));
     c.niveauDirect = ParamTodBVol(Val(p, 286));
-    Envoie(kCodeChorusBus1);
-    Envoie(kCodeChorusBus1 + 1);
+    Envoie(CodeZelk::kChorusBus1);
+    Envoie(CodeZelk::kChorusBus2);
 }
 
 void CKorvaner::PhaserParamChanged(ParamProgramme* record)
@@ -157,8 +148,8 @@ void CKorvaner::PhaserParamChanged(ParamProgramme* record)
     c.effet3 = ParamToLowFreqChor(Val(p, 290)); // rate
     c.effet5 = Val(p, 293);                     // stereo width
     c.resonance = Val(p, 289);
-    Envoie(kCodePhaserBus1);
-    Envoie(kCodePhaserBus1 + 1);
+    Envoie(CodeZelk::kPhaserBus1);
+    Envoie(CodeZelk::kPhaserBus2);
 }
 
 void CKorvaner::GroupeSelecteurEffet(int index, float, int)
@@ -166,13 +157,13 @@ void CKorvaner::GroupeSelecteurEffet(int index, float, int)
     if (P(index) >= 0.5f)
     {
         commande_.valeur = kChoixPhaser;
-        Envoie(kCodeChoixChorus);
+        Envoie(CodeZelk::kChoixChorus);
         PhaserParamChanged(programme_.get());
     }
     else
     {
         commande_.valeur = kChoixChorus;
-        Envoie(kCodeChoixChorus);
+        Envoie(CodeZelk::kChoixChorus);
         ChorusParamChanged(programme_.get());
     }
 }
@@ -201,7 +192,7 @@ void CKorvaner::GroupeDelai(int, float, int)
         c.tempo = kTempoLibre;
         c.synchroTempo = 0;
     }
-    Envoie(kCodeDelaiBus1);
+    Envoie(CodeZelk::kDelaiBus1);
     c.actif = FlagBas(P(351));
-    Envoie(kCodeDelaiBus2);
+    Envoie(CodeZelk::kDelaiBus2);
 }

@@ -1,6 +1,7 @@
 // Parameter road, envelopes, amplifiers and filters: the two amplifier
 // envelopes, the six free envelopes, the amplifiers' level, modulation and
 // soft clip, and filters 1 to 3.
+#include "CodesZelk.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 #include "SelecteursRoute.h"
@@ -8,14 +9,6 @@
 
 namespace
 {
-// Engine commands.
-constexpr long kCodeEnveloppeVca1 = 2;    // VCA2: 3; ENV1..ENV6: 4..9
-constexpr long kCodeNiveauVca1 = 66;      // VCA2: 67
-constexpr long kCodeModulationVca1 = 48;  // VCA2: 49
-constexpr long kCodeFiltre1 = 17;         // filters 2, 3: 18, 19
-constexpr long kCodeModulationFiltre1 = 42;
-constexpr long kCodeRangeeFiltre1 = 96;
-
 // Where an amplifier envelope's parameters sit: 0..5 and 425, 426 for VCA1,
 // 8..13 and 427, 428 for VCA2.
 constexpr int kPremierEnveloppeVca[2] = {0, 8};
@@ -70,7 +63,7 @@ void CKorvaner::GroupeEnveloppeVca(int, float, int vca)
     // The release knob's very end holds the sustain level instead of
     // releasing; the engine hands the flag to all eight envelopes.
     c.valeur = P(a + 3) == 1.0f ? 1 : 0;
-    Envoie(kCodeEnveloppeVca1 + (vca - 1));
+    Envoie(CodeZelk::kAdsr1 + (vca - 1));
 }
 
 void CKorvaner::GroupeEnveloppe(int, float, int env)
@@ -94,7 +87,7 @@ void CKorvaner::GroupeEnveloppe(int, float, int env)
     c.constanteAdsr = 1;
     c.bouclage = FlagBas(P(b + 2));
     c.retrigg = FlagHaut(P(b + 3));
-    Envoie(kCodeEnveloppeVca1 + 1 + env);
+    Envoie(CodeZelk::kAdsr3 + (env - 1));
 }
 
 // Level and soft clip of one amplifier. While the output filter bank runs in
@@ -107,14 +100,14 @@ void CKorvaner::EnvoieNiveauVca(int vca)
         volume += ParamTodBVol(P(kVolumeBanc));
     c.volumeVca = volume;
     c.option = FlagBas(P(kClipVca[vca - 1]));
-    Envoie(kCodeNiveauVca1 + (vca - 1));
+    Envoie(CodeZelk::kVolumeVca1 + (vca - 1));
 }
 
 void CKorvaner::GroupeNiveauVca(int, float, int vca)
 {
     EnvoieNiveauVca(vca);
     commande_.valeur1 = ParamToNiveau(P(kModulationVca[vca - 1]));
-    Envoie(kCodeModulationVca1 + (vca - 1));
+    Envoie(CodeZelk::kAmVca1 + (vca - 1));
 }
 
 void CKorvaner::GroupeFiltre(int, float, int filtre)
@@ -128,7 +121,7 @@ void CKorvaner::GroupeFiltre(int, float, int filtre)
     c.typeFiltre = TypeFiltre(P(choix), P(408 + filtre));
     c.gainDb = ParamTodBGain(P(b + 2));
     c.zoneClavier = Cinquiemes(P(choix + 1));
-    Envoie(kCodeFiltre1 + (filtre - 1));
+    Envoie(CodeZelk::kFiltre1 + (filtre - 1));
 }
 
 void CKorvaner::GroupeModulationFiltre(int, float, int filtre)
@@ -140,11 +133,11 @@ void CKorvaner::GroupeModulationFiltre(int, float, int filtre)
     c.valeur3 = ParamToNiveau(P(b + 5));
     c.valeur4 = ParamToNiveau(P(452 + 4 * filtre)); // the fourth amount
     c.valeur5 = ParamToNiveau(P(b + 6));            // ring modulation
-    Envoie(kCodeModulationFiltre1 + (filtre - 1));
+    Envoie(CodeZelk::kProfondeursFiltre1 + (filtre - 1));
 }
 
 void CKorvaner::GroupeRangeeFiltre(int index, float, int filtre)
 {
     commande_.rangeeAccord = Cinquiemes(P(index));
-    Envoie(kCodeRangeeFiltre1 + (filtre - 1));
+    Envoie(CodeZelk::kRangeeFiltre1 + (filtre - 1));
 }

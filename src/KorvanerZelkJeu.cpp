@@ -1,24 +1,13 @@
 // Parameter road, voices and keyboard: portamento, pitch bend and wheel,
 // voice detune, play mode, voice count, master volume and tune, bend ranges,
 // the reference tone and the four keyboard-follow zones.
+#include "CodesZelk.h"
 #include "KorvanerZelk.h"
 #include "SelecteursRoute.h"
 #include "ValueCurves.h"
 
 namespace
 {
-constexpr long kCodePortamento = 31;
-constexpr long kCodeBend = 36;
-constexpr long kCodeMolette = 37;
-constexpr long kCodeEtalementVoies = 121; // per-voice detune and stereo spread
-constexpr long kCodeDerive = 128;         // drift of every oscillator and filter
-constexpr long kCodeModeJeu = 24;
-constexpr long kCodeVolumeGeneral = 136;
-constexpr long kCodePlagesBend = 34;
-constexpr long kCodeLa440 = 105;
-constexpr long kCodeZone1 = 27; // zones 2..4: 28..30
-constexpr long kCodeNbrVoies = 101;
-
 // Of spread and drift, the one the detune knob does not drive gets this.
 constexpr float kDesaccordFixe = 0.1f;
 // The play mode in thirds, compared in single precision.
@@ -44,20 +33,20 @@ void CKorvaner::GroupePortamento(int, float, int)
     c.actif = FlagHaut(P(357));
     c.valeur = 0;
     c.tempsGlissando = ParamToMilliSec(P(160));
-    Envoie(kCodePortamento);
+    Envoie(CodeZelk::kGlissando);
 }
 
 void CKorvaner::GroupeBend(int index, float, int)
 {
     const float x = P(index);
     commande_.bend = x + x - 1.0f;
-    Envoie(kCodeBend);
+    Envoie(CodeZelk::kBend);
 }
 
 void CKorvaner::GroupeMolette(int index, float, int)
 {
     commande_.molette = P(index);
-    Envoie(kCodeMolette);
+    Envoie(CodeZelk::kMolette);
 }
 
 // In mono the detune knob drives the drift of oscillators and filters; in
@@ -67,9 +56,9 @@ void CKorvaner::GroupeDesaccord(int, float, int)
     const float desaccord = P(315);
     const bool mono = P(381) < kTiersF;
     commande_.accordage = desaccord;
-    Envoie(mono ? kCodeDerive : kCodeEtalementVoies);
+    Envoie(mono ? CodeZelk::kDerive : CodeZelk::kEtalementVoies);
     commande_.accordage = kDesaccordFixe;
-    Envoie(mono ? kCodeEtalementVoies : kCodeDerive);
+    Envoie(mono ? CodeZelk::kEtalementVoies : CodeZelk::kDerive);
 }
 
 void CKorvaner::GroupeModeJeu(int index, float, int)
@@ -77,27 +66,27 @@ void CKorvaner::GroupeModeJeu(int index, float, int)
     const float x = P(index);
     commande_.modeJeu = x < kTiersF ? 0 : x < kDeuxTiersF ? 1 : 2;
     GroupeDesaccord(index, x, 0);
-    Envoie(kCodeModeJeu);
+    Envoie(CodeZelk::kModeJeu);
 }
 
 void CKorvaner::GroupeVolumeGeneral(int, float, int)
 {
     commande_.accordage = ParamToFineTune(P(343));
     commande_.niveau = ParamTodBGain(P(342));
-    Envoie(kCodeVolumeGeneral);
+    Envoie(CodeZelk::kVolumeGeneral);
 }
 
 void CKorvaner::GroupePlagesBend(int, float, int)
 {
     commande_.plageBendOsc = BorneUnite(P(344));
     commande_.baseBendFiltre = 15.0f * P(345) + 1.0f;
-    Envoie(kCodePlagesBend);
+    Envoie(CodeZelk::kPlagesBend);
 }
 
 void CKorvaner::GroupeLa440(int index, float, int)
 {
     commande_.valeur = FlagBas(P(index));
-    Envoie(kCodeLa440);
+    Envoie(CodeZelk::kLa440);
 }
 
 void CKorvaner::GroupeZone(int, float, int zone)
@@ -111,7 +100,7 @@ void CKorvaner::GroupeZone(int, float, int zone)
     c.triggHautZone = ParamToNote(P(b + 4));
     c.bendZone = ChoixZone(P(b + 6), 1.0 / 3.0);
     c.portamentoZone = ChoixZone(P(b + 5), b + 5 == kPortamentoZone4 ? 0.5 : 1.0 / 3.0);
-    Envoie(kCodeZone1 + zone);
+    Envoie(CodeZelk::kZone1 + zone);
 }
 
 // 1 to 12 voices over most of the knob, then 16 and 32. A value beyond 1
@@ -134,5 +123,5 @@ void CKorvaner::GroupeNbrVoies(int, float, int)
     // voice to render.
     if (c.nbrVoies < 1)
         c.nbrVoies = 1;
-    Envoie(kCodeNbrVoies);
+    Envoie(CodeZelk::kNbrVoies);
 }

@@ -1,6 +1,7 @@
 // Parameter road, mixer and processors: the sixteen mixer channels, the
 // noise filters, the ring modulator, the frequency shifter and the formant
 // filter, and the formant bands read back from the engine.
+#include "CodesZelk.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 #include "SelecteursRoute.h"
@@ -8,17 +9,8 @@
 
 namespace
 {
-constexpr long kCodeGainMixe = 21;
-constexpr long kCodeModulationMixe = 22;
-constexpr long kCodeLienMixe = 23;
-constexpr long kCodeNoise = 70;
-constexpr long kCodeRingMod = 120;
-constexpr long kCodeBodshift = 130;
-constexpr long kCodeVoyelle = 137;
-constexpr long kCodeBandeFormant = 129;
-
 constexpr int kNbrBandesFormant = 4;
-// The word command 137 passes on to the formant filter with the vowel.
+// The word kVoyelleFormant passes on to the formant filter with the vowel.
 constexpr long kMotVoyelle = 1;
 } // namespace
 
@@ -29,19 +21,19 @@ void CKorvaner::GroupeVoieMixe(int, float, int voie)
     c.niveau = ParamTodBVol(P(190 + voie));
     c.option = FlagBas(P(541 + voie)); // clip
     c.valeur = FlagBas(P(557 + voie)); // invert
-    Envoie(kCodeGainMixe);
+    Envoie(CodeZelk::kNiveauMixe);
     c.niveau = ParamToNiveau(P(206 + voie));
-    Envoie(kCodeModulationMixe);
+    Envoie(CodeZelk::kModulationMixe);
     // Channel 1 has nothing before it to link to.
     c.option = voie == 0 ? 0 : FlagBas(P(525 + voie));
-    Envoie(kCodeLienMixe);
+    Envoie(CodeZelk::kLienMixe);
 }
 
 void CKorvaner::GroupeNoise(int, float, int)
 {
     commande_.coupurePasseBas = ParamToFreq(P(223));
     commande_.coupurePasseHaut = ParamToFreq(P(222));
-    Envoie(kCodeNoise);
+    Envoie(CodeZelk::kNoise);
 }
 
 void CKorvaner::GroupeRingMod(int, float, int)
@@ -52,7 +44,7 @@ void CKorvaner::GroupeRingMod(int, float, int)
     c.valeur1 = ParamToNiveau(P(308));
     c.valeur2 = ParamToNiveau(P(309));
     c.valeur = FlagBas(P(390)); // oversampling
-    Envoie(kCodeRingMod);
+    Envoie(CodeZelk::kRingMod);
 }
 
 void CKorvaner::GroupeBodshift(int, float, int)
@@ -64,7 +56,7 @@ void CKorvaner::GroupeBodshift(int, float, int)
     c.valeur1 = ParamToNiveau(P(312));
     c.valeur2 = ParamToNiveau(P(313));
     c.valeur3 = ParamToNiveau(P(314));
-    Envoie(kCodeBodshift);
+    Envoie(CodeZelk::kBodshift);
 }
 
 // A new vowel moves all four bands; the editor's band knobs are told the
@@ -75,7 +67,7 @@ void CKorvaner::GroupeVoyelle(int, float, int)
     c.valeur = kMotVoyelle;
     c.valeurNormee = P(316);
     c.valeur4 = ParamToNiveau(P(317));
-    Envoie(kCodeVoyelle);
+    Envoie(CodeZelk::kVoyelleFormant);
     if (!editeur_)
         return;
     for (int reglage = 0; reglage < 3; ++reglage) // frequencies, gains, resonances
@@ -98,7 +90,7 @@ void CKorvaner::GroupeBandeFormant(int, float, int bande)
     c.valeur1 = ParamToNiveau(P(m));
     c.valeur2 = ParamToNiveau(P(m + 1));
     c.valeur3 = ParamToNiveau(P(m + 2));
-    Envoie(kCodeBandeFormant);
+    Envoie(CodeZelk::kBandeFormant);
 }
 
 void CKorvaner::updateFormantParams()

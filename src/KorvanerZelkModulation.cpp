@@ -1,6 +1,7 @@
 // Parameter road, modulation sources: the two LFOs, the sequencer (its
 // settings, its eight steps, its push buttons), the joysticks, the four
 // followers, the two sample-and-holds and the trigger delay.
+#include "CodesZelk.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 #include "SelecteursRoute.h"
@@ -8,18 +9,6 @@
 
 namespace
 {
-constexpr long kCodeLfo1 = 83; // LFO2: 84
-constexpr long kCodeSequenceur = 86;
-constexpr long kCodePasSequenceur = 85;
-constexpr long kCodeMarcheSequenceur = 87;
-constexpr long kCodeArretSequenceur = 88;
-constexpr long kCodeSautPas = 89;
-constexpr long kCodeRangee = 90;
-constexpr long kCodeJoysticks = 38;
-constexpr long kCodeSuiveur1 = 114; // followers 2..4: 115..117
-constexpr long kCodeSample1 = 118;  // S&H2: 119
-constexpr long kCodeDelaiTrigg = 68;
-
 // The tempo an unsynchronised module is told; it ignores it.
 constexpr float kTempoLibre = 120.0f;
 // The slowest LFO setting runs twenty times below the knob's curve.
@@ -99,7 +88,7 @@ void CKorvaner::GroupeLfo(int, float, int lfo)
         c.vitesse = ParamToLowFreq(P(b));
         break;
     }
-    Envoie(kCodeLfo1 + (lfo - 1));
+    Envoie(CodeZelk::kLfo1 + (lfo - 1));
 }
 
 void CKorvaner::GroupeSequenceur(int, float, int)
@@ -125,7 +114,7 @@ void CKorvaner::GroupeSequenceur(int, float, int)
         c.synchroTempo = 0;
     }
     c.optionSequence = FlagHaut(P(387));
-    Envoie(kCodeSequenceur);
+    Envoie(CodeZelk::kReglagesSequenceur);
 }
 
 void CKorvaner::GroupePasSequenceur(int, float, int pas)
@@ -141,7 +130,7 @@ void CKorvaner::GroupePasSequenceur(int, float, int pas)
     c.valeurPas1 = 2.0f * P(valeurs) - 1.0f;
     c.valeurPas2 = 2.0f * P(valeurs + 1) - 1.0f;
     c.valeurPas3 = 2.0f * P(valeurs + 2) - 1.0f;
-    Envoie(kCodePasSequenceur);
+    Envoie(CodeZelk::kPasSequenceur);
 }
 
 // A push button acts once when pressed and once when released; the latch
@@ -159,7 +148,7 @@ void CKorvaner::GroupeBoutonSequenceur(int index, float value, int bouton)
 
     if (index == 358)
     {
-        Envoie(kCodeMarcheSequenceur);
+        Envoie(CodeZelk::kDepartSequenceur);
         return;
     }
     // The other buttons read as released in the record whatever was sent.
@@ -167,18 +156,18 @@ void CKorvaner::GroupeBoutonSequenceur(int index, float value, int bouton)
     ParamModZelk& c = commande_;
     if (index == 359)
     {
-        Envoie(kCodeArretSequenceur);
+        Envoie(CodeZelk::kArretSequenceur);
     }
     else if (index <= 370)
     {
         c.pas = index - 368;
-        Envoie(kCodeRangee);
+        Envoie(CodeZelk::kLigneSequenceur);
     }
     else
     {
         c.pas = index - 371;
         c.canal = kAucuneRangee;
-        Envoie(kCodeSautPas);
+        Envoie(CodeZelk::kPasEtLigneSequenceur);
     }
 }
 
@@ -189,7 +178,7 @@ void CKorvaner::GroupeJoysticks(int, float, int)
     c.valeur2 = P(246);
     c.valeur3 = P(247);
     c.valeur4 = P(248);
-    Envoie(kCodeJoysticks);
+    Envoie(CodeZelk::kPads);
 }
 
 void CKorvaner::GroupeSuiveur(int, float, int suiveur)
@@ -202,7 +191,7 @@ void CKorvaner::GroupeSuiveur(int, float, int suiveur)
     if (plage < 0.5f)
         c.tempsAttaque *= kFacteurSuiveurCourt;
     c.seuil = ParamTodBVol(P(temps + 1));
-    Envoie(kCodeSuiveur1 + (suiveur - 1));
+    Envoie(CodeZelk::kSuiveur1 + (suiveur - 1));
 }
 
 void CKorvaner::GroupeSample(int, float, int sample)
@@ -213,7 +202,7 @@ void CKorvaner::GroupeSample(int, float, int sample)
     c.tempsGlissando = ParamToMilliSec(P(b + 1));
     c.option = FlagBas(P(378 + sample));
     c.valeur1 = kProfondeurFmSample;
-    Envoie(kCodeSample1 + (sample - 1));
+    Envoie(CodeZelk::kSample1 + (sample - 1));
 }
 
 void CKorvaner::GroupeDelaiTrigg(int, float, int)
@@ -222,5 +211,5 @@ void CKorvaner::GroupeDelaiTrigg(int, float, int)
     c.delaiTrigg1 = ParamToMilliSecDelai(P(707));
     c.delaiTrigg2 = ParamToMilliSecDelai(P(708));
     c.modeDelaiTrigg = Tiers(P(709));
-    Envoie(kCodeDelaiTrigg);
+    Envoie(CodeZelk::kTriggDelai);
 }

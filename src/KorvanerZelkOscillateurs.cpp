@@ -1,16 +1,12 @@
 // Parameter road, oscillators 1 to 9: pitch and shape settings, the five FM
 // and two PWM amounts, the sequencer chord row.
+#include "CodesZelk.h"
 #include "KorvanerZelk.h"
 #include "SelecteursRoute.h"
 #include "ValueCurves.h"
 
 namespace
 {
-constexpr long kCodeOscillateur = 16;
-constexpr long kCodeFmOscillateur = 46;
-constexpr long kCodePwmOscillateur = 47;
-constexpr long kCodeRangeeOscillateur = 100;
-
 // First knob of oscillator k (0..8); its eleven knobs follow.
 constexpr int PremierBouton(int k) { return 61 + 11 * k; }
 
@@ -56,7 +52,7 @@ void CKorvaner::GroupeOscillateur(int, float, int k)
     c.suiviClavier = suivi == 0 ? 0 : 1;
     if (suivi > 0)
         c.zoneClavier = suivi - 1;
-    Envoie(kCodeOscillateur);
+    Envoie(CodeZelk::kOscillateur);
 }
 
 void CKorvaner::GroupeFmOscillateur(int, float, int k)
@@ -69,7 +65,7 @@ void CKorvaner::GroupeFmOscillateur(int, float, int k)
     c.valeur3 = ParamToNiveau(P(b + 6));
     c.valeur4 = ParamToNiveau(P(b + 7));
     c.valeur5 = ParamToNiveau(P(b + 8));
-    Envoie(kCodeFmOscillateur);
+    Envoie(CodeZelk::kProfondeursFmOsc);
 }
 
 void CKorvaner::GroupePwmOscillateur(int, float, int k)
@@ -79,12 +75,12 @@ void CKorvaner::GroupePwmOscillateur(int, float, int k)
     c.index = k;
     c.valeur1 = ParamToNiveau(P(b + 9));
     c.valeur2 = ParamToNiveau(P(b + 10));
-    Envoie(kCodePwmOscillateur);
+    Envoie(CodeZelk::kProfondeursPwmOsc);
 }
 
 void CKorvaner::GroupeRangeeOscillateur(int index, float, int k)
 {
     commande_.index = k;
     commande_.rangeeAccord = Cinquiemes(P(index));
-    Envoie(kCodeRangeeOscillateur);
+    Envoie(CodeZelk::kRangeeOscillateur);
 }

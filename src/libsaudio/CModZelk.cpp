@@ -7,7 +7,7 @@
 namespace
 {
 constexpr long kFrequenceInit = 44100;  // every module is initialised at this rate
-constexpr long kNbrVoiesInit = 3;       // modules run 3 voices until commands 24 and 101 arrive
+constexpr long kNbrVoiesInit = 3;       // modules run 3 voices until kModeJeu and kNbrVoies arrive
 constexpr long kNbrVoiesSequenceur = 16;
 constexpr long kNbrVoiesActivesInit = 16;
 constexpr float kFrequenceBase = 261.62f;  // key-follow centre: the pitch of key 60
@@ -20,23 +20,33 @@ constexpr float kNoteGlisseeInit = 64.0f;
 constexpr double kDeriveInit = 0.1;
 constexpr double kFacteurDerive = 0.9999999;
 constexpr double kQuatreFacteurDerive = 3.9999996;  // 4 r, as the first sequence was computed
-constexpr double kProfondeurDetune = 0.0001;
 
-// Per-voice module commands used by the rate change.
-constexpr long kCmdAdsrReset = 53;
-constexpr long kCmdVcaEtat = 101;
-constexpr long kCmdMixeEtat = 118;
-constexpr long kCmdNoiseEtat = 38;
-constexpr long kCmdRingModEtat = 36;
-constexpr long kCmdBodshiftEtat = 36;
-constexpr long kCmdFormantEtat = 134;
-constexpr long kCmdSampleEtat = 54;
-constexpr long kCmdSuiveurEtat = 38;
-constexpr long kCmdLfoEtat = 3;
-constexpr long kCmdFiltreEtat = 4;
-constexpr long kCmdOscEtat = 3;
 
-constexpr long kPortVcaSortieBus = 3;
+// A voice slot's state, and whether every module hears it or only those
+// running this block.
+struct EtatPourVoie
+{
+    long voie;
+    long etat;
+    bool tous;
+};
+
+// Tells the n modules of one family the state of a voice slot through the
+// family's record; a module whose flag in `on` is down hears it only when
+// every module does (no flags: always).
+template <typename Module, typename Param>
+void EnvoieEtat(const EtatPourVoie& e, Module* modules, const bool* on, long n, Param& param, long Param::*champVoie,
+                long Param::*champEtat, long code)
+{
+    for (long i = 0; i < n; ++i)
+    {
+        if (!e.tous && on != nullptr && !on[i])
+            continue;
+        param.*champVoie = e.voie;
+        param.*champEtat = e.etat;
+        modules[i].Parametrage(&param, code);
+    }
+}
 
 float CoefficientLissage(double tempsMs, double echParMs)
 {
@@ -189,7 +199,7 @@ long CModZelk::InitVca()
         echecs += a.Init(&paramVca, kCodeVcaNbrVoies, kFrequenceInit) != 0 ? 1 : 0;
     for (long voie = 0; voie < kNbrVoiesMax; ++voie)
         for (long b = 0; b < kNbrVca; ++b)
-            echVca[b][voie] = vca[b].GetAdrOutput(kPortVcaSortieBus, voie)->adrEch;
+            echVca[b][voie] = vca[b].GetAdrOutput(kPortVcaSortie, voie)->adrEch;
     return echecs;
 }
 
@@ -335,7 +345,7 @@ void CModZelk::ReglagesParDefaut()
     for (float& b : bendOsc)
         b = 1.0f;
     for (long k = 0; k < kNbrFiltres; ++k)
-        bendFiltre[k] = k < 3 ? 1.0f : 0.0f;  // filter 4 starts at 0; the first command 36 sets it to 1
+        bendFiltre[k] = k < 3 ? 1.0f : 0.0f;  // filter 4 starts at 0; the first kBend sets it to 1
     voieMono = 0;
     choixChorus = 0;
     for (long b = 0; b < kNbrBus; ++b)
@@ -383,6 +393,9 @@ void CModZelk::InitEtalementVoix()
 
 void CModZelk::Fin()
 {
+    // Lowered first: a block rendered after this (an owner's mistake) finds
+    // the engine uninitialised and touches none of the freed buffers.
+    initialise = 0;
     for (CFiltrage& f : filtres)
         f.Fin();
     for (COscillateur& o : oscillateurs)
@@ -424,47 +437,33 @@ void CModZelk::Fin()
     tables.Libere();
 }
 
-void CModZelk::EtatVoieModules(long voie, long etat)
+void CModZelk::EtatVoieModules(long voie, long etat, PorteeEtat portee)
 {
-    paramVca.voie = voie;
-    paramVca.etat = etat;
-    for (CVca& a : vca)
-        a.Parametrage(&paramVca, kCmdVcaEtat);
-    paramMixe.voie = voie;
-    paramMixe.etat = etat;
-    mixe.Parametrage(&paramMixe, kCmdMixeEtat);
-    paramNoise.voie = voie;
-    paramNoise.etat = etat;
-    noise.Parametrage(&paramNoise, kCmdNoiseEtat);
-    paramRingMod.voie = voie;
-    paramRingMod.mode = etat;
-    ringMod.Parametrage(&paramRingMod, kCmdRingModEtat);
-    paramBodshift.voie = voie;
-    paramBodshift.etatVoie = etat;
-    bodshift.Parametrage(&paramBodshift, kCmdBodshiftEtat);
-    paramFormant.indice = voie;
-    paramFormant.etatVoie = etat;
-    formant.Parametrage(&paramFormant, kCmdFormantEtat);
-    paramSample.voie = voie;
-    paramSample.etat = etat;
-    for (CSample& s : samples)
-        s.Parametrage(&paramSample, kCmdSampleEtat);
-    paramSuiveur.voie = voie;
-    paramSuiveur.etat = etat;
-    for (CSuiveur& s : suiveurs)
-        s.Parametrage(&paramSuiveur, kCmdSuiveurEtat);
-    paramLfo.voie = voie;
-    paramLfo.etat = etat;
-    for (CLfo& l : lfo)
-        l.Parametrage(&paramLfo, kCmdLfoEtat);
-    paramFiltrage.voie = voie;
-    paramFiltrage.etat = etat;
-    for (CFiltrage& f : filtres)
-        f.Parametrage(&paramFiltrage, kCmdFiltreEtat);
-    paramOscillateur.voie = voie;
-    paramOscillateur.etat = etat;
-    for (COscillateur& o : oscillateurs)
-        o.Parametrage(&paramOscillateur, kCmdOscEtat);
+    // The voice pass tells only the modules running this block, and leaves
+    // the filters and oscillators to its own steps, which hand them the
+    // state together with the voice's cutoff and pitch.
+    const EtatPourVoie e{voie, etat, portee == PorteeEtat::kTousModules};
+    EnvoieEtat(e, vca, onVca, kNbrVca, paramVca, &ParamVca::voie, &ParamVca::etat, kCodeVcaEtatVoie);
+    EnvoieEtat(e, &mixe, nullptr, 1, paramMixe, &ParamSuperMixe::voie, &ParamSuperMixe::etat,
+               CSuperMixe::kCodeEtatVoie);
+    EnvoieEtat(e, &noise, &onNoise, 1, paramNoise, &ParamNoise::voie, &ParamNoise::etat, CNoise::kCodeEtatVoie);
+    EnvoieEtat(e, &ringMod, &onRingMod, 1, paramRingMod, &ParamRingMod::voie, &ParamRingMod::mode,
+               CRingMod::kCodeEtatVoie);
+    EnvoieEtat(e, &bodshift, &onBodshift, 1, paramBodshift, &ParamBodshift::voie, &ParamBodshift::etatVoie,
+               CBodshift::kCodeEtatVoie);
+    EnvoieEtat(e, &formant, &onFormant, 1, paramFormant, &ParamFormant::indice, &ParamFormant::etatVoie,
+               CFormant::kCodeEtatVoie);
+    EnvoieEtat(e, samples, onSample, kNbrSamples, paramSample, &ParamSample::voie, &ParamSample::etat,
+               CSample::kCodeEtatVoie);
+    EnvoieEtat(e, suiveurs, onSuiveur, kNbrSuiveurs, paramSuiveur, &ParamSuiveur::voie, &ParamSuiveur::etat,
+               CSuiveur::kCodeEtatVoie);
+    EnvoieEtat(e, lfo, onLfo, kNbrLfo, paramLfo, &ParamLfo::voie, &ParamLfo::etat, CLfo::kCodeEtatVoie);
+    if (!e.tous)
+        return;
+    EnvoieEtat(e, filtres, nullptr, kNbrFiltres, paramFiltrage, &ParamFiltrage::voie, &ParamFiltrage::etat,
+               CFiltrage::kCmdEtatVoie);
+    EnvoieEtat(e, oscillateurs, nullptr, kNbrOscillateurs, paramOscillateur, &ParamOscillateur::voie,
+               &ParamOscillateur::etat, COscillateur::kCmdVoie);
 }
 
 void CModZelk::ChgtFreqEch(float rate)
@@ -478,9 +477,9 @@ void CModZelk::ChgtFreqEch(float rate)
     {
         paramAdsr.voie = voie;
         for (CAdsr& a : adsr)
-            a.Parametrage(&paramAdsr, kCmdAdsrReset);
+            a.Parametrage(&paramAdsr, kCodeAdsrResetVoie);
         etatVoie[voie] = kEtatVoieRepos;
-        EtatVoieModules(voie, kEtatVoieRepos);
+        EtatVoieModules(voie, kEtatVoieRepos, PorteeEtat::kTousModules);
     }
 
     // One block of every module so that their buffers settle idle. A key

@@ -50,6 +50,7 @@ public:
     static constexpr long kNbrBus = 2;
     static constexpr long kNbrPads = 4;     // pad 1 X, pad 1 Y, pad 2 X, pad 2 Y
     static constexpr long kProfondeurPile = 31;  // mono held-note stack entries (0..30 used)
+    static constexpr double kProfondeurDetune = 0.0001;  // pitch drift of a voice slot, from the drift generator
 
     // End-of-sound detector thresholds: armed above -60 dB, end below -70 dB,
     // reset below -75 dB.
@@ -57,7 +58,7 @@ public:
     static constexpr float kSeuilFin = 0.000316227757f;
     static constexpr float kSeuilReset = 0.000177827940f;
 
-    // Pitch settings of one oscillator (command 16, chord row 100).
+    // Pitch settings of one oscillator (kOscillateur, kRangeeOscillateur).
     struct ReglageOsc
     {
         float largeur = 0.2f;    // pulse width 0..0.5
@@ -70,7 +71,7 @@ public:
         long suiviClavier = 1;   // 1: the keyboard plays it; 0: fixed pitch for every voice
     };
 
-    // Settings of one filter (commands 17..20, chord rows 96..99); the block
+    // Settings of one filter (kFiltre1..4, kRangeeFiltre1..4); the block
     // renderer hands them to the filter every block.
     struct ReglageFiltre
     {
@@ -107,6 +108,8 @@ public:
     // ---- Commands (CModZelkCommandes.cpp) ----
     // Applies command `code` from the record; unknown codes do nothing. Returns 0.
     long Parametrage(ParamModZelk* record, long code);
+    // The glide step of command 31 at the current sample rate, keys per block.
+    float PasGlissando() const;
 
     // ---- Voice allocation and play modes (CModZelkVoix.cpp) ----
     void NoteOnPolyphonique(ParamModZelk* record);
@@ -115,9 +118,9 @@ public:
     void NoteOffMonophonique(ParamModZelk* record);
     // Makes n the active voice count of the engine and of every module.
     void ProgPolyphonique(long n);
-    void ChoixModeJeu(long modeJeu);                // command 24
-    void PedaleSustain(long valeur);                // command 112
-    void AfterTouch(long note, float pression);     // command 41
+    void ChoixModeJeu(long modeJeu);                // kModeJeu
+    void PedaleSustain(long valeur);                // kSustain
+    void AfterTouch(long note, float pression);     // kAfterTouch
 
     // ---- Keyboard follow and engine triggers (CModZelkVoix.cpp) ----
     void MajSuivitClavier(float key, long voie, long zone);
@@ -220,7 +223,7 @@ public:
     TablesPartagees tables;
 
     // ---- Engine scalars ----
-    long initialise = 0;          // 1 once Init succeeded; 0: blocks render nothing
+    long initialise = 0;          // 1 from Init's success to Fin; 0: blocks render nothing
     float echParMs = 0.0f;        // samples per ms, rate / 1000
     float frequenceEch = 0.0f;    // sample rate, Hz
     float periodeEch = 0.0f;      // 1 / rate
@@ -387,7 +390,17 @@ private:
     void ChangeRangeeAccord(long& rangee, long nouvelle);
     void EtaleVoies(float accordage);
     void CalculeCoefficientsLissage();
-    void EtatVoieModules(long voie, long etat);
+    // Restart step (CModZelkFiles.cpp): the states of the audio path and the
+    // engine's smoothed states that went non-finite start again from rest.
+    void RepareNonFinis();
+    // Who hears a voice's state: every per-voice module (the rate change), or
+    // the modules running this block (the voice pass).
+    enum class PorteeEtat
+    {
+        kTousModules,
+        kModulesDuBloc
+    };
+    void EtatVoieModules(long voie, long etat, PorteeEtat portee);
 
     // Note helpers (CModZelkVoix.cpp).
     void FrappeNote(long voie, long key);
@@ -402,6 +415,14 @@ private:
     void ControleLisse(long type, float& lisse, float cible, float c);
     void EntreeExterne();
     void PasseVoix();
+    // Steps of PasseVoix for one voice slot, in their order. MajEtatVoie
+    // returns false for a voice the pass skips.
+    bool MajEtatVoie(long v);
+    void LissePressionVoie(long v);
+    void GlisseNoteVoie(long v);
+    void SuitZonesVoie(long v);
+    void RegleFiltresVoie(long v, long etat);
+    void RegleOscillateursVoie(long v, long etat);
     float Accord(long rangee) const;
     void DetecteFin(long bus, const float* somme);
     void RendBus(long bus, float* somme, float* gauche, float* droite);

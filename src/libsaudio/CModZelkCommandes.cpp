@@ -1,32 +1,132 @@
 // The engine's command dispatcher: one code, the record fields it names, and
 // the module record and module command (or engine state) they reach.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <limits>
 
 #include "CModZelk.h"
+#include "CodesZelk.h"
 
 namespace
 {
-// Oscillator commands (the module's own codes).
-constexpr long kCmdOscGammeBasse = 5;
-constexpr long kCmdOscDerive = 6;
-constexpr long kCmdOscProfondeursFm = 7;
-constexpr long kCmdOscProfondeursPwm = 8;
-constexpr long kCmdOscSourceCommune = 9;
-constexpr long kCmdOscValeur = 10;
-
-constexpr long kEvenementNoteOn = 3;  // `valeur` of command 1 for a note on
-
-// Range factors of command 16's `gamme` 0..5: the lowest range is the
+// Range factors of kOscillateur's `gamme` 0..5: the lowest range is the
 // oscillator's low range, 10 octaves down.
 constexpr float kFacteursGamme[6] = {1.0f / 1024.0f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f};
 
-// Drift given to the oscillators and filters by command 128.
+// Drift given to the oscillators and filters by kDerive.
 constexpr float kLissageDerive = 2.0e-6f;
 constexpr float kEchelleDerive = 10.0f;
 
-// Voice spread of command 121.
-constexpr double kProfondeurDetune = 0.0001;
+using Champ = float ParamModZelk::*;
+using P = ParamModZelk;
+
+// The float fields each command reads, by family of consecutive codes, and
+// those of them that are levels in dB, where minus infinity is silence (an
+// exact gain of 0). The knobs the engine bounds itself (pulse width,
+// transposition and semitone knobs, bend range) are left out: they land on
+// their ends as they always did. Codes not listed read no float.
+struct FlottantsLus
+{
+    long premier, dernier;
+    Champ finis[9];
+    Champ decibels[6];
+};
+
+constexpr FlottantsLus kFlottantsLus[] = {
+    {CodeZelk::kAdsr1, CodeZelk::kAdsr2,
+     {&P::tempsAttaque, &P::tempsSlop, &P::tempsDecay, &P::tempsRelease, &P::niveauSlop, &P::niveauSustain}, {}},
+    {CodeZelk::kAdsr3, CodeZelk::kAdsr8,
+     {&P::tempsAttaque, &P::tempsSlop, &P::tempsDecay, &P::tempsRelease, &P::niveauSlop, &P::niveauSustain, &P::seuil,
+      &P::reserveAdsr},
+     {}},
+    {CodeZelk::kOscillateur, CodeZelk::kOscillateur, {&P::accordage}, {}},
+    {CodeZelk::kFiltre1, CodeZelk::kFiltre4, {&P::resonance, &P::frequenceHz, &P::valeurNormee, &P::gainDb}, {}},
+    {CodeZelk::kNiveauMixe, CodeZelk::kNiveauMixe, {}, {&P::niveau}},
+    {CodeZelk::kModulationMixe, CodeZelk::kModulationMixe, {&P::niveau}, {}},
+    {CodeZelk::kFrequenceEch, CodeZelk::kFrequenceEch, {&P::freqEch}, {}},
+    {CodeZelk::kZone1, CodeZelk::kZone4, {&P::penteZone}, {}},
+    {CodeZelk::kGlissando, CodeZelk::kGlissando, {&P::tempsGlissando}, {}},
+    {CodeZelk::kPlagesBend, CodeZelk::kPlagesBend, {&P::baseBendFiltre}, {}},
+    {CodeZelk::kBend, CodeZelk::kBend, {&P::bend}, {}},
+    {CodeZelk::kMolette, CodeZelk::kMolette, {&P::molette}, {}},
+    {CodeZelk::kPads, CodeZelk::kPads, {&P::valeur1, &P::valeur2, &P::valeur3, &P::valeur4}, {}},
+    {CodeZelk::kAfterTouch, CodeZelk::kAfterTouch, {&P::pression}, {}},
+    {CodeZelk::kProfondeursFiltre1, CodeZelk::kProfondeursFmOsc,
+     {&P::valeur1, &P::valeur2, &P::valeur3, &P::valeur4, &P::valeur5}, {}},
+    {CodeZelk::kProfondeursPwmOsc, CodeZelk::kProfondeursPwmOsc, {&P::valeur1, &P::valeur2}, {}},
+    {CodeZelk::kAmVca1, CodeZelk::kAmVca2, {&P::valeur1}, {}},
+    {CodeZelk::kPanGauche, CodeZelk::kPanDroit, {&P::panBus1, &P::panBus2}, {}},
+    {CodeZelk::kBancFiltresBus1, CodeZelk::kBancFiltresBus2, {&P::gainBande, &P::qualiteBande}, {}},
+    {CodeZelk::kVolumeVca1, CodeZelk::kVolumeVca2, {}, {&P::volumeVca}},
+    {CodeZelk::kTriggDelai, CodeZelk::kTriggDelai, {&P::delaiTrigg1, &P::delaiTrigg2}, {}},
+    {CodeZelk::kNoise, CodeZelk::kNoise, {&P::coupurePasseBas, &P::coupurePasseHaut}, {}},
+    {CodeZelk::kDelaiBus1, CodeZelk::kDelaiBus1, {&P::tempsGauche, &P::tempsDroit, &P::tempo},
+     {&P::reinjectionGauche, &P::reinjectionDroite, &P::croiseeDroite, &P::croiseeGauche, &P::niveauDirect,
+      &P::niveauEffet}},
+    {CodeZelk::kDelaiBus2, CodeZelk::kDelaiBus2, {&P::tempsGauche, &P::tempsDroit, &P::tempo},
+     {&P::reinjectionGauche, &P::reinjectionDroite, &P::croiseeDroite, &P::croiseeGauche, &P::niveauDirect,
+      &P::niveauEffet}},
+    {CodeZelk::kChorusBus1, CodeZelk::kChorusBus2, {&P::effet1, &P::effet2, &P::effet3, &P::effet4, &P::effet5},
+     {&P::niveauEffet, &P::niveauDirect}},
+    {CodeZelk::kLfo1, CodeZelk::kLfo2,
+     {&P::vitesse, &P::largeurLfo, &P::retardLfo, &P::fonduLfo, &P::valeur1, &P::valeur2, &P::tempo}, {}},
+    {CodeZelk::kPasSequenceur, CodeZelk::kPasSequenceur, {&P::valeurPas1, &P::valeurPas2, &P::valeurPas3}, {}},
+    {CodeZelk::kReglagesSequenceur, CodeZelk::kReglagesSequenceur,
+     {&P::glisse1, &P::glisse2, &P::glisse3, &P::glisse4, &P::vitesse, &P::valeur1, &P::tenue, &P::tempo}, {}},
+    {CodeZelk::kSuiveur1, CodeZelk::kSuiveur4, {&P::tempsAttaque, &P::seuil}, {}},
+    {CodeZelk::kSample1, CodeZelk::kSample2, {&P::vitesse, &P::tempsGlissando, &P::valeur1}, {}},
+    {CodeZelk::kRingMod, CodeZelk::kRingMod, {&P::vitesse, &P::niveau, &P::valeur1, &P::valeur2}, {}},
+    {CodeZelk::kEtalementVoies, CodeZelk::kEtalementVoies, {&P::accordage}, {}},
+    {CodeZelk::kDerive, CodeZelk::kDerive, {&P::accordage}, {}},
+    {CodeZelk::kBandeFormant, CodeZelk::kBandeFormant,
+     {&P::frequenceHz, &P::gainDb, &P::resonance, &P::valeur1, &P::valeur2, &P::valeur3}, {}},
+    {CodeZelk::kBodshift, CodeZelk::kBodshift, {&P::vitesse, &P::niveau, &P::valeur1, &P::valeur2, &P::valeur3}, {}},
+    {CodeZelk::kPhaserBus1, CodeZelk::kPhaserBus2, {&P::resonance, &P::effet1, &P::effet2, &P::effet3, &P::effet5},
+     {&P::niveauEffet, &P::niveauDirect}},
+    {CodeZelk::kVolumeGeneral, CodeZelk::kVolumeGeneral, {&P::accordage}, {&P::niveau}},
+    {CodeZelk::kVoyelleFormant, CodeZelk::kVoyelleFormant, {&P::valeur4, &P::valeurNormee}, {}},
+};
+
+// Row of kFlottantsLus for each code, -1 for the codes that read no float.
+using IndexFlottants = std::array<signed char, CodeZelk::kDernierCode + 1>;
+constexpr IndexFlottants ConstruitIndexFlottants()
+{
+    IndexFlottants t{};
+    for (signed char& x : t)
+        x = -1;
+    for (std::size_t i = 0; i < std::size(kFlottantsLus); ++i)
+        for (long code = kFlottantsLus[i].premier; code <= kFlottantsLus[i].dernier; ++code)
+            t[static_cast<std::size_t>(code)] = static_cast<signed char>(i);
+    return t;
+}
+constexpr IndexFlottants kIndexFlottants = ConstruitIndexFlottants();
+
+// Whether the float fields that command `code` reads are usable.
+bool ValeursFinies(const ParamModZelk& r, long code)
+{
+    if (code < 0 || code > CodeZelk::kDernierCode || kIndexFlottants[static_cast<std::size_t>(code)] < 0)
+        return true;
+    const FlottantsLus& f = kFlottantsLus[kIndexFlottants[static_cast<std::size_t>(code)]];
+    for (Champ c : f.finis)
+        if (c != nullptr && !std::isfinite(r.*c))
+            return false;
+    for (Champ c : f.decibels)
+        if (c != nullptr && (std::isnan(r.*c) || r.*c == std::numeric_limits<float>::infinity()))
+            return false;
+    return true;
+}
+
+// Linear gain of a level in dB. A level so high that the gain overflows
+// keeps the previous gain: the smoothing towards an infinite target would
+// compute inf - inf and hold NaN for good.
+float GainLineaire(float db, float precedent)
+{
+    const float gain = std::pow(10.0f, 0.05f * db);
+    return std::isfinite(gain) ? gain : precedent;
+}
 
 // Index of a knob 0..1 into a table of n + 1 steps: the knob times n in
 // double precision, truncated. The caller keeps knobs in 0..1; a value
@@ -44,255 +144,260 @@ long IndexBouton(float bouton, long n)
 
 long CModZelk::Parametrage(ParamModZelk* r, long code)
 {
+    // A NaN or an infinity would settle in a module's state and break the
+    // sound until the next restart: such a command is refused whole.
+    if (!ValeursFinies(*r, code))
+        return 0;
+    using namespace CodeZelk;
     switch (code)
     {
-    case 1:
+    case kNote:
         CommandeNote(r);
         break;
 
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-        CommandeAdsr(r, code - 2);
+    case kAdsr1:
+    case kAdsr2:
+    case kAdsr3:
+    case kAdsr4:
+    case kAdsr5:
+    case kAdsr6:
+    case kAdsr7:
+    case kAdsr8:
+        CommandeAdsr(r, code - kAdsr1);
         break;
 
-    case 16:
+    case kOscillateur:
         CommandeOscillateur(r);
         break;
 
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-        CommandeFiltre(r, code - 17);
+    case kFiltre1:
+    case kFiltre2:
+    case kFiltre3:
+    case kFiltre4:
+        CommandeFiltre(r, code - kFiltre1);
         break;
 
-    case 21:
+    case kNiveauMixe:
         CommandeNiveauMixe(r);
         break;
-    case 22:
+    case kModulationMixe:
         CommandeModulationMixe(r);
         break;
-    case 23:
+    case kLienMixe:
         CommandeLienMixe(r);
         break;
 
-    case 24:
+    case kModeJeu:
         ChoixModeJeu(r->modeJeu);
         break;
 
-    case 26:
+    case kFrequenceEch:
         ChgtFreqEch(r->freqEch);
         break;
 
-    case 27:
-    case 28:
-    case 29:
-    case 30:
-        CommandeZone(r, code - 26);
+    case kZone1:
+    case kZone2:
+    case kZone3:
+    case kZone4:
+        CommandeZone(r, code - kZone1 + 1);
         break;
 
-    case 31:
+    case kGlissando:
         CommandeGlissando(r);
         break;
 
-    case 34:
+    case kPlagesBend:
         CommandePlageBend(r);
         break;
 
-    case 36:
+    case kBend:
         CommandeBend(r->bend);
         break;
 
-    case 37:
+    case kMolette:
         molette = r->molette;
         break;
 
-    case 38:
+    case kPads:
         CommandePads(r);
         break;
 
-    case 39:
+    case kLimiteRelease:
         CommandeLimiteRelease(r->limiteRelease);
         break;
 
-    case 41:
+    case kAfterTouch:
         AfterTouch(r->note, r->pression);
         break;
 
-    case 42:
-    case 43:
-    case 44:
-    case 45:
-        CommandeProfondeursFiltre(r, code - 42);
+    case kProfondeursFiltre1:
+    case kProfondeursFiltre2:
+    case kProfondeursFiltre3:
+    case kProfondeursFiltre4:
+        CommandeProfondeursFiltre(r, code - kProfondeursFiltre1);
         break;
 
-    case 46:
+    case kProfondeursFmOsc:
         CommandeProfondeursFmOsc(r);
         break;
-    case 47:
+    case kProfondeursPwmOsc:
         CommandeProfondeursPwmOsc(r);
         break;
 
-    case 48:
-    case 49:
-        CommandeAmVca(r, code - 48);
+    case kAmVca1:
+    case kAmVca2:
+        CommandeAmVca(r, code - kAmVca1);
         break;
 
-    case 60:
+    case kPanGauche:
         gainsPan[0] = r->panBus1;
         gainsPan[2] = r->panBus2;
         break;
-    case 61:
+    case kPanDroit:
         gainsPan[1] = r->panBus1;
         gainsPan[3] = r->panBus2;
         break;
 
-    case 64:
-    case 65:
-        CommandeBancFiltres(r, code - 64);
+    case kBancFiltresBus1:
+    case kBancFiltresBus2:
+        CommandeBancFiltres(r, code - kBancFiltresBus1);
         break;
 
-    case 66:
-    case 67:
-        CommandeVolumeVca(r, code - 66);
+    case kVolumeVca1:
+    case kVolumeVca2:
+        CommandeVolumeVca(r, code - kVolumeVca1);
         break;
 
-    case 68:
+    case kTriggDelai:
         CommandeTriggDelai(r);
         break;
 
-    case 70:
+    case kNoise:
         CommandeNoise(r);
         break;
 
-    case 73:
+    case kDelaiBus1:
         CommandeDelai(r, 0);
         break;
-    case 80:
+    case kDelaiBus2:
         CommandeDelai(r, 1);
         break;
 
-    case 81:
-    case 82:
-        CommandeChorus(r, code - 81);
+    case kChorusBus1:
+    case kChorusBus2:
+        CommandeChorus(r, code - kChorusBus1);
         break;
 
-    case 83:
-    case 84:
-        CommandeLfo(r, code - 83);
+    case kLfo1:
+    case kLfo2:
+        CommandeLfo(r, code - kLfo1);
         break;
 
-    case 85:
+    case kPasSequenceur:
         CommandePasSequenceur(r);
         break;
-    case 86:
+    case kReglagesSequenceur:
         CommandeReglagesSequenceur(r);
         break;
-    case 87:
+    case kDepartSequenceur:
         sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodeDepart);
         break;
-    case 88:
+    case kArretSequenceur:
         sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodeArret);
         break;
-    case 89:
+    case kPasEtLigneSequenceur:
         CommandePasEtLigneSequenceur(r);
         break;
-    case 90:
+    case kLigneSequenceur:
         paramSequenceur.numPas = r->pas;
         sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodeLigne);
         break;
 
-    case 96:
-    case 97:
-    case 98:
-    case 99:
-        ChangeRangeeAccord(reglageFiltre[code - 96].rangeeAccord, r->rangeeAccord);
+    case kRangeeFiltre1:
+    case kRangeeFiltre2:
+    case kRangeeFiltre3:
+    case kRangeeFiltre4:
+        ChangeRangeeAccord(reglageFiltre[code - kRangeeFiltre1].rangeeAccord, r->rangeeAccord);
         break;
-    case 100:
+    case kRangeeOscillateur:
         ChangeRangeeAccord(reglageOsc[BorneVoie(r->index, nbrOscillateurs)].rangeeAccord, r->rangeeAccord);
         break;
 
-    case 101:
+    case kNbrVoies:
         CommandePolyphonie(r->nbrVoies);
         break;
 
-    case 102:
+    case kValeurOscillateurs:
         CommandeValeurOscillateurs();
         break;
 
-    case 103:
+    case kTransport1:
         TriggOnOff(SortieTrigger(SortiesMoteur::kTypeTransport1), r->valeur != 0 ? 1 : 0, voieMono);
         break;
-    case 104:
+    case kTransport2:
         TriggOnOff(SortieTrigger(SortiesMoteur::kTypeTransport2), r->valeur != 0 ? 1 : 0, voieMono);
         break;
 
-    case 105:
+    case kLa440:
         la440 = r->valeur;
         break;
 
-    case 112:
+    case kSustain:
         PedaleSustain(r->valeur);
         break;
 
-    case 114:
-    case 115:
-    case 116:
-    case 117:
-        CommandeSuiveur(r, code - 114);
+    case kSuiveur1:
+    case kSuiveur2:
+    case kSuiveur3:
+    case kSuiveur4:
+        CommandeSuiveur(r, code - kSuiveur1);
         break;
 
-    case 118:
-    case 119:
-        CommandeSample(r, code - 118);
+    case kSample1:
+    case kSample2:
+        CommandeSample(r, code - kSample1);
         break;
 
-    case 120:
+    case kRingMod:
         CommandeRingMod(r);
         break;
 
-    case 121:
+    case kEtalementVoies:
         EtaleVoies(r->accordage);
         break;
 
-    case 128:
+    case kDerive:
         CommandeDerive(r->accordage);
         break;
 
-    case 129:
+    case kBandeFormant:
         CommandeBandeFormant(r);
         break;
 
-    case 130:
+    case kBodshift:
         CommandeBodshift(r);
         break;
 
-    case 131:
-    case 132:
-        CommandePhaser(r, code - 131);
+    case kPhaserBus1:
+    case kPhaserBus2:
+        CommandePhaser(r, code - kPhaserBus1);
         break;
 
-    case 133:
+    case kChoixChorus:
         choixChorus = r->valeur;
         break;
 
-    case 134:
-    case 135:
-        effetBus[code - 134] = r->actif;
+    case kEffetBus1:
+    case kEffetBus2:
+        effetBus[code - kEffetBus1] = r->actif;
         break;
 
-    case 136:
+    case kVolumeGeneral:
         accordGeneral = r->accordage;
-        volumeCible = std::pow(10.0f, 0.05f * r->niveau);
+        volumeCible = GainLineaire(r->niveau, volumeCible);
         break;
 
-    case 137:
+    case kVoyelleFormant:
         CommandeVoyelleFormant(r);
         break;
 
@@ -307,7 +412,7 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
 void CModZelk::CommandeNote(ParamModZelk* r)
 {
     evenementNote = 1;
-    if (r->valeur == kEvenementNoteOn)
+    if (r->valeur == CodeZelk::kEvenementNoteOn)
     {
         if (modePoly == 1)
             NoteOnPolyphonique(r);
@@ -330,6 +435,15 @@ void CModZelk::CommandeGlissando(ParamModZelk* r)
     glissandoActif = r->actif;
     // A step of exactly 1.0 key per block means no glide at all.
     vitesseGlissando = r->tempsGlissando == 0.0f ? 1.0f : 127.0f / (r->tempsGlissando * 10.0f);
+}
+
+// The step is stated per 44-sample block at 44.1 kHz; at a higher rate the
+// blocks come faster, so the step shrinks in proportion and the glide keeps
+// its time in milliseconds. At 44.1 kHz the factor is exactly 1.
+float CModZelk::PasGlissando() const
+{
+    constexpr float kFrequenceReference = 44100.0f;
+    return vitesseGlissando * (kFrequenceReference / frequenceEch);
 }
 
 void CModZelk::CommandePlageBend(ParamModZelk* r)
@@ -429,11 +543,11 @@ void CModZelk::CommandeOscillateur(ParamModZelk* r)
     reglage.modeSynchro = r->modeSynchro;
 
     paramOscillateur.gammeBasse = reglage.gammeBasse;
-    oscillateurs[o].Parametrage(&paramOscillateur, kCmdOscGammeBasse);
+    oscillateurs[o].Parametrage(&paramOscillateur, COscillateur::kCmdGammeBasse);
 
     reglage.suiviClavier = r->suiviClavier;
     paramOscillateur.sourceCommune = r->suiviClavier == 0 ? 1 : 0;
-    oscillateurs[o].Parametrage(&paramOscillateur, kCmdOscSourceCommune);
+    oscillateurs[o].Parametrage(&paramOscillateur, COscillateur::kCmdSourceCommune);
 }
 
 void CModZelk::CommandeProfondeursFmOsc(ParamModZelk* r)
@@ -444,7 +558,7 @@ void CModZelk::CommandeProfondeursFmOsc(ParamModZelk* r)
     paramOscillateur.profondeurFm[2] = r->valeur3;
     paramOscillateur.profondeurFm[3] = r->valeur4;
     paramOscillateur.profondeurFm[4] = r->valeur5;
-    oscillateurs[o].Parametrage(&paramOscillateur, kCmdOscProfondeursFm);
+    oscillateurs[o].Parametrage(&paramOscillateur, COscillateur::kCmdProfondeurFm);
 }
 
 void CModZelk::CommandeProfondeursPwmOsc(ParamModZelk* r)
@@ -452,7 +566,7 @@ void CModZelk::CommandeProfondeursPwmOsc(ParamModZelk* r)
     const long o = BorneVoie(r->index, nbrOscillateurs);
     paramOscillateur.profondeurPwm[0] = r->valeur1;
     paramOscillateur.profondeurPwm[1] = r->valeur2;
-    oscillateurs[o].Parametrage(&paramOscillateur, kCmdOscProfondeursPwm);
+    oscillateurs[o].Parametrage(&paramOscillateur, COscillateur::kCmdProfondeurPwm);
 }
 
 void CModZelk::CommandeValeurOscillateurs()
@@ -460,7 +574,7 @@ void CModZelk::CommandeValeurOscillateurs()
     // The oscillators accept command 10 and do nothing with it; their
     // record has no field for the value.
     for (COscillateur& o : oscillateurs)
-        o.Parametrage(&paramOscillateur, kCmdOscValeur);
+        o.Parametrage(&paramOscillateur, COscillateur::kCmdSansEffet);
 }
 
 void CModZelk::CommandeDerive(float accordage)
@@ -468,7 +582,7 @@ void CModZelk::CommandeDerive(float accordage)
     paramOscillateur.lissageDerive = kLissageDerive;
     paramOscillateur.profondeurDerive = kEchelleDerive * accordage;
     for (COscillateur& o : oscillateurs)
-        o.Parametrage(&paramOscillateur, kCmdOscDerive);
+        o.Parametrage(&paramOscillateur, COscillateur::kCmdDerive);
     // Filter 4 has no drift of its own.
     paramFiltrage.lissageDerive = kLissageDerive;
     paramFiltrage.profondeurDerive = kEchelleDerive * accordage;
@@ -615,7 +729,7 @@ void CModZelk::CommandeDelai(ParamModZelk* r, long bus)
     paramDelai.niveauEffet = r->niveauEffet;
     delais[bus].Parametrage(&paramDelai, CDelai::kCodeDelai);
     delaiBus[bus] = r->actif;
-    gainDirectDelai = std::pow(10.0f, 0.05f * r->niveauDirect);
+    gainDirectDelai = GainLineaire(r->niveauDirect, gainDirectDelai);
 }
 
 void CModZelk::CommandeChorus(ParamModZelk* r, long bus)

@@ -7,25 +7,6 @@
 
 namespace
 {
-// Per-voice module commands of the voice pass.
-constexpr long kCmdAdsrReset = 53;
-constexpr long kCmdVcaEtat = 101;
-constexpr long kCmdMixeEtat = 118;
-constexpr long kCmdNoiseEtat = 38;
-constexpr long kCmdFormantEtat = 134;
-constexpr long kCmdRingModEtat = 36;
-constexpr long kCmdBodshiftEtat = 36;
-constexpr long kCmdSampleEtat = 54;
-constexpr long kCmdSuiveurEtat = 38;
-constexpr long kCmdLfoEtat = 3;
-constexpr long kCmdFiltreReglage = 3;
-constexpr long kCmdFiltreEtat = 4;
-constexpr long kCmdOscVoie = 3;
-
-// Envelope states in which a voice no longer sounds.
-constexpr long kEtatAdsrRepos = 72;
-constexpr long kEtatAdsrEteint = 73;
-
 // Feedback-like accumulations add and remove this, which flushes values that
 // would otherwise decay into the subnormal range.
 constexpr float kAntiDenormal = 1e-25f;
@@ -52,7 +33,7 @@ inline void LisseVers(float& x, float cible, float c)
     Garde(x);
 }
 
-// History move of Part-1 frame outputs: the tail of the previous block goes
+// History move of the outputs that keep a history: the tail of the previous block goes
 // in front of sample 0.
 inline void DeplaceHistorique(BufferAudio* b)
 {
@@ -66,6 +47,7 @@ inline void EcritBlocConstant(BufferAudio* b, float valeur)
     std::fill(b->adrEch, b->adrEch + b->nbrEchSynthese, valeur);
 }
 
+// Envelope states in which a voice no longer sounds.
 inline bool Eteint(long etat) { return etat == kEtatAdsrRepos || etat == kEtatAdsrEteint; }
 }  // namespace
 
@@ -125,158 +107,142 @@ void CModZelk::PasseVoix()
     for (long v = 0; v < n; ++v)
     {
         // 1. Voice state, from the two amplifier envelopes.
-        if (!Eteint(adsr[0].SortieEtat(v)) || !Eteint(adsr[1].SortieEtat(v)))
-            etatVoie[v] = kEtatVoieSonne;
-        else
-        {
-            const bool sonnait = etatVoie[v] == kEtatVoieSonne;
-            if (sonnait)
-            {
-                etatVoie[v] = kEtatVoieRepos;
-                paramAdsr.voie = v;
-                for (CAdsr& a : adsr)
-                    a.Parametrage(&paramAdsr, kCmdAdsrReset);
-            }
-            pressionCible[v] = 0.0f;
-            pressionLissee[v] = 0.0f;
-            if (!sonnait && modeMono != 1)
-                continue;
-        }
+        if (!MajEtatVoie(v))
+            continue;
         const long etat = etatVoie[v];
-
         // 2. Aftertouch.
-        if (sortiesMoteur.Pris(SortiesMoteur::kTypePression))
-        {
-            LisseVers(pressionLissee[v], pressionCible[v], coef3ms);
-            EcritBlocConstant(sortiesMoteur.Buffer(SortiesMoteur::kTypePression, v), pressionLissee[v]);
-        }
-        else
-            pressionLissee[v] = 0.0f;
+        LissePressionVoie(v);
+        // 3. Per-voice state of the modules running this block.
+        EtatVoieModules(v, etat, PorteeEtat::kModulesDuBloc);
+        // 4. Glide of the key, once per block.
+        GlisseNoteVoie(v);
+        // 5. Keyboard-follow zones.
+        SuitZonesVoie(v);
+        // 6. Filter cutoffs, with the voice's state.
+        RegleFiltresVoie(v, etat);
+        // 7. Pitches of the keyboard-played oscillators, with the voice's state.
+        RegleOscillateursVoie(v, etat);
+    }
+}
 
-        // 3. Per-voice state of the modules.
-        paramVca.voie = v;
-        paramVca.etat = etat;
-        for (long i = 0; i < kNbrVca; ++i)
-            if (onVca[i])
-                vca[i].Parametrage(&paramVca, kCmdVcaEtat);
-        paramMixe.voie = v;
-        paramMixe.etat = etat;
-        mixe.Parametrage(&paramMixe, kCmdMixeEtat);
-        if (onNoise)
-        {
-            paramNoise.voie = v;
-            paramNoise.etat = etat;
-            noise.Parametrage(&paramNoise, kCmdNoiseEtat);
-        }
-        if (onFormant)
-        {
-            paramFormant.indice = v;
-            paramFormant.etatVoie = etat;
-            formant.Parametrage(&paramFormant, kCmdFormantEtat);
-        }
-        if (onRingMod)
-        {
-            paramRingMod.voie = v;
-            paramRingMod.mode = etat;
-            ringMod.Parametrage(&paramRingMod, kCmdRingModEtat);
-        }
-        if (onBodshift)
-        {
-            paramBodshift.voie = v;
-            paramBodshift.etatVoie = etat;
-            bodshift.Parametrage(&paramBodshift, kCmdBodshiftEtat);
-        }
-        paramSample.voie = v;
-        paramSample.etat = etat;
-        for (long i = 0; i < kNbrSamples; ++i)
-            if (onSample[i])
-                samples[i].Parametrage(&paramSample, kCmdSampleEtat);
-        paramSuiveur.voie = v;
-        paramSuiveur.etat = etat;
-        for (long i = 0; i < kNbrSuiveurs; ++i)
-            if (onSuiveur[i])
-                suiveurs[i].Parametrage(&paramSuiveur, kCmdSuiveurEtat);
-        paramLfo.voie = v;
-        paramLfo.etat = etat;
-        for (long i = 0; i < kNbrLfo; ++i)
-            if (onLfo[i])
-                lfo[i].Parametrage(&paramLfo, kCmdLfoEtat);
+bool CModZelk::MajEtatVoie(long v)
+{
+    if (!Eteint(adsr[0].SortieEtat(v)) || !Eteint(adsr[1].SortieEtat(v)))
+    {
+        etatVoie[v] = kEtatVoieSonne;
+        return true;
+    }
+    const bool sonnait = etatVoie[v] == kEtatVoieSonne;
+    if (sonnait)
+    {
+        etatVoie[v] = kEtatVoieRepos;
+        paramAdsr.voie = v;
+        for (CAdsr& a : adsr)
+            a.Parametrage(&paramAdsr, kCodeAdsrResetVoie);
+    }
+    pressionCible[v] = 0.0f;
+    pressionLissee[v] = 0.0f;
+    // A silent voice is passed once more as it falls idle; in mono, always.
+    return sonnait || modeMono == 1;
+}
 
-        // 4. Glide of the key, once per block. A step of exactly 1.0 means no
-        // glide; a key of -1 (no note yet) leaves the glided key alone.
-        const long k = noteVoie[v];
-        const float kf = static_cast<float>(k);
-        float& g = noteGlissee[v];
-        if (glissandoActif == 0 || vitesseGlissando == 1.0f)
+void CModZelk::LissePressionVoie(long v)
+{
+    if (sortiesMoteur.Pris(SortiesMoteur::kTypePression))
+    {
+        LisseVers(pressionLissee[v], pressionCible[v], coef3ms);
+        EcritBlocConstant(sortiesMoteur.Buffer(SortiesMoteur::kTypePression, v), pressionLissee[v]);
+    }
+    else
+        pressionLissee[v] = 0.0f;
+}
+
+void CModZelk::GlisseNoteVoie(long v)
+{
+    // A step of exactly 1.0 means no glide; a key of -1 (no note yet) leaves
+    // the glided key alone.
+    const long k = noteVoie[v];
+    const float kf = static_cast<float>(k);
+    float& g = noteGlissee[v];
+    if (glissandoActif == 0 || vitesseGlissando == 1.0f)
+    {
+        if (k > 0)
+            g = kf;
+    }
+    else if (sautGlissando[v] != 0)
+    {
+        sautGlissando[v] = 0;
+        g = kf;
+    }
+    else if (k > 0)
+    {
+        if (kf > g)
         {
-            if (k > 0)
+            g += PasGlissando();
+            if (g >= kf)
                 g = kf;
         }
-        else if (sautGlissando[v] != 0)
+        else
         {
-            sautGlissando[v] = 0;
-            g = kf;
+            g -= PasGlissando();
+            if (g <= kf)
+                g = kf;
         }
+    }
+}
+
+void CModZelk::SuitZonesVoie(long v)
+{
+    // A zone with portamento follows the glided key, the others the key itself.
+    const long k = noteVoie[v];
+    for (long zone = 1; zone <= SuiviClavier::kNbrZones; ++zone)
+    {
+        if (suiviClavier.Zone(zone).portamento != 0)
+            MajSuivitClavier(noteGlissee[v], v, zone);
         else if (k > 0)
-        {
-            if (kf > g)
-            {
-                g += vitesseGlissando;
-                if (g >= kf)
-                    g = kf;
-            }
-            else
-            {
-                g -= vitesseGlissando;
-                if (g <= kf)
-                    g = kf;
-            }
-        }
+            MajSuivitClavier(static_cast<float>(k), v, zone);
+    }
+}
 
-        // 5. Keyboard-follow zones.
-        for (long zone = 1; zone <= SuiviClavier::kNbrZones; ++zone)
-        {
-            if (suiviClavier.Zone(zone).portamento != 0)
-                MajSuivitClavier(g, v, zone);
-            else if (k > 0)
-                MajSuivitClavier(kf, v, zone);
-        }
+void CModZelk::RegleFiltresVoie(long v, long etat)
+{
+    // The cutoff stored by kFiltre1..4, key-followed, chorded and bent.
+    for (long f = 0; f < kNbrFiltres; ++f)
+    {
+        if (!onFiltre[f])
+            continue;
+        const ReglageFiltre& r = reglageFiltre[f];
+        float x = AppliqueSuiviClavierFiltre(r.frequence, r.zoneClavier, v);
+        x *= Accord(r.rangeeAccord);
+        paramFiltrage.voie = v;
+        paramFiltrage.frequence = x * bendFiltre[f] * accordGeneral;
+        paramFiltrage.resonance = r.resonance;
+        paramFiltrage.type = r.type;
+        paramFiltrage.largeurBande = r.valeurNormee;
+        paramFiltrage.gain = r.gainDb;
+        filtres[f].Parametrage(&paramFiltrage, CFiltrage::kCmdReglageVoie);
+        paramFiltrage.etat = etat;
+        filtres[f].Parametrage(&paramFiltrage, CFiltrage::kCmdEtatVoie);
+    }
+}
 
-        // 6. Filter cutoffs.
-        for (long f = 0; f < kNbrFiltres; ++f)
-        {
-            if (!onFiltre[f])
-                continue;
-            const ReglageFiltre& r = reglageFiltre[f];
-            float x = AppliqueSuiviClavierFiltre(r.frequence, r.zoneClavier, v);
-            x *= Accord(r.rangeeAccord);
-            paramFiltrage.voie = v;
-            paramFiltrage.frequence = x * bendFiltre[f] * accordGeneral;
-            paramFiltrage.resonance = r.resonance;
-            paramFiltrage.type = r.type;
-            paramFiltrage.largeurBande = r.valeurNormee;
-            paramFiltrage.gain = r.gainDb;
-            filtres[f].Parametrage(&paramFiltrage, kCmdFiltreReglage);
-            paramFiltrage.etat = etat;
-            filtres[f].Parametrage(&paramFiltrage, kCmdFiltreEtat);
-        }
-
-        // 7. Pitches of the keyboard-played oscillators.
-        for (long o = 0; o < kNbrOscillateurs; ++o)
-        {
-            const ReglageOsc& r = reglageOsc[o];
-            if (!onOsc[o] || r.suiviClavier != 1)
-                continue;
-            float x = AppliqueSuiviClavierOsc(frequenceBase, r.zoneClavier, v);
-            x *= Accord(r.rangeeAccord);
-            paramOscillateur.voie = v;
-            paramOscillateur.frequence = x * bendOsc[o] * r.rapport * r.accordage * detuneVoie[v] * accordGeneral;
-            paramOscillateur.etat = etat;
-            paramOscillateur.largeur = r.largeur;
-            paramOscillateur.lenteVoie = r.gammeBasse;
-            paramOscillateur.modeSynchro = r.modeSynchro;
-            oscillateurs[o].Parametrage(&paramOscillateur, kCmdOscVoie);
-        }
+void CModZelk::RegleOscillateursVoie(long v, long etat)
+{
+    // The pitch stored by kOscillateur, key-followed, chorded, bent and spread.
+    for (long o = 0; o < kNbrOscillateurs; ++o)
+    {
+        const ReglageOsc& r = reglageOsc[o];
+        if (!onOsc[o] || r.suiviClavier != 1)
+            continue;
+        float x = AppliqueSuiviClavierOsc(frequenceBase, r.zoneClavier, v);
+        x *= Accord(r.rangeeAccord);
+        paramOscillateur.voie = v;
+        paramOscillateur.frequence = x * bendOsc[o] * r.rapport * r.accordage * detuneVoie[v] * accordGeneral;
+        paramOscillateur.etat = etat;
+        paramOscillateur.largeur = r.largeur;
+        paramOscillateur.lenteVoie = r.gammeBasse;
+        paramOscillateur.modeSynchro = r.modeSynchro;
+        oscillateurs[o].Parametrage(&paramOscillateur, COscillateur::kCmdVoie);
     }
 }
 
@@ -496,7 +462,7 @@ void CModZelk::ProgOscillateursFixes()
         paramOscillateur.largeur = r.largeur;
         paramOscillateur.lenteVoie = r.gammeBasse;
         paramOscillateur.modeSynchro = r.modeSynchro;
-        oscillateurs[o].Parametrage(&paramOscillateur, kCmdOscVoie);
+        oscillateurs[o].Parametrage(&paramOscillateur, COscillateur::kCmdVoie);
     }
 }
 

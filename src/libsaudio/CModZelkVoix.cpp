@@ -1,6 +1,7 @@
 // Voice allocation, play modes, sustain, aftertouch, keyboard-follow zones
 // and the key triggers.
 #include "CModZelk.h"
+#include "CodesZelk.h"
 
 #include <algorithm>
 
@@ -12,40 +13,7 @@ constexpr long kToucheMax = 127;
 constexpr long kVelociteMax = 126;  // the velocity table has 127 entries: 126 and 127 both give 1.0
 
 // Envelope states that count as released when choosing a voice.
-constexpr long kEtatRelease = 70;
-constexpr long kEtatRepos = 72;
-
-// Module commands sent by the play-mode and voice-count changes.
-constexpr long kCmdOscNbrVoies = 11;
-constexpr long kCmdOscToutesVoies = 12;
-constexpr long kCmdOscVoiesActives = 13;
-constexpr long kCmdFiltreNbrVoies = 6;
-constexpr long kCmdFiltreToutesVoies = 9;
-constexpr long kCmdFiltreVoiesActives = 10;
-constexpr long kCmdAdsrNbrVoies = 52;
-constexpr long kCmdVcaNbrVoies = 100;
-constexpr long kCmdVcaToutesVoies = 104;
-constexpr long kCmdVcaVoiesActives = 105;
-constexpr long kCmdMixeNbrVoies = 116;
-constexpr long kCmdMixeToutesVoies = 129;
-constexpr long kCmdMixeVoiesActives = 130;
-constexpr long kCmdTriggDelaiNbrVoies = 128;
-constexpr long kCmdNoiseNbrVoies = 36;
-constexpr long kCmdSuiveurNbrVoies = 36;
-constexpr long kCmdSampleNbrVoies = 52;
-constexpr long kCmdFormantNbrVoies = 132;
-constexpr long kCmdRingModNbrVoies = 35;
-constexpr long kCmdBodshiftNbrVoies = 35;
-constexpr long kCmdLfoNbrVoies = 5;
-constexpr long kCmdLfoRetrigg = 6;
-constexpr long kCmdSequenceurNbrVoies = 18;
-constexpr long kCmdSequenceurArret = 17;
-
-constexpr long kModeMono = 0;
-constexpr long kModeUnisson = 1;
-constexpr long kModePoly = 2;
-
-bool Relache(long etat) { return etat == kEtatRelease || etat == kEtatRepos; }
+bool Relache(long etat) { return etat == kEtatAdsrRelease || etat == kEtatAdsrRepos; }
 long GateHaute(const BufferAudio* sortie, long voie) { return sortie[voie].adrFlux[kMotGate] != 0 ? 1 : 0; }
 long BorneTouche(long note) { return std::clamp(note, kToucheMin, kToucheMax); }
 }  // namespace
@@ -111,7 +79,7 @@ void CModZelk::RetriggLfo(long voie)
 {
     paramLfo.voie = voie;
     for (CLfo& l : lfo)
-        l.Parametrage(&paramLfo, kCmdLfoRetrigg);
+        l.Parametrage(&paramLfo, CLfo::kCodeRetrigg);
 }
 
 void CModZelk::EcritVelocite(long voie, float valeur)
@@ -404,62 +372,62 @@ void CModZelk::ProgPolyphonique(long n)
 
     paramFiltrage.nbrVoies = n;
     for (CFiltrage& f : filtres)
-        f.Parametrage(&paramFiltrage, kCmdFiltreNbrVoies);
+        f.Parametrage(&paramFiltrage, CFiltrage::kCmdNbrVoies);
     paramOscillateur.nbrVoies = n;
     for (COscillateur& o : oscillateurs)
-        o.Parametrage(&paramOscillateur, kCmdOscNbrVoies);
+        o.Parametrage(&paramOscillateur, COscillateur::kCmdNbrVoiesBis);
     paramAdsr.nbrVoies = n;
     for (CAdsr& a : adsr)
-        a.Parametrage(&paramAdsr, kCmdAdsrNbrVoies);
+        a.Parametrage(&paramAdsr, kCodeAdsrNbrVoies);
     paramVca.nbrVoies = n;
     for (CVca& a : vca)
-        a.Parametrage(&paramVca, kCmdVcaNbrVoies);
+        a.Parametrage(&paramVca, kCodeVcaNbrVoies);
     paramMixe.nbrVoies = n;
-    mixe.Parametrage(&paramMixe, kCmdMixeNbrVoies);
+    mixe.Parametrage(&paramMixe, CSuperMixe::kCodeNbrVoies);
     paramTriggDelai.nbrVoies = n;
-    triggDelai.Parametrage(&paramTriggDelai, kCmdTriggDelaiNbrVoies);
+    triggDelai.Parametrage(&paramTriggDelai, CDualTriggDelai::kCodeNbrVoies);
     paramNoise.nbrVoies = n;
-    noise.Parametrage(&paramNoise, kCmdNoiseNbrVoies);
+    noise.Parametrage(&paramNoise, CNoise::kCodeNbrVoies);
     paramSuiveur.nbrVoies = n;
     for (CSuiveur& s : suiveurs)
-        s.Parametrage(&paramSuiveur, kCmdSuiveurNbrVoies);
+        s.Parametrage(&paramSuiveur, CSuiveur::kCodeNbrVoies);
     paramSample.nbrVoies = n;
     for (CSample& s : samples)
-        s.Parametrage(&paramSample, kCmdSampleNbrVoies);
+        s.Parametrage(&paramSample, CSample::kCodeNbrVoies);
     paramFormant.nbrVoies = n;
-    formant.Parametrage(&paramFormant, kCmdFormantNbrVoies);
+    formant.Parametrage(&paramFormant, CFormant::kCodeNbrVoies);
     paramRingMod.nbrVoies = n;
-    ringMod.Parametrage(&paramRingMod, kCmdRingModNbrVoies);
+    ringMod.Parametrage(&paramRingMod, CRingMod::kCodeNbrVoies);
     paramBodshift.nbrVoies = n;
-    bodshift.Parametrage(&paramBodshift, kCmdBodshiftNbrVoies);
+    bodshift.Parametrage(&paramBodshift, CBodshift::kCodeNbrVoies);
     paramLfo.nbrVoies = n;
     for (CLfo& l : lfo)
-        l.Parametrage(&paramLfo, kCmdLfoNbrVoies);
+        l.Parametrage(&paramLfo, CLfo::kCodeNbrVoies);
     paramSequenceur.nbrVoies = n;
-    sequenceur.Parametrage(&paramSequenceur, kCmdSequenceurNbrVoies);
+    sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodeNbrVoies);
 }
 
 void CModZelk::ChoixModeJeu(long modeJeu)
 {
-    if (modeJeu == kModeMono || modeJeu == kModeUnisson || modeJeu == kModePoly)
+    if (modeJeu == CodeZelk::kModeMono || modeJeu == CodeZelk::kModeUnisson || modeJeu == CodeZelk::kModePoly)
     {
-        const bool poly = modeJeu == kModePoly;
-        ProgPolyphonique(modeJeu == kModeMono ? 1 : nbrVoiesPoly);
+        const bool poly = modeJeu == CodeZelk::kModePoly;
+        ProgPolyphonique(modeJeu == CodeZelk::kModeMono ? 1 : nbrVoiesPoly);
         modePoly = poly ? 1 : 0;
-        modeUnisson = modeJeu == kModeUnisson ? 1 : 0;
+        modeUnisson = modeJeu == CodeZelk::kModeUnisson ? 1 : 0;
         modeMono = poly ? 0 : 1;
         sequenceur.SetUnisson(modeUnisson);
         // Mono and unison render every voice below the count in every module.
         for (COscillateur& o : oscillateurs)
-            o.Parametrage(&paramOscillateur, poly ? kCmdOscVoiesActives : kCmdOscToutesVoies);
-        mixe.Parametrage(&paramMixe, poly ? kCmdMixeVoiesActives : kCmdMixeToutesVoies);
+            o.Parametrage(&paramOscillateur, poly ? COscillateur::kCmdVoiesActives : COscillateur::kCmdToutesVoies);
+        mixe.Parametrage(&paramMixe, poly ? CSuperMixe::kCodePoly : CSuperMixe::kCodeMono);
         for (CVca& a : vca)
-            a.Parametrage(&paramVca, poly ? kCmdVcaVoiesActives : kCmdVcaToutesVoies);
+            a.Parametrage(&paramVca, poly ? kCodeVcaMonoOff : kCodeVcaMonoOn);
         for (CFiltrage& f : filtres)
-            f.Parametrage(&paramFiltrage, poly ? kCmdFiltreVoiesActives : kCmdFiltreToutesVoies);
+            f.Parametrage(&paramFiltrage, poly ? CFiltrage::kCmdVoiesActives : CFiltrage::kCmdToutesVoies);
     }
     // Whatever the value, the sequencer stops and every slot is released.
-    sequenceur.Parametrage(&paramSequenceur, kCmdSequenceurArret);
+    sequenceur.Parametrage(&paramSequenceur, CSequenceur::kCodeArret);
     RelacheToutesVoies();
 }
 

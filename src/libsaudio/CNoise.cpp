@@ -29,14 +29,15 @@ constexpr double kPlancherEtat = 1e-25;
 constexpr float kAntiSubnormal = 1e-25f;
 
 // Coefficient of a one-pole filter at cutoff f. The mapping folds back above
-// f = rate/2 and exceeds 1 (an unstable pole) above f = rate, which a high
-// cutoff reaches at low sample rates: the cutoff is held within 0..rate/2.
+// f = rate/2 (still a stable filter) and exceeds 1 (an unstable pole) above
+// f = rate, which a high cutoff reaches at low sample rates: the cutoff is
+// held within 0..rate, so the coefficient never exceeds 1.
 float Coefficient(float frequence, double frequenceEch)
 {
     double f = static_cast<double>(frequence);
     if (!(f > 0.0))
         f = 0.0;
-    f = std::min(f, 0.5 * frequenceEch);
+    f = std::min(f, frequenceEch);
     const double u = 2.0 * f / frequenceEch - 1.0;
     return static_cast<float>(u * u);
 }

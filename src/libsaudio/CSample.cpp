@@ -269,14 +269,17 @@ void CSample::RendHorloge(Voix& voix, long voie, const BufferAudio* entree)
     float phase = voix.phase;
     for (long j = 0; j < nbrEchSynthese_; ++j)
     {
+        const float precedente = phase;
         phase += 1.0f;
         if (phase >= periode)
         {
             phase -= periode;
-            // A period below one sample (a clock above the sample rate), or one
-            // that shrank below the phase, would leave the phase above the
-            // period for good and let it grow without bound: wrap it instead.
-            if (phase >= periode)
+            // A period that shrank below the phase catches up one period per
+            // sample, taking a value each time. A period of one sample or
+            // less (a clock at or above the sample rate), or one too small
+            // to lower a large phase in float at all, would never catch up
+            // and let the phase grow or stall above it for good: wrap it.
+            if (phase >= periode && phase >= precedente)
                 phase = std::fmod(phase, periode);
             voix.cible = entree->adrEch[j];
         }

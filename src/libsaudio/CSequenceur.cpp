@@ -88,6 +88,7 @@ long CSequenceur::Init(ParamSequenceur* param, long code, long sampleRate)
         std::fill(lignes_[k], lignes_[k] + kNbrLignes, 0.0f);
     }
     pas_ = kNbrPas - 1;
+    finAtteinte_ = false;
     avant_ = false;
     allerRetour_ = 0;
     for (long i = 0; i < kNbrSortiesValeur; ++i)
@@ -226,7 +227,10 @@ long CSequenceur::Parametrage(ParamSequenceur* param, long code)
     }
     case kCodePasCourant:
         if (param->numPas >= 0 && param->numPas < kNbrPas)
+        {
             pas_ = param->numPas;
+            finAtteinte_ = false;
+        }
         break;
     case kCodeLigne:
         if (param->numPas >= 0 && param->numPas < kNbrLignes)
@@ -344,6 +348,7 @@ long CSequenceur::TestTriggPasIn(const BufferAudio* source, long pas, long* prec
         return 0;
     EcritGate(kSortieGatePas1 + pas_, 0);
     pas_ = pas;
+    finAtteinte_ = false;
     PrendCibles(pas_);
     EcritGate(kSortieGatePas1 + pas_, 1);
     return 1;
@@ -397,6 +402,7 @@ void CSequenceur::Demarre()
     // high until the new pass leaves that step again.
     EcritGate(kSortieGatePas1 + pas_, 0);
     enMarche_ = 1;
+    finAtteinte_ = false;
     accumulateur_ = periode_ - msParBloc_;
     tickDeDepart_ = true;
     pas_ = allerRetour_ != 0 ? 1 : kNbrPas - 1;
@@ -451,6 +457,7 @@ void CSequenceur::Avance(bool& declenche)
     if (v < 0)
     {
         enMarche_ = 0;
+        finAtteinte_ = true;
         pas_ = kNbrPas - 1;
         compteur_[pas_] = duree_[pas_] + 1;
         std::fill(cibles_, cibles_ + kNbrSortiesValeur, 0.0f);
@@ -526,12 +533,13 @@ void CSequenceur::GestionSequenceur()
     if (TestTrigg(entreesTrigg_[kEntreeHorloge].Slot(0), &motPrecedent_[kEntreeHorloge]))
         tick = true;
 
-    // The tick, or else the current step's rows again, so that edits apply at once.
-    // A stopped sequencer keeps its targets: after the end marker they stay 0.
+    // The tick, or else the current step's rows again, running or stopped, so
+    // that edits and set-step presses are heard at once. After the end marker
+    // the outputs glide to 0 and stay there.
     bool declenche = false;
     if (tick)
         Avance(declenche);
-    else if (enMarche_ != 0)
+    else if (!finAtteinte_)
         PrendCibles(pas_);
 
     // Row-select and step-jump inputs.

@@ -129,6 +129,9 @@ private:
     long duree_[kNbrPas] = {};
     float lignes_[kNbrPas][kNbrLignes] = {};
     long pas_ = 0;
+    // Stopped by the end marker: the targets hold 0 until a start, a step
+    // jump or a set-step command names a step to follow again.
+    bool finAtteinte_ = false;
     bool avant_ = false;  // back-and-forth: moving forward
     long allerRetour_ = 0;
 

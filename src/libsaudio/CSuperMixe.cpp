@@ -10,8 +10,21 @@ namespace
 constexpr double kConstanteTempsMs = 0.3;   // gain and depth glides, ms
 constexpr float kEcartGainFige = 0.0001f;  // closer than this at block start, the gain jumps to its target
 constexpr float kFacteurProfondeur = 4.0f;  // command 120: depth = 4 x value
-constexpr float kDeuxLn10 = 4.605170185988091f;  // 10^(2 D x) = exp(2 ln 10 D x)
+constexpr float kLn10 = 2.302585093f;
 constexpr float kAntiSubnormal = 1e-25f;
+// The exponent 2 * D * x stays within +/-8 decades (+/-160 dB): at depth 4 a
+// modulation above about 4.8 (two linked channels at +12 dB) would otherwise
+// overflow the gain to infinity, and its glide would then hold NaN.
+constexpr float kExposantMax = 8.0f;
+
+float GainExponentiel(float niveau, float profondeur, float m)
+{
+    float e = 2.0f * profondeur * m;
+    if (!(e == e))
+        e = 0.0f;
+    e = std::clamp(e, -kExposantMax, kExposantMax);
+    return niveau * std::exp(kLn10 * e);
+}
 
 long BorneMixe(long m)
 {
@@ -59,6 +72,19 @@ void CSuperMixe::Fin()
     }
     for (Tete& t : tetes_)
         t = Tete{};
+}
+
+void CSuperMixe::RepareNonFinis()
+{
+    for (Mixe& x : mixes_)
+    {
+        for (float& g : x.gain)
+            if (!std::isfinite(g))
+                g = 1.0f;
+        if (!std::isfinite(x.profondeur))
+            x.profondeur = x.cibleProfondeur;
+        x.saturateur.RepareNonFinis();
+    }
 }
 
 void CSuperMixe::ChgtFreq(float sampleRate)
@@ -273,7 +299,7 @@ void CSuperMixe::TraitEntree(Mixe& x, const BufferAudio* entree, const BufferAud
         if (mod != nullptr && mod->adrEch != nullptr)
         {
             const float m = mod->adrEch[0];
-            cible = x.loiLineaire ? niveau * (0.5f + 0.5f * d * m) : niveau * std::exp(kDeuxLn10 * d * m);
+            cible = x.loiLineaire ? niveau * (0.5f + 0.5f * d * m) : GainExponentiel(niveau, d, m);
         }
         if (std::fabs(g - cible) > kEcartGainFige)
         {
@@ -306,13 +332,19 @@ void CSuperMixe::TraitEntree(Mixe& x, const BufferAudio* entree, const BufferAud
         const float* xm = mod->adrEch;
         for (long i = 0; i < n; ++i)
         {
-            const float cible = niveau * std::exp(kDeuxLn10 * d * xm[i]);
+            const float cible = GainExponentiel(niveau, d, xm[i]);
             g += (cible - g) * c;
             // A level of -inf dB makes the target 0; keep the glide out of subnormals.
             g = (g + kAntiSubnormal) - kAntiSubnormal;
             sortie[i] = g * e[i];
         }
     }
+    // Whatever this block met (a runaway modulation on a linear channel, an
+    // infinite level), the gain carried on stays finite: a non-finite one
+    // would turn every later glide step into inf - inf, and a voice that
+    // never goes idle would stay NaN for good.
+    if (!std::isfinite(g))
+        g = 0.0f;
     x.gain[voie] = g;
 }
 

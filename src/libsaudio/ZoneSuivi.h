@@ -1,6 +1,6 @@
 #pragma once
 
-// Settings of one keyboard-follow zone (commands 27..30).
+// Settings of one keyboard-follow zone (kZone1..4).
 struct ZoneSuivi
 {
     long seuil = 127;          // keys at or below this act as this key

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CodesZelk.h"
+
 namespace
 {
 // Output jacks.
@@ -22,9 +24,6 @@ constexpr long kMixeEntree0 = 100;
 constexpr long kVca1Entree = 132;
 constexpr long kVca2Entree = 133;
 constexpr long kAdsr1Trigg = 136;
-
-constexpr long kTypeLadderPasseBas = 12;
-constexpr long kModePoly = 2;
 
 void Enveloppe(PiloteMoteur& p, long code, float attaqueMs, float decayMs, float sustain, float releaseMs)
 {
@@ -57,7 +56,7 @@ void Oscillateur(PiloteMoteur& p, long index, long gamme, float accordage, float
     r.accordage = accordage;
     r.modeSynchro = 2;       // no hard sync
     r.suiviClavier = 1;
-    p.Commande(16);
+    p.Commande(CodeZelk::kOscillateur);
 }
 
 void Delai(PiloteMoteur& p, long code, float gaucheMs, float droitMs)
@@ -98,15 +97,15 @@ void PatchDemonstration(PiloteMoteur& p, long nbrVoies)
     // After Init the modules run 3 voices while the engine counts 16, and
     // bus 2's pan gains are 0: voices and pans come first.
     r.nbrVoies = nbrVoies;
-    p.Commande(101);
-    r.modeJeu = kModePoly;
-    p.Commande(24);
+    p.Commande(CodeZelk::kNbrVoies);
+    r.modeJeu = CodeZelk::kModePoly;
+    p.Commande(CodeZelk::kModeJeu);
     r.panBus1 = 0.9f;   // bus 1 leans left, bus 2 right
     r.panBus2 = 0.25f;
-    p.Commande(60);
+    p.Commande(CodeZelk::kPanGauche);
     r.panBus1 = 0.35f;
     r.panBus2 = 0.6f;
-    p.Commande(61);
+    p.Commande(CodeZelk::kPanDroit);
 
     // Zone 1 follows the keyboard a semitone per key around middle C.
     r.seuilZone = 0;
@@ -116,7 +115,7 @@ void PatchDemonstration(PiloteMoteur& p, long nbrVoies)
     r.triggHautZone = 127;
     r.portamentoZone = 1;
     r.bendZone = 1;
-    p.Commande(27);
+    p.Commande(CodeZelk::kZone1);
 
     // Width 0 gives plain saws; the square's width is 0.3.
     Oscillateur(p, 0, 3, 1.0f, 0.0f);
@@ -130,26 +129,26 @@ void PatchDemonstration(PiloteMoteur& p, long nbrVoies)
         r.niveau = canal == 2 ? -11.0f : -9.0f;
         r.valeur = 0;
         r.option = 0;
-        p.Commande(21);
+        p.Commande(CodeZelk::kNiveauMixe);
         r.option = canal == 0 ? 0 : 1;
-        p.Commande(23);
+        p.Commande(CodeZelk::kLienMixe);
     }
 
-    r.typeFiltre = kTypeLadderPasseBas;
+    r.typeFiltre = CFiltrage::kTypeZelkBas;  // the ladder low-pass
     r.resonance = 7.0f;
     r.frequenceHz = 500.0f;
     r.valeurNormee = 0.5f;
     r.gainDb = 0.0f;
     r.zoneClavier = 1;
-    p.Commande(17);
+    p.Commande(CodeZelk::kFiltre1);
     r.valeur1 = 0.33f;  // envelope sweep: up to 512^0.33, about 8 times the cutoff
     r.valeur2 = 0.03f;  // LFO wobble
     r.valeur3 = r.valeur4 = r.valeur5 = 0.0f;
-    p.Commande(42);
+    p.Commande(CodeZelk::kProfondeursFiltre1);
 
-    Enveloppe(p, 2, 6.0f, 300.0f, 0.7f, 220.0f);
-    Enveloppe(p, 3, 6.0f, 300.0f, 0.7f, 220.0f);
-    Enveloppe(p, 4, 2.0f, 280.0f, 0.2f, 200.0f);
+    Enveloppe(p, CodeZelk::kAdsr1, 6.0f, 300.0f, 0.7f, 220.0f);
+    Enveloppe(p, CodeZelk::kAdsr2, 6.0f, 300.0f, 0.7f, 220.0f);
+    Enveloppe(p, CodeZelk::kAdsr3, 2.0f, 280.0f, 0.2f, 200.0f);
 
     r.vitesse = 5.0f;
     r.largeurLfo = 0.5f;
@@ -159,30 +158,30 @@ void PatchDemonstration(PiloteMoteur& p, long nbrVoies)
     r.synchroTempo = 0;
     r.tempo = 100.0f;
     r.diviseurGauche = 1;
-    p.Commande(83);
+    p.Commande(CodeZelk::kLfo1);
 
     r.volumeVca = 0.0f;
     r.option = 0;
-    p.Commande(66);
-    p.Commande(67);
+    p.Commande(CodeZelk::kVolumeVca1);
+    p.Commande(CodeZelk::kVolumeVca2);
     r.accordage = 1.0f;
     r.niveau = -6.0f;
-    p.Commande(136);
+    p.Commande(CodeZelk::kVolumeGeneral);
 
     r.valeur = 1;  // chorus rather than phaser on both buses
-    p.Commande(133);
-    Chorus(p, 81);
-    Chorus(p, 82);
+    p.Commande(CodeZelk::kChoixChorus);
+    Chorus(p, CodeZelk::kChorusBus1);
+    Chorus(p, CodeZelk::kChorusBus2);
     r.actif = 1;
-    p.Commande(134);
-    p.Commande(135);
-    Delai(p, 73, 450.0f, 600.0f);
-    Delai(p, 80, 300.0f, 450.0f);
+    p.Commande(CodeZelk::kEffetBus1);
+    p.Commande(CodeZelk::kEffetBus2);
+    Delai(p, CodeZelk::kDelaiBus1, 450.0f, 600.0f);
+    Delai(p, CodeZelk::kDelaiBus2, 300.0f, 450.0f);
     r.index = 9;  // a presence lift on bus 2
     r.gainBande = 4.0f;
     r.qualiteBande = 0.5f;
     r.actif = 1;
-    p.Commande(65);
+    p.Commande(CodeZelk::kBancFiltresBus2);
 
     p.Cable(kOsc1Scie, kMixeEntree0);
     p.Cable(kOsc2Scie, kMixeEntree0 + 1);

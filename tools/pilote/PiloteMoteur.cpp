@@ -2,13 +2,8 @@
 
 #include <algorithm>
 
-namespace
-{
-constexpr long kCodeNote = 1;
-constexpr long kCodeFrequenceEch = 26;
-constexpr long kEvenementNoteOn = 3;
-constexpr long kEvenementNoteOff = 4;
-}  // namespace
+#include "CodesZelk.h"
+#include "RenduHote.h"
 
 PiloteMoteur::PiloteMoteur() : moteur_(std::make_unique<CModZelk>()) {}
 
@@ -21,7 +16,7 @@ long PiloteMoteur::Init(float frequenceEch)
     if (resultat != 0)
         return resultat;
     record_.freqEch = frequenceEch;
-    moteur_->Parametrage(&record_, kCodeFrequenceEch);
+    moteur_->Parametrage(&record_, CodeZelk::kFrequenceEch);
     return 0;
 }
 
@@ -49,15 +44,15 @@ void PiloteMoteur::Distribue(long jusqua)
         recordNotes_.note = e.touche;
         if (e.velocite > 0)
         {
-            recordNotes_.valeur = kEvenementNoteOn;
+            recordNotes_.valeur = CodeZelk::kEvenementNoteOn;
             recordNotes_.velocite = e.velocite;
         }
         else
         {
-            recordNotes_.valeur = kEvenementNoteOff;
+            recordNotes_.valeur = CodeZelk::kEvenementNoteOff;
             recordNotes_.velocite = 0;
         }
-        moteur_->Parametrage(&recordNotes_, kCodeNote);
+        moteur_->Parametrage(&recordNotes_, CodeZelk::kNote);
     }
 }
 
@@ -71,19 +66,8 @@ void PiloteMoteur::Rend(float* gauche, float* droite, long n, long tailleTampon,
             moteur_->EntreeEchantillons(entreeGauche != nullptr ? const_cast<float*>(entreeGauche + debut) : nullptr,
                                         entreeDroite != nullptr ? const_cast<float*>(entreeDroite + debut) : nullptr,
                                         taille);
-        long fait = 0;
-        for (;;)
-        {
-            // Events at offsets inside this host buffer whose time has come;
-            // one at the buffer's end belongs to the next buffer.
-            Distribue(position_ + std::min(fait, taille - 1));
-            long count = taille - fait;
-            long encore = 0;
-            moteur_->SortieEchantillons(gauche + debut + fait, droite + debut + fait, &count, &encore);
-            if (count == 0)
-                break;
-            fait += count;
-        }
+        RendTamponHote(*moteur_, gauche + debut, droite + debut, taille, false, position_,
+                       [this](long jusqua) { Distribue(jusqua); });
         position_ += taille;
     }
 }

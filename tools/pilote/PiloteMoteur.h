@@ -7,9 +7,10 @@
 
 // Offline driver of the voice engine, for tests, benchmarks and the renderer
 // (not part of the plug-in). It owns an engine and plays timed notes through
-// the loop the plug-in's audio callback runs: per host buffer, push the host
-// input, then pull output until a call delivers nothing, dispatching the
-// notes whose sample offset has been reached before each call.
+// the loop the plug-in's audio callback runs (RendTamponHote): per host
+// buffer, push the host input, then pull output until a call delivers
+// nothing, dispatching before each pull the notes due by the start of the
+// engine's next block.
 class PiloteMoteur
 {
 public:
@@ -18,7 +19,7 @@ public:
     PiloteMoteur(const PiloteMoteur&) = delete;
     PiloteMoteur& operator=(const PiloteMoteur&) = delete;
 
-    // Initialises the engine, then sets the sample rate (command 26), as the
+    // Initialises the engine, then sets the sample rate (kFrequenceEch), as the
     // plug-in does. Returns the engine's Init result.
     long Init(float frequenceEch = 44100.0f);
 

@@ -76,7 +76,7 @@ TEST_F(CModZelkSyntheseTest, SilenceWhileNeitherAmplifierIsPatched)
     ZoneChromatique();
     Osc1AuClavier();
     Enveloppe(4);
-    // Oscillator, filter and a free envelope all run; nothing reaches a bus.
+    // Oscillator, filter and a free envelope are patched; nothing reaches a bus.
     P().Cable(kOsc1Scie, kFiltre1Entree);
     P().Cable(kGateClavier, kAdsr3Trigg);
     P().Cable(51, kFiltre1Coupure1);
@@ -86,7 +86,11 @@ TEST_F(CModZelkSyntheseTest, SilenceWhileNeitherAmplifierIsPatched)
     Rend(gauche, droite, 4410);
     EXPECT_TRUE(ToutZero(gauche));
     EXPECT_TRUE(ToutZero(droite));
-    EXPECT_NE(M().etatVoie[0], 0);
+    // The note was played and the free envelope followed its gate; with
+    // neither amplifier's envelope running, the voice never sounds.
+    EXPECT_EQ(M().noteVoie[0], 60);
+    EXPECT_NE(M().adsr[2].SortieEtat(0), kEtatAdsrEteint) << "ADSR3 was struck";
+    EXPECT_EQ(M().etatVoie[0], kEtatVoieRepos);
 }
 
 TEST_F(CModZelkSyntheseTest, OnlyVca2PatchedSoundsOnceBus2IsPanned)
@@ -166,6 +170,43 @@ TEST_F(CModZelkSyntheseTest, GlideMovesOnceABlockAndZonesFollowIt)
     NoteOn(50);
     Blocs(1);
     EXPECT_EQ(M().noteGlissee[0], 50.0f);
+}
+
+// The glide time is in milliseconds at every sample rate: the same setting
+// takes the same time from key 60 to 72 (24 blocks, 23.95 ms, at 44.1 kHz),
+// within a block's length. A time of 0 still jumps at once.
+TEST_F(CModZelkSyntheseTest, GlideTakesTheSameTimeAtEverySampleRate)
+{
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f})
+    {
+        SCOPED_TRACE(rate);
+        pilote_ = std::make_unique<PiloteMoteur>();
+        ASSERT_EQ(P().Init(rate), 0);
+        Voix(kModeMono, 1);
+        PatchScie();
+        R().glissandoToujours = 1;
+        R().sansRetrigg = 1;
+        R().actif = 1;
+        R().tempsGlissando = 25.4f;
+        P().Commande(31);
+        NoteOn(60);
+        Blocs(1);
+        ASSERT_EQ(M().noteGlissee[0], 60.0f);
+        NoteOn(72);
+        long blocs = 0;
+        while (M().noteGlissee[0] < 72.0f && blocs < 1000)
+        {
+            Blocs(1);
+            ++blocs;
+        }
+        EXPECT_NEAR(blocs * kB * 1000.0 / rate, 23.95, 1.0);
+
+        R().tempsGlissando = 0.0f;
+        P().Commande(31);
+        NoteOn(48);
+        Blocs(1);
+        EXPECT_EQ(M().noteGlissee[0], 48.0f);
+    }
 }
 
 TEST_F(CModZelkSyntheseTest, FinishedVoiceIsResetOnceAndSkippedInPolyOnly)

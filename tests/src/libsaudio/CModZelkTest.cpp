@@ -342,12 +342,24 @@ TEST(CModZelkInit, FinIsSafeTwiceAndOnAnEngineNeverInitialised)
         jamais.Fin();
         jamais.Fin();
     }
-    // Init again after Fin rebuilds a working engine.
+    // After Fin the engine is no longer initialised: a block rendered by
+    // mistake, or host samples pushed and pulled, touch none of the freed
+    // buffers, and nothing is delivered. Init again after Fin rebuilds a
+    // working engine.
     auto m = std::make_unique<CModZelk>();
     ParamModZelk r;
     ASSERT_EQ(m->Init(&r), 0);
     m->Fin();
+    EXPECT_EQ(m->initialise, 0);
+    float g[44] = {}, d[44] = {};
+    m->Synthese(g, d);
+    long compte = 44, encore = 0;
+    m->EntreeEchantillons(g, d, 44);
+    m->SortieEchantillons(g, d, &compte, &encore);
+    EXPECT_EQ(compte, 0);
+    EXPECT_EQ(encore, 0);
     ASSERT_EQ(m->Init(&r), 0);
+    EXPECT_EQ(m->initialise, 1);
     m->ValideConnection(94, 0);
     EXPECT_EQ(m->RetourneConnectionEntree(0), 94);
     m->Fin();

@@ -172,6 +172,7 @@ struct CasFiltre
     bool passeBas;
     float coupure;
     double frequenceTest;
+    long fe = 44100;
 };
 
 class CNoiseFiltreTest : public CNoiseTest, public ::testing::WithParamInterface<CasFiltre>
@@ -179,11 +180,14 @@ class CNoiseFiltreTest : public CNoiseTest, public ::testing::WithParamInterface
 };
 
 // The utility filters are one-pole sections with pole p = (2 f / rate - 1)^2:
-// low-pass y = x - (x - y) p, high-pass y = p (x - x' + y).
+// low-pass y = x - (x - y) p, high-pass y = p (x - x' + y). The pole stays
+// below 1 up to the rate itself: the top of the cutoff curve (22045 Hz) at
+// 32 kHz gives p = 0.143, still a filter on both sides.
 TEST_P(CNoiseFiltreTest, GainMatchesTheOnePoleResponse)
 {
     const CasFiltre cas = GetParam();
-    Prepare(1);
+    const double fe = static_cast<double>(cas.fe);
+    Prepare(1, cas.fe);
     Coupures(cas.passeBas ? cas.coupure : 0.0f, cas.passeBas ? 0.0f : cas.coupure);
     const long entree = cas.passeBas ? CNoise::kEntreePasseBas : CNoise::kEntreePasseHaut;
     const long port = cas.passeBas ? CNoise::kSortiePasseBas : CNoise::kSortiePasseHaut;
@@ -192,7 +196,7 @@ TEST_P(CNoiseFiltreTest, GainMatchesTheOnePoleResponse)
     const BufferAudio* sortie = noise.GetAdrOutput(port, 0);
 
     const long blocs = 400;
-    const auto sinus = dsptest::Sinus(cas.frequenceTest, kFe, blocs * 44, 0.5);
+    const auto sinus = dsptest::Sinus(cas.frequenceTest, fe, blocs * 44, 0.5);
     std::vector<float> x, y;
     for (long n = 0; n < blocs; ++n)
     {
@@ -204,15 +208,17 @@ TEST_P(CNoiseFiltreTest, GainMatchesTheOnePoleResponse)
             Enregistre(sortie, y);
         }
     }
-    const double u = 2.0 * cas.coupure / kFe - 1.0, p = u * u;
-    const std::complex<double> z = std::polar(1.0, -2.0 * kPi * cas.frequenceTest / kFe);
+    const double u = 2.0 * cas.coupure / fe - 1.0, p = u * u;
+    const std::complex<double> z = std::polar(1.0, -2.0 * kPi * cas.frequenceTest / fe);
     const std::complex<double> h = cas.passeBas ? (1.0 - p) / (1.0 - p * z) : p * (1.0 - z) / (1.0 - p * z);
-    EXPECT_NEAR(dsptest::GainDb(x, y, kFe, cas.frequenceTest), dsptest::VersDb(std::abs(h)), 0.05);
+    EXPECT_NEAR(dsptest::GainDb(x, y, fe, cas.frequenceTest), dsptest::VersDb(std::abs(h)), 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, CNoiseFiltreTest,
                          ::testing::Values(CasFiltre{true, 1000.0f, 2000.0}, CasFiltre{true, 8000.0f, 5000.0},
-                                           CasFiltre{false, 1000.0f, 300.0}, CasFiltre{false, 3000.0f, 6000.0}));
+                                           CasFiltre{false, 1000.0f, 300.0}, CasFiltre{false, 3000.0f, 6000.0},
+                                           CasFiltre{true, 22045.0f, 12000.0, 32000},
+                                           CasFiltre{false, 22045.0f, 12000.0, 32000}));
 
 TEST_F(CNoiseTest, ZeroCutoffHoldsTheLowPassAndPassesChangesThroughTheHighPass)
 {

@@ -180,6 +180,28 @@ TEST_F(CSampleTest, ClockAboveTheSampleRateKeepsItsPhaseBounded)
     EXPECT_TRUE(apres.empty()) << "first take after the change at " << apres.front();
 }
 
+// A rate raised so far that the period falls below the phase counted so
+// far (phase about 30000, period 441) catches up one period per sample,
+// tracking its input for about 68 samples, then clocks at the new rate.
+TEST_F(CSampleTest, PeriodShrunkBelowThePhaseCatchesUpAPeriodPerSample)
+{
+    Reglages(1.0f, 0.0f);
+    ASSERT_TRUE(Prises(682).empty());  // phase 682 x 44 = 30008
+    Reglages(100.0f, 0.0f);
+    std::vector<float> valeurs;
+    const auto prises = Prises(40, &valeurs);
+    ASSERT_FALSE(prises.empty());
+    size_t suite = 1;
+    while (suite < prises.size() && prises[suite] == prises[suite - 1] + 1)
+        ++suite;
+    EXPECT_EQ(prises.front(), 682 * 44);
+    EXPECT_NEAR(static_cast<double>(suite), 68.0, 1.0);
+    for (size_t k = 0; k < suite; ++k)
+        ASSERT_EQ(valeurs[k], static_cast<float>(prises[k])) << k;
+    ASSERT_GT(prises.size(), suite + 2);
+    EXPECT_EQ(prises[suite + 2] - prises[suite + 1], 441) << "then the new period";
+}
+
 TEST_F(CSampleTest, SharedSourceRendersVoiceZeroOnlyAndMarksTheOutputs)
 {
     Reglages(1000.0f, 0.0f);

@@ -564,6 +564,56 @@ TEST_F(CSequenceurTest, SlewGlidesToTheStepAndSettlesOnZeroAfterTheEnd)
     EXPECT_EQ(sorties[3]->adrEch[0], 0.0f);
 }
 
+// Stopped, the outputs still follow the current step's rows, so that set-step
+// presses and row edits can be auditioned; only a stop at the end marker
+// holds them at 0, until a start, a step jump or a set-step press.
+TEST_F(CSequenceurTest, StoppedOutputsFollowTheCurrentStepUntilTheEndMarker)
+{
+    const auto Sorties = [&](long pas, long ligne4) {
+        seq.GestionSequenceur();
+        for (long i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ(sorties[i]->adrEch[0], pas < 0 ? 0.0f : Ligne(pas, i)) << "output " << i + 1;
+        EXPECT_FLOAT_EQ(sorties[3]->adrEch[0], pas < 0 ? 0.0f : Ligne(pas, ligne4)) << "output 4";
+    };
+    Sorties(7, 0);  // step 8 after Init
+    Commande(CSequenceur::kCodePasCourant, 2);
+    Sorties(2, 0);
+    Commande(CSequenceur::kCodeLigne, 2);
+    Sorties(2, 2);
+    param.numPas = 2;
+    param.ligne1 = -0.75f;
+    seq.Parametrage(&param, CSequenceur::kCodePas);
+    seq.GestionSequenceur();
+    EXPECT_FLOAT_EQ(sorties[0]->adrEch[0], -0.75f) << "an edit of the current step";
+    Pas(2, 1, CSequenceur::kFinSequence);
+
+    SourceTrigg horloge, saut5;
+    Branche(CSequenceur::kPortHorloge, horloge);
+    Branche(CSequenceur::kPortSautPas1 + 4, saut5);
+    const std::function<void()> reprises[] = {
+        [&] { Commande(CSequenceur::kCodePasCourant, 4); },
+        [&] { saut5.Ecrit(0, 1, 0); },
+        [&] { Commande(CSequenceur::kCodeDepart); },
+    };
+    for (long r = 0; r < 3; ++r)
+    {
+        SCOPED_TRACE(r);
+        Commande(CSequenceur::kCodeArret);
+        Commande(CSequenceur::kCodePasCourant, 2);
+        seq.GestionSequenceur();
+        horloge.Ecrit(0, 1, 1);
+        seq.GestionSequenceur();
+        horloge.Ecrit(0, 0, 0);
+        ASSERT_EQ(Pas1(), 8) << "stopped at the end marker";
+        Sorties(-1, 0);
+        Pas(7, 1, 0);  // an edit of the step now current changes nothing
+        Sorties(-1, 0);
+        reprises[r]();
+        Sorties(r == 2 ? 0 : 4, 2);
+        saut5.Ecrit(0, 0, 0);
+    }
+}
+
 TEST_F(CSequenceurTest, TriggerLengthInBlocksHasAFloorOfThree)
 {
     struct Cas

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -298,4 +299,46 @@ TEST_F(CSuperMixeTest, LastReleaseClearsOnceAndBlocksAllocateNothing)
     mixe.LibereAdrOutput(13, 0);
     mixe.GestionSuperMixe();
     EXPECT_EQ(dsptest::Crete(std::vector<float>(sortie->adrEch - 9, sortie->adrEch + 44)), 0.0);
+}
+
+// At depth 4 a modulation of 8 asks for 10^64, far beyond a float: the gain
+// is held to 8 decades, and the channel returns to its level once the
+// modulation is back at 0, whether the modulation is block- or audio-rate.
+// A linear channel overflowing (a runaway modulation source) must recover
+// the same way.
+TEST_F(CSuperMixeTest, OverdrivenModulationStaysFiniteAndRecovers)
+{
+    struct Cas
+    {
+        long mixe;
+        long lente;
+        float modulation;
+    };
+    mixe.Parametrage(&param, CSuperMixe::kCodeMono);
+    for (const Cas cas : {Cas{0, 1, 8.0f}, Cas{3, 0, 8.0f}, Cas{12, 0, 3e38f}})
+    {
+        SCOPED_TRACE(cas.mixe);
+        const bool lineaire = cas.mixe >= CSuperMixe::kPremierMixeLineaire;
+        SourceBloc entree, mod;
+        entree.Constante(1.0f);
+        mod.buffer.lente = cas.lente;
+        Entree(cas.mixe, entree);
+        mixe.SetAdrBufferModulation(cas.mixe, &mod.buffer, 0);
+        Profondeur(cas.mixe, 1.0f);
+        const BufferAudio* sortie = mixe.GetAdrOutput(cas.mixe, 0);
+        for (int n = 0; n < 5; ++n)
+            mixe.GestionSuperMixe();
+        mod.Constante(cas.modulation);
+        mixe.GestionSuperMixe();
+        if (!lineaire)
+        {
+            const std::vector<float> bloc = Bloc(sortie);
+            EXPECT_EQ(std::count_if(bloc.begin(), bloc.end(), [](float x) { return !std::isfinite(x); }), 0);
+            EXPECT_LE(dsptest::Crete(bloc), 1.0001e8);
+        }
+        mod.Constante(0.0f);
+        for (int n = 0; n < 40; ++n)
+            mixe.GestionSuperMixe();
+        EXPECT_NEAR(sortie->adrEch[43], lineaire ? 0.5f : 1.0f, 1e-5f);
+    }
 }
