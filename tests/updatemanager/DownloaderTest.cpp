@@ -339,6 +339,7 @@ TEST(DownloadLocation, FileNamesFromUrls)
         EXPECT_EQ(DownloadLocation::FileNameFromUrl(c.url), c.name) << c.url;
     EXPECT_EQ(DownloadLocation::FileFor("/d", "http://h/x.tar.gz"), "/d/x.tar.gz");
     EXPECT_EQ(DownloadLocation::FileFor("/d", "http://h/.."), "");
+    EXPECT_EQ(DownloadLocation::FileFor("", "http://h/x.tar.gz"), "");
 }
 
 TEST(DownloadLocation, FolderFallsBackToTheHomesDownloads)

@@ -62,8 +62,9 @@ std::string FileNameFromUrl(const std::string& url)
 
 std::string FileFor(const std::string& folder, const std::string& url)
 {
+    // Without a folder the name would land at the root of the file system.
     const std::string name = FileNameFromUrl(url);
-    return name.empty() ? std::string() : folder + "/" + name;
+    return name.empty() || folder.empty() ? std::string() : folder + "/" + name;
 }
 
 } // namespace Tobrisk::UpdateManager::DownloadLocation

@@ -14,7 +14,8 @@ std::string Folder();
 // begins with "." or "-".
 std::string FileNameFromUrl(const std::string& url);
 
-// folder + "/" + the file name; empty when the URL gives no acceptable name.
+// folder + "/" + the file name; empty when the URL gives no acceptable name
+// or there is no folder.
 std::string FileFor(const std::string& folder, const std::string& url);
 
 } // namespace Tobrisk::UpdateManager::DownloadLocation

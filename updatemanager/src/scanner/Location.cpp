@@ -1,23 +1,14 @@
 #include "Location.h"
 
+#include "DataRoot.h"
 #include "DownloadLocation.h"
 #include "UserFolders.h"
-
-#include <cstdlib>
 
 namespace Tobrisk {
 
 namespace {
 constexpr const char* kProgramFiles86 = "/usr/lib/";
 constexpr const char* kProgramFiles64 = "/usr/local/lib/";
-constexpr const char* kDataFallback = "/.local/share/";
-
-std::string DataFolder()
-{
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
-        return std::string(data) + "/";
-    return UpdateManager::UserFolders::Home() + kDataFallback;
-}
 } // namespace
 
 bool GetLocation(Location location, std::string& folder)
@@ -25,7 +16,8 @@ bool GetLocation(Location location, std::string& folder)
     const std::string home = UpdateManager::UserFolders::Home();
     switch (location) {
     case kLocationData:
-        folder = DataFolder();
+        // The folder that holds the plug-in's data root, from the plug-in's own resolver.
+        folder = DataRoot::CommonDataFolder() + "/";
         return true;
     case kLocationProgramFiles86:
         folder = kProgramFiles86;

@@ -16,9 +16,8 @@ enum Location {
 };
 
 // The folder of a known location, with its separator; false for a value
-// outside the table. On Linux the data location is the user's data folder
-// ($XDG_DATA_HOME or ~/.local/share), under which the plug-in keeps its data
-// root; the two program-files locations are the library folders /usr/lib and
+// outside the table. On Linux the data location is the folder that holds the
+// plug-in's data root ($XDG_DATA_HOME or ~/.local/share); the two program-files locations are the library folders /usr/lib and
 // /usr/local/lib; downloads is the download folder the updater uses.
 bool GetLocation(Location location, std::string& folder);
 
