@@ -8,6 +8,7 @@
 #include "ParamIndexMap.h"
 #include "ParamNames.h"
 #include "ParamTexts.h"
+#include "PriseMoteur.h"
 
 namespace
 {
@@ -175,20 +176,6 @@ constexpr CKorvaner::TableAiguillage CKorvaner::ConstruitAiguillage()
 
 const CKorvaner::TableAiguillage CKorvaner::sAiguillage = CKorvaner::ConstruitAiguillage();
 
-// Value-initialised: zeroed, so the spare slots nothing writes (572, 582, 701)
-// and the name fields never carry leftover heap bytes into a chunk.
-CKorvaner::CKorvaner(std::unique_ptr<MoteurZelk> moteurPropre, MoteurKorvaner* moteur)
-    : programme_(new ParamProgramme()), moteurPropre_(std::move(moteurPropre)),
-      moteur_(moteurPropre_ ? moteurPropre_.get() : moteur), editeur_(new ZelkEditor())
-{
-    commande_.libre = -1; // a word the engine never reads; the road always leaves -1 in it
-    initProcess();
-}
-
-CKorvaner::CKorvaner() : CKorvaner(std::make_unique<MoteurZelk>(), nullptr) {}
-
-CKorvaner::CKorvaner(MoteurKorvaner& moteur) : CKorvaner(nullptr, &moteur) {}
-
 float CKorvaner::P(int index) const
 {
     return programme_->valeurs[SlotParametre(index)];
@@ -203,10 +190,23 @@ void CKorvaner::Envoie(long code)
 float CKorvaner::getParameter(int index)
 {
     const int slot = SlotParametre(index);
-    return slot < 0 ? 0.0f : programme_->valeurs[slot];
+    if (slot < 0)
+        return 0.0f;
+    if (Direct())
+        return programme_->valeurs[slot];
+    if (!audioActif_.load(std::memory_order_acquire))
+    {
+        PriseMoteur prise(*this);
+        if (prise.Ok())
+            return programme_->valeurs[slot];
+    }
+    float attente = 0.0f;
+    if (attentes_.Lit(index, &attente))
+        return attente;
+    return miroir_[static_cast<size_t>(slot)].load(std::memory_order_relaxed);
 }
 
-void CKorvaner::setParameter(int index, float value)
+void CKorvaner::RouteParametre(int index, float value)
 {
     // Read unsigned, a negative index is as far out of range as a large one.
     if (static_cast<uint32_t>(index) <= static_cast<uint32_t>(kDernierIndexRoute))
@@ -218,8 +218,6 @@ void CKorvaner::setParameter(int index, float value)
         if (a.action)
             (this->*a.action)(index, value, a.n);
     }
-    if (editeur_)
-        editeur_->setParameter(index, value);
 }
 
 void CKorvaner::getParameterName(int index, char* text)
@@ -243,7 +241,17 @@ void CKorvaner::getParameterDisplay(int index, char* text)
 
 const char* CKorvaner::ParamToValue(int index)
 {
-    EcritTexteValeur(*programme_, index, texteParametre_, kTailleTexteParametre);
+    if (Direct() || !audioActif_.load(std::memory_order_acquire))
+    {
+        PriseMoteur prise(*this);
+        EcritTexteValeur(*programme_, index, texteParametre_, kTailleTexteParametre);
+        return texteParametre_;
+    }
+    // Another thread reads the published state, never the live record.
+    ParamProgramme copie;
+    for (int slot = 0; slot < kNbrSlots; ++slot)
+        copie.valeurs[slot] = miroir_[static_cast<size_t>(slot)].load(std::memory_order_relaxed);
+    EcritTexteValeur(copie, index, texteParametre_, kTailleTexteParametre);
     return texteParametre_;
 }
 

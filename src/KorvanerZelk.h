@@ -1,27 +1,47 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
+#include "AnneauNotes.h"
+#include "AudioEffectX.h"
+#include "ChargeurPresets.h"
+#include "IdentiteGreffon.h"
+#include "LectureMoteur.h"
 #include "MoteurKorvaner.h"
 #include "MoteurZelk.h"
 #include "ParamModZelk.h"
 #include "ParamProgramme.h"
-#include "VstInstPresetInterface.h"
+#include "ParametresEnAttente.h"
+#include "VerrouChargement.h"
+#include "VstInstInterface.h"
 #include "ZelkEditor.h"
 
-// The plug-in class. So far its parameter side: the program record, the
-// default patch, reading values back, the names and value texts, and the
-// parameter road that turns every change into engine commands; with small
-// stand-ins for the host shell it will sit in (programs, sample rate, tempo,
-// program changes, preset loading).
+// The plug-in class: a VST 2.4 effect (KorvanerZelkMain.cpp: factory,
+// construction, identity; KorvanerZelkProc.cpp: audio, MIDI and the thread
+// handshake), and its parameter side: the program record, the default patch,
+// reading values back, the names and value texts, and the parameter road
+// that turns every change into engine commands.
 //
 // Every engine call goes through one MoteurKorvaner. The files follow a
 // parameter from the host to the engine: KorvanerZelk.cpp holds the road's
 // frame and its dispatch table, KorvanerZelkEnveloppes, -Oscillateurs,
 // -Modulation, -Jeu, -Mixe, -Bus, -Connexions and -Pilotes the groups.
-class CKorvaner : public VstInstPresetInterface
+//
+// Threads. The audio thread owns the engine, the program record and the
+// road. Another thread's setParameter leaves its value waiting (lock-free)
+// for the next audio callback, which applies it before it renders; a note
+// from the on-screen keyboard goes through a single-producer ring. Whatever
+// replaces the state wholesale (sample rate, block size, chunk, preset)
+// takes the loading handshake: the callbacks write silence until it is done.
+// Outside readers see the record through an atomic mirror published after
+// every callback and every load. Until the host starts the audio (resume),
+// or after it stops it, calls from any thread take the handshake and apply
+// at once.
+class CKorvaner : public AudioEffectX, public VstInstInterface
 {
 public:
     // Bytes the host queries (getParameterName, getParameterLabel,
@@ -41,11 +61,32 @@ public:
     // The momentary push buttons of the sequencer: 358, 359, 368..378.
     static constexpr int kNbrBoutons = 13;
 
-    // With its own voice engine, initialised at 44100 Hz.
+    static constexpr int kNbrProgrammes = 1;
+    static constexpr int kNbrSortiesAudio = 2;
+    static constexpr int kNbrEntreesAudio = 2;
+    // Note events one host block can queue; later ones are lost.
+    static constexpr int kTailleFileNotes = 128;
+    static constexpr int kNotesUtilisables = kTailleFileNotes - 1;
+    // NRPN numbers reach the controller dispatch with this added.
+    static constexpr long kNbrControleursMidi = 128;
+
+    // The plug-in as a host makes it: the identity of its build, its own
+    // voice engine at 44100 Hz, and the first preset loaded. `host` may be
+    // null: nothing is then declared in the VST flags.
+    CKorvaner(audioMasterCallback host, const IdentiteGreffon& identite);
+    // The instrument build without a host.
     CKorvaner();
     // Drives the given engine seam instead (which must outlive the plug-in);
-    // the plug-in then has no engine of its own.
-    explicit CKorvaner(MoteurKorvaner& moteur);
+    // the plug-in then has no engine of its own, and starts from a zeroed
+    // record rather than a preset.
+    // `host`, when given, answers the host queries (time information).
+    explicit CKorvaner(MoteurKorvaner& moteur, audioMasterCallback host = nullptr);
+    ~CKorvaner() override;
+
+    // The factory: asks the host for its version first (no instance when it
+    // answers 0); no instance either when construction throws, since an
+    // exception must not cross into the host.
+    static AudioEffect* CreeInstance(audioMasterCallback host, const IdentiteGreffon& identite);
     CKorvaner(const CKorvaner&) = delete;
     CKorvaner& operator=(const CKorvaner&) = delete;
 
@@ -53,13 +94,16 @@ public:
     const ParamProgramme& Programme() const { return *programme_; }
 
     // The stored value of 0..798 as it is (a cable gives its output jack or
-    // -1); 0 for any other index.
-    float getParameter(int index);
+    // -1); 0 for any other index. On another thread than the engine's: a
+    // value still waiting for the audio thread, else the published mirror.
+    float getParameter(int index) override;
     // The parameter road: stores 0..798 in the record, converts the index's
     // whole group into engine units and sends the engine the group's
     // commands (a cable index plugs or unplugs instead), then echoes the
-    // index and value to the editor, whatever the index.
-    void setParameter(int index, float value);
+    // index and value to the editor, whatever the index. From another
+    // thread while the audio runs, the value waits for the next callback
+    // (the echo is made at once).
+    void setParameter(int index, float value) override;
     // Lays the default patch over the current record.
     void KorvanerDefaut();
     // Writes "bank/sub-bank/preset" into the record's preset path; names
@@ -80,12 +124,12 @@ public:
     // Puts the output filter bank flat and off, through setParameter.
     void ResetResonnateur();
 
-    void getParameterName(int index, char* text);
-    void getParameterLabel(int index, char* label);
-    void getParameterDisplay(int index, char* text);
-    const char* ParamToValue(int index);
-    const char* ParamName(int index);
-    bool TestParametreMidi(int index);
+    void getParameterName(int index, char* text) override;
+    void getParameterLabel(int index, char* label) override;
+    void getParameterDisplay(int index, char* text) override;
+    const char* ParamToValue(int index) override;
+    const char* ParamName(int index) override;
+    bool TestParametreMidi(int index) override;
 
     static void TransformIndexToIndexGeneral(long* general, long index, long kind);
     static void TransformIndexGeneralToIndex(long general, long* index, long* kind, long* sub);
@@ -95,15 +139,68 @@ public:
     static long GetIndexSortie(char* name);        // output jack of a name, -1 for "None" or unknown
     static void GetNomSortie(char* text, long output);  // at least kTailleNomSortie bytes
 
-    // Stand-ins for the host shell, as small as the road needs them.
-    // Engine set-up at 44100 Hz; clears the button latches.
+    // ---- Host shell (KorvanerZelkMain.cpp) ----
+    bool getEffectName(char* text) override;
+    bool getProductString(char* text) override;
+    bool getVendorString(char* text) override;
+    VstInt32 getVendorVersion() override;
+    bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
+    bool getInputProperties(VstInt32 index, VstPinProperties* properties) override;
+    VstInt32 canDo(char* text) override;
+    float getVu() override;
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    // The program record as the host stores it: a copy of the published
+    // state, 3392 bytes.
+    VstInt32 getChunk(void** data, bool isPreset) override;
+    // Restores a record: default patch, the chunk's bytes over it, every
+    // parameter re-sent, channel restored; under the loading handshake.
+    VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
+    bool beginEdit(int index) override;
+    bool endEdit(int index) override;
+    bool sizeWindow(int width, int height) override;
+    bool getHostVendorString(char* text) override;
+    void receivedNRPN(int number, int value) override;
+    void receivedPitchBendRange(int semitones) override;
+    const IdentiteGreffon& Identite() const { return identite_; }
+
+    // Editor polls (any thread; read what the last callback published).
+    void IdleFunction();
+    long GetEtatEntreeLeft() { return lecture_.EntreeGauche(); }
+    long GetEtatEntreeRight() { return lecture_.EntreeDroite(); }
+    long GetPulseLfo(long n) { return lecture_.PulseLfo(n); }
+    long GetPulseSequencer() { return lecture_.PulseLfo(2); }
+    long GetPulseSuiveur(long n) { return lecture_.Suiveur(n); }
+    long GetEtatSeq() { return lecture_.PasSequenceur(); }
+    long GetEtatNote(long voie) { return lecture_.ToucheEnfoncee(voie); }
+    long GetEtatMidi() { return activiteMidi_.exchange(0, std::memory_order_relaxed); }
+    static long GetNbrSorties();
+    static long GetNbrEntrees();
+
+    // ---- Audio, MIDI and threads (KorvanerZelkProc.cpp) ----
+    // Engine set-up at 44100 Hz; clears the note queue, tempo, transport
+    // and the button latches.
     void initProcess();
-    // The engine follows the host's rate (at least 1 Hz).
-    void setSampleRate(float rate);
+    // The engine follows the host's rate (at least 1 Hz), under the handshake.
+    void setSampleRate(float rate) override;
+    void setBlockSize(VstInt32 blockSize) override;
+    // The host starts and stops the audio: from resume on, other threads'
+    // changes wait for the audio thread.
+    void resume() override;
+    void suspend() override;
+    void processReplacing(float** inputs, float** outputs, VstInt32 frames) override;
+    void process(float** inputs, float** outputs, VstInt32 frames) override;
+    VstInt32 processEvents(VstEvents* events) override;
+    // One controller: 0..127 MIDI controllers, from 128 up NRPN numbers + 128.
+    void ProgrammationControler(long number, long value);
+    // Receive channel: 0 all, 1..16 one channel; other values are clamped.
+    void ChangeMidiChannel(long channel);
+    long GetMidiChannel() const { return canalMidi_.load(std::memory_order_relaxed); }
     // Selects the (only) program and sends every index 0..798 through the road.
-    void setProgram(int program);
-    // setParameter; indices 0..343 would also be reported to the host.
-    void setParameterAutomated(int index, float value);
+    void setProgram(VstInt32 program) override;
+    // setParameter; indices 0..343 are also reported to the host.
+    void setParameterAutomated(int index, float value) override;
     // A MIDI program change: asks the preset selectors to load, then moves
     // the preset selector to the program's place in the current sub-bank.
     void ProgrammeMidi(int program);
@@ -111,25 +208,78 @@ public:
     // tempo-synchronised groups.
     void ChangeTempoHote(double bpm);
     double TempoHote() const { return tempoHote_; }
-    // Loads the preset at the current bank, sub-bank and preset indices: the
-    // default patch, then every parameter through the road. Returns 0 (1 when
-    // the preset's file cannot be read).
+    // Loads the preset at the current bank, sub-bank and preset indices
+    // under the loading handshake: the default patch, then every parameter
+    // through the road. Returns 0 (1 when the preset's file cannot be read,
+    // -1 when the engine could not be taken).
     long ReadKorvaneParameter();
+    // Holds the engine for a load on any thread but the audio thread: raises
+    // the loading counter and waits until no callback is inside the engine
+    // (the callbacks then write silence); lets go when destroyed. Nests on
+    // one thread. Defined in PriseMoteur.h.
+    class PriseMoteur;
+    // ReadKorvaneParameter under the loading handshake; on the audio thread
+    // it only asks the loader thread, which loads at once.
+    long ChargePreset();
+    // Whether a load holds the engine or waits to (the callbacks are silent).
+    bool ChargementEnCours() const;
+    // Whether every change made on other threads has reached the engine.
+    bool AttentesAppliquees() const { return attentes_.Vide(); }
 
     // A note from MIDI or the on-screen keyboard: velocity 0 is a note off.
-    // The engine plays it, the editor's keyboard shows it.
-    void TraitEvenement(int key, int velocity, int channel);
+    // The engine plays it, the editor's keyboard shows it. From another
+    // thread while the audio runs, the note is played by the next callback.
+    void TraitEvenement(int key, int velocity, int channel) override;
 
     // The plug-in's own engine, for the audio path; null when the plug-in
     // drives an outside seam.
     CModZelk* Zelk() { return moteurPropre_ ? &moteurPropre_->Zelk() : nullptr; }
 
-    // The editor object (null: no editor). The plug-in owns it.
-    ZelkEditor* getEditor() { return editeur_.get(); }
-    void setEditor(std::unique_ptr<ZelkEditor> editeur) { editeur_ = std::move(editeur); }
+    // The editor object (null: no editor), held in the VST base's editor
+    // slot, which owns it.
+    ZelkEditor* getEditor() { return editeur_; }
+    void setEditor(std::unique_ptr<ZelkEditor> editeur)
+    {
+        editeur_ = editeur.get();
+        AudioEffect::setEditor(editeur.release());
+    }
 
 private:
-    CKorvaner(std::unique_ptr<MoteurZelk> moteurPropre, MoteurKorvaner* moteur);
+    CKorvaner(audioMasterCallback host, const IdentiteGreffon& identite, std::unique_ptr<MoteurZelk> moteurPropre,
+              MoteurKorvaner* moteur);
+
+    // KorvanerZelkMain.cpp: construction steps.
+    void DeclareAuHote();
+    void ChargePremierPreset();
+
+    // KorvanerZelkProc.cpp: the thread handshake.
+    class ContexteAudio;
+    // Whether this thread may drive the engine now: the audio callback, or
+    // a holder of the loading handshake.
+    bool Direct() const;
+    // The road itself, on the thread that may drive the engine: store and
+    // group commands (RouteParametre), then the echo to the editor.
+    void setParameterDirect(int index, float value);
+    void RouteParametre(int index, float value);
+    void TraitEvenementDirect(int key, int velocity);
+    void JoueNote(int key, int velocity);
+    void EchoNote(int key, int velocity);
+    // A command of the shell's own (notes, pressure, sustain, transport).
+    void EnvoieShell(long code);
+    void LitEvenementMidi(const VstMidiEvent& e);
+    void Pression(long key, float valeur);
+    void Controle(int controleur, int valeur, long position, long canal);
+    void AppliqueAttentes();
+    void PublieMiroir();
+    void ChargeDemande();
+    void Traite(float** inputs, float** outputs, VstInt32 frames, bool ajoute);
+    void LitTempsHote();
+    void Transport(bool joue, double positionNoires);
+    void EnfileNote(long position, long key, long velocity, long channel);
+    void DistribueNotes(long jusqua);
+    void CompacteNotes(long finTampon);
+    void Silence(float** outputs, VstInt32 frames);
+    void ControleBanque(int selecteur, long value, int64_t nbr);
 
     // A group action: the index just set, its value and the instance it
     // belongs to (envelope, filter, oscillator, step, channel, button... as
@@ -215,18 +365,50 @@ private:
     // The engine's command record: a scratch record each group writes only
     // the fields of its own commands into; never cleared.
     ParamModZelk commande_;
-    // Held apart from the record of the notes, which the shell fills on the
-    // audio thread while the road fills commande_ on any thread.
+    // Held apart from the record of the notes, so a note sent between two
+    // commands of a group never changes the fields the group filled.
     ParamModZelk commandeNotes_;
     std::unique_ptr<MoteurZelk> moteurPropre_; // 288 KB: on the heap, built once
     MoteurKorvaner* moteur_ = nullptr;
     bool moteurInitialise_ = false;
-    std::unique_ptr<ZelkEditor> editeur_;
+    ZelkEditor* editeur_ = nullptr; // owned by the VST base's editor slot
+    const IdentiteGreffon& identite_;
 
     // Whether each sequencer button was last seen pressed (0 or 1).
     int64_t verrousBoutons_[kNbrBoutons] = {};
     double tempoHote_ = 120.0;         // BPM, 1..350
     int64_t demandeChargement_ = 0;    // a MIDI program change asks the selectors to load
-    int64_t changementFrequence_ = 0;  // raised while the sample rate changes; no block renders
     int programmeCourant_ = 0;         // the only program
+
+    // Shell state (audio thread, or the handshake holder).
+    struct NoteEnFile
+    {
+        long position; // on the engine's output timeline
+        long touche;
+        long velocite;
+        long canal;
+    };
+    std::array<NoteEnFile, kTailleFileNotes> fileNotes_{};
+    long nbrNotes_ = 0;
+    long curseurNotes_ = 0;
+    long positionHote_ = 0;           // engine samples delivered so far
+    long positionTransport_ = -1;     // last whole beat seen while playing
+    bool transportEnCours_ = false;
+    std::atomic<long> canalMidi_{-1}; // 0 or less: all channels; 1..16
+    // Guards the record's path, name and channel, which the host's thread
+    // reads while a load writes them; the audio thread never takes it.
+    std::recursive_mutex entete_;
+    std::atomic<long> activiteMidi_{0};
+
+    // Thread handshake.
+    VerrouChargement verrou_;
+    ParametresEnAttente attentes_;
+    AnneauNotes anneauNotes_;
+    LectureMoteur lecture_;
+    std::array<std::atomic<float>, kNbrSlots> miroir_;
+    std::atomic<bool> audioActif_{false};
+    std::atomic<bool> reentree_{false};
+    std::unique_ptr<ChargeurPresets> chargeur_;
+    // The chunk the host gets: a copy, so the host never reads the live record.
+    std::unique_ptr<ParamProgramme> copieChunk_;
 };

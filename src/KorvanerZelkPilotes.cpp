@@ -90,5 +90,5 @@ void CKorvaner::VerifieChargement()
     if (!demandeChargement_)
         return;
     demandeChargement_ = 0;
-    ReadKorvaneParameter();
+    ChargePreset();
 }

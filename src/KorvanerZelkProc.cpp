@@ -1,14 +1,19 @@
-// Host-shell side of CKorvaner, as far as the parameter road needs it: engine
-// set-up and sample rate, program selection, tempo and MIDI program change.
-// Small stand-ins until the plug-in shell is built around them.
+// Real-time side of CKorvaner: engine set-up and sample rate, the audio
+// callbacks, MIDI input and its note queue, the controller dispatch, notes,
+// and the handshake through which other threads reach the engine.
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "CodesZelk.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
+#include "PriseMoteur.h"
+#include "RenduHote.h"
 
 namespace
 {
+constexpr long kToutesNotes = -1;  // key of a note-off that releases every voice
 constexpr float kFrequenceInitiale = 44100.0f;
 constexpr float kFrequenceMinimale = 1.0f; // the engine divides by the rate
 constexpr double kTempoInitial = 120.0;
@@ -16,46 +21,221 @@ constexpr double kTempoMinimal = 1.0;
 constexpr double kTempoMaximal = 350.0;
 // Groups that read the host tempo: delay, LFO1, LFO2, sequencer.
 constexpr int kIndexSynchroTempo[] = {384, 385, 386, 388};
+constexpr int kSelecteurFichier = 696;
+constexpr int kSelecteurBanque = 697;
 constexpr int kSelecteurInstrument = 698;
+constexpr int kIndexBend = 243;
+constexpr int kIndexMolette = 244;
+constexpr long kCanalMax = 16;
+
+// MIDI.
+constexpr int kStatutNoteOff = 0x80;
+constexpr int kStatutNoteOn = 0x90;
+constexpr int kStatutPression = 0xA0;
+constexpr int kStatutControle = 0xB0;
+constexpr int kStatutProgramme = 0xC0;
+constexpr int kStatutPressionCanal = 0xD0;
+constexpr int kStatutBend = 0xE0;
+constexpr int kMasqueDonnee = 0x7F;
+constexpr float kDonneeMax = 127.0f;
+constexpr float kPasBend = 16384.0f;
+constexpr long kCtrlBanque = 0;
+constexpr long kCtrlMolette = 1;
+constexpr long kCtrlSousBanque = 32;
+constexpr long kCtrlSustain = 64;
+constexpr long kCtrlSustainSeuil = 63;   // above: held
+constexpr long kCtrlToutesNotesPremier = 123;
+constexpr long kCtrlToutesNotesDernier = 127;
 } // namespace
+
+namespace korvaner_fil
+{
+thread_local const CKorvaner* sDirect = nullptr;
+thread_local bool sAudio = false;
+} // namespace korvaner_fil
+
+bool CKorvaner::Direct() const
+{
+    return korvaner_fil::sDirect == this;
+}
+
+// ---- Engine set-up ----
 
 void CKorvaner::initProcess()
 {
     // The engine allocates once; a later call only resets the rate and the state here.
     if (moteur_ && !moteurInitialise_)
     {
+        commande_.nbrSorties = kNbrSortiesAudio;
         moteur_->Init(&commande_);
         moteurInitialise_ = true;
     }
+    sampleRate_ = kFrequenceInitiale;
     commande_.freqEch = kFrequenceInitiale;
     Envoie(CodeZelk::kFrequenceEch);
-    tempoHote_ = kTempoInitial;
+    nbrNotes_ = 0;
+    curseurNotes_ = 0;
+    fileNotes_.fill(NoteEnFile{});
     demandeChargement_ = 0;
+    tempoHote_ = kTempoInitial;
+    positionTransport_ = -1;
+    transportEnCours_ = false;
+    activiteMidi_.store(0, std::memory_order_relaxed);
+    reentree_.store(false, std::memory_order_relaxed);
+    canalMidi_.store(-1, std::memory_order_relaxed);
     std::fill(std::begin(verrousBoutons_), std::end(verrousBoutons_), int64_t{0});
 }
 
 void CKorvaner::setSampleRate(float rate)
 {
-    changementFrequence_ = 1;
+    PriseMoteur prise(*this);
+    if (!prise.Ok())
+        return;
+    AudioEffect::setSampleRate(rate);
     // std::max keeps its first argument for NaN as well.
     commande_.freqEch = std::max(kFrequenceMinimale, rate);
     Envoie(CodeZelk::kFrequenceEch);
-    changementFrequence_ = 0;
 }
 
-// One program only: any number selects it.
-void CKorvaner::setProgram(int)
+// Processing does not depend on the host's block size; it is only stored.
+void CKorvaner::setBlockSize(VstInt32 blockSize)
 {
-    programmeCourant_ = 0;
-    for (int index = 0; index < kNbrParametres; ++index)
-        setParameterAutomated(index, getParameter(index));
+    PriseMoteur prise(*this);
+    if (prise.Ok())
+        AudioEffect::setBlockSize(blockSize);
+}
+
+void CKorvaner::resume()
+{
+    audioActif_.store(true, std::memory_order_release);
+    wantEvents(1);
+}
+
+// The audio stops: what still waits is applied now, and calls from any thread
+// apply at once again.
+void CKorvaner::suspend()
+{
+    audioActif_.store(false, std::memory_order_release);
+    PriseMoteur prise(*this);
+    if (prise.Ok())
+        AppliqueAttentes();
+}
+
+bool CKorvaner::ChargementEnCours() const
+{
+    return verrou_.Chargement() || (chargeur_ && chargeur_->EnAttente());
+}
+
+// ---- The parameter road's doors ----
+
+void CKorvaner::setParameter(int index, float value)
+{
+    if (Direct())
+    {
+        setParameterDirect(index, value);
+        return;
+    }
+    if (audioActif_.load(std::memory_order_acquire))
+    {
+        attentes_.Pose(index, value);
+        if (editeur_)
+            editeur_->setParameter(index, value);
+        return;
+    }
+    PriseMoteur prise(*this);
+    if (prise.Ok())
+        setParameterDirect(index, value);
 }
 
 void CKorvaner::setParameterAutomated(int index, float value)
 {
     setParameter(index, value);
-    // Indices below kNbrParametresHote are reported to the host here once
-    // the shell has one.
+    if (index >= 0 && index < kNbrParametresHote)
+        AppelHote(audioMasterAutomate, index, 0, nullptr, value);
+}
+
+void CKorvaner::setParameterDirect(int index, float value)
+{
+    RouteParametre(index, value);
+    if (editeur_)
+        editeur_->setParameter(index, value);
+}
+
+void CKorvaner::TraitEvenement(int key, int velocity, int channel)
+{
+    if (Direct())
+    {
+        TraitEvenementDirect(key, velocity);
+        return;
+    }
+    if (audioActif_.load(std::memory_order_acquire))
+    {
+        if (anneauNotes_.Pousse({key, velocity, channel}))
+            EchoNote(key, velocity);
+        return;
+    }
+    PriseMoteur prise(*this);
+    if (prise.Ok())
+        TraitEvenementDirect(key, velocity);
+}
+
+void CKorvaner::TraitEvenementDirect(int key, int velocity)
+{
+    JoueNote(key, velocity);
+    EchoNote(key, velocity);
+}
+
+void CKorvaner::JoueNote(int key, int velocity)
+{
+    commandeNotes_.note = key;
+    commandeNotes_.valeur = velocity > 0 ? CodeZelk::kEvenementNoteOn : CodeZelk::kEvenementNoteOff;
+    commandeNotes_.velocite = velocity > 0 ? velocity : 0;
+    if (moteur_)
+        moteur_->Parametrage(&commandeNotes_, CodeZelk::kNote);
+}
+
+void CKorvaner::EchoNote(int key, int velocity)
+{
+    if (!editeur_)
+        return;
+    if (velocity > 0)
+        editeur_->sendNoteOn(key);
+    else
+        editeur_->sendNoteOff(key);
+}
+
+void CKorvaner::EnvoieShell(long code)
+{
+    if (moteur_)
+        moteur_->Parametrage(&commandeNotes_, code);
+}
+
+void CKorvaner::AppliqueAttentes()
+{
+    attentes_.Applique([this](int index, float value) { RouteParametre(index, value); });
+    AnneauNotes::Note n{};
+    while (anneauNotes_.Retire(&n))
+        JoueNote(n.touche, n.velocite);
+}
+
+void CKorvaner::PublieMiroir()
+{
+    for (int slot = 0; slot < kNbrSlots; ++slot)
+        miroir_[static_cast<size_t>(slot)].store(programme_->valeurs[slot], std::memory_order_relaxed);
+}
+
+// ---- Programs, tempo, presets ----
+
+// One program only: any number selects it.
+void CKorvaner::setProgram(VstInt32)
+{
+    PriseMoteur prise(*this);
+    if (!prise.Ok())
+        return;
+    programmeCourant_ = 0;
+    curProgram_ = 0;
+    for (int index = 0; index < kNbrParametres; ++index)
+        setParameterAutomated(index, getParameter(index));
 }
 
 void CKorvaner::ProgrammeMidi(int program)
@@ -84,18 +264,302 @@ void CKorvaner::ChangeTempoHote(double bpm)
         setParameter(index, getParameter(index));
 }
 
-void CKorvaner::TraitEvenement(int key, int velocity, int)
+long CKorvaner::ChargePreset()
 {
-    commandeNotes_.note = key;
-    commandeNotes_.valeur = velocity > 0 ? CodeZelk::kEvenementNoteOn : CodeZelk::kEvenementNoteOff;
-    commandeNotes_.velocite = velocity > 0 ? velocity : 0;
-    if (moteur_)
-        moteur_->Parametrage(&commandeNotes_, CodeZelk::kNote);
-    if (editeur_)
+    // No file is read on the audio thread: the loader thread loads, and the
+    // callbacks write silence until it is done.
+    if (Direct() && korvaner_fil::sAudio && chargeur_)
     {
-        if (velocity > 0)
-            editeur_->sendNoteOn(key);
+        chargeur_->Demande();
+        return 0;
+    }
+    PriseMoteur prise(*this);
+    if (!prise.Ok())
+        return -1;
+    std::lock_guard<std::recursive_mutex> verrou(entete_);
+    return ReadKorvaneParameter();
+}
+
+void CKorvaner::ChargeDemande()
+{
+    ChargePreset();
+}
+
+// ---- MIDI ----
+
+void CKorvaner::ChangeMidiChannel(long channel)
+{
+    // The editor's menu offers 0..16; anything else from elsewhere would let
+    // no event through, or index past the channels.
+    const long canal = (channel < 0 || channel > kCanalMax) ? 0 : channel;
+    std::lock_guard<std::recursive_mutex> verrou(entete_);
+    programme_->canalMidi = static_cast<float>(canal);
+    canalMidi_.store(canal, std::memory_order_relaxed);
+}
+
+VstInt32 CKorvaner::processEvents(VstEvents* events)
+{
+    if (!events)
+        return 0;
+    audioActif_.store(true, std::memory_order_release);
+    // While a load holds the engine, notes still queue for the next rendered
+    // block; the other events are dropped (LitEvenementMidi).
+    bool entre = verrou_.EntreMoteur();
+    if (entre && chargeur_ && chargeur_->EnAttente())
+    {
+        verrou_.SortMoteur();
+        entre = false;
+    }
+    {
+        ContexteAudio contexte(*this, entre);
+        for (int i = 0; i < events->numEvents; ++i)
+        {
+            const VstEvent* e = events->events[i];
+            if (e && e->type == kVstMidiType)
+                LitEvenementMidi(*reinterpret_cast<const VstMidiEvent*>(e));
+        }
+        if (entre && events->numEvents > 0)
+            PublieMiroir();
+    }
+    if (entre)
+        verrou_.SortMoteur();
+    return 1;
+}
+
+void CKorvaner::LitEvenementMidi(const VstMidiEvent& e)
+{
+    const int statut = e.midiData[0];
+    const long canal = statut & 0x0F;
+    const long c = canalMidi_.load(std::memory_order_relaxed);
+    if (c >= 1 && c <= kCanalMax && canal != c - 1)
+        return;
+    // Data bytes are 7 bits; a set high bit from a careless sender is cut.
+    const int d1 = e.midiData[1] & kMasqueDonnee;
+    const int d2 = e.midiData[2] & kMasqueDonnee;
+    const long position = positionHote_ + std::max(0, e.deltaFrames);
+    // While a load holds the engine only notes are kept (they play in the
+    // next rendered block); controllers, pressure and program changes would
+    // read what the load is writing.
+    if (!Direct())
+    {
+        const int type = statut & 0xF0;
+        if (type == kStatutNoteOff || type == kStatutNoteOn)
+            EnfileNote(position, d1, type == kStatutNoteOn ? d2 : 0, canal);
+        else if (type == kStatutControle && d1 >= kCtrlToutesNotesPremier && d1 <= kCtrlToutesNotesDernier)
+            EnfileNote(position, kToutesNotes, 0, canal);
+        return;
+    }
+    switch (statut & 0xF0)
+    {
+    case kStatutNoteOff: EnfileNote(position, d1, 0, canal); break;
+    case kStatutNoteOn: EnfileNote(position, d1, d2, canal); break;
+    case kStatutPression: Pression(d1, static_cast<float>(d2) / kDonneeMax); break;
+    case kStatutControle: Controle(d1, d2, position, canal); break;
+    case kStatutProgramme: ProgrammeMidi(d1); break;
+    case kStatutPressionCanal: Pression(kToutesNotes, static_cast<float>(d1) / kDonneeMax); break;
+    case kStatutBend: setParameter(kIndexBend, static_cast<float>(d2 * 128 + d1) / kPasBend); break;
+    default: return; // system messages
+    }
+    activiteMidi_.store(1, std::memory_order_relaxed);
+}
+
+void CKorvaner::Pression(long key, float valeur)
+{
+    if (!Direct())
+        return;
+    commandeNotes_.note = key;
+    commandeNotes_.pression = valeur;
+    EnvoieShell(CodeZelk::kAfterTouch);
+}
+
+void CKorvaner::Controle(int controleur, int valeur, long position, long canal)
+{
+    if (GestionNrpn().handleNRPNCtrlMessage(controleur, valeur))
+        return;
+    if (controleur == kCtrlMolette)
+    {
+        setParameter(kIndexMolette, static_cast<float>(valeur) / kDonneeMax);
+        ProgrammationControler(controleur, valeur);
+    }
+    else if (controleur >= kCtrlToutesNotesPremier && controleur <= kCtrlToutesNotesDernier)
+        EnfileNote(position, kToutesNotes, 0, canal);
+    else
+        ProgrammationControler(controleur, valeur);
+}
+
+void CKorvaner::ProgrammationControler(long number, long value)
+{
+    value &= kMasqueDonnee;
+    switch (number)
+    {
+    case kCtrlBanque: ControleBanque(kSelecteurFichier, value, nbrFichiers_); break;
+    case kCtrlSousBanque: ControleBanque(kSelecteurBanque, value, nbrBanques_); break;
+    case kCtrlSustain:
+        if (Direct())
+        {
+            commandeNotes_.valeur = value > kCtrlSustainSeuil ? 1 : 0;
+            EnvoieShell(CodeZelk::kSustain);
+        }
+        break;
+    default:
+        // Learnt controllers go to the control maps, which are not built yet.
+        break;
+    }
+}
+
+// Bank or sub-bank select: value 1 is the first entry (0 too), a value past
+// the list selects its last entry.
+void CKorvaner::ControleBanque(int selecteur, long value, int64_t nbr)
+{
+    // An empty list has no entry to select, and must not be divided by.
+    if (nbr <= 0)
+        return;
+    const float n = static_cast<float>(nbr);
+    const float x = static_cast<float>(value - 1) / n;
+    if (getParameter(selecteur) == x)
+        return;
+    setParameter(selecteur, value <= nbr ? x : static_cast<float>(nbr - 1) / n);
+    if (editeur_)
+        editeur_->programChanged();
+}
+
+void CKorvaner::EnfileNote(long position, long key, long velocity, long channel)
+{
+    // The last entry stays unused: the 128th and later events of a block are lost.
+    if (nbrNotes_ >= kNotesUtilisables)
+        return;
+    fileNotes_[static_cast<size_t>(nbrNotes_++)] = {position, key, velocity, channel};
+}
+
+void CKorvaner::DistribueNotes(long jusqua)
+{
+    while (curseurNotes_ < nbrNotes_ && fileNotes_[static_cast<size_t>(curseurNotes_)].position <= jusqua)
+    {
+        const NoteEnFile& n = fileNotes_[static_cast<size_t>(curseurNotes_++)];
+        TraitEvenementDirect(static_cast<int>(n.touche), static_cast<int>(n.velocite));
+    }
+}
+
+// A note inside this buffer whose block starts in the next one waits for it;
+// one beyond the buffer (a host bug) is dropped.
+void CKorvaner::CompacteNotes(long finTampon)
+{
+    long garde = 0;
+    for (long i = curseurNotes_; i < nbrNotes_; ++i)
+        if (fileNotes_[static_cast<size_t>(i)].position < finTampon)
+            fileNotes_[static_cast<size_t>(garde++)] = fileNotes_[static_cast<size_t>(i)];
+    nbrNotes_ = garde;
+    curseurNotes_ = 0;
+}
+
+// ---- Audio ----
+
+void CKorvaner::processReplacing(float** inputs, float** outputs, VstInt32 frames)
+{
+    Traite(inputs, outputs, frames, false);
+}
+
+void CKorvaner::process(float** inputs, float** outputs, VstInt32 frames)
+{
+    Traite(inputs, outputs, frames, true);
+}
+
+void CKorvaner::Silence(float** outputs, VstInt32 frames)
+{
+    if (!outputs || frames <= 0)
+        return;
+    for (int c = 0; c < kNbrSortiesAudio; ++c)
+        if (outputs[c])
+            std::memset(outputs[c], 0, sizeof(float) * static_cast<size_t>(frames));
+}
+
+void CKorvaner::Traite(float** inputs, float** outputs, VstInt32 frames, bool ajoute)
+{
+    audioActif_.store(true, std::memory_order_release);
+    // A second callback while one runs (a host calling from two threads)
+    // must not touch the engine under the first: it gets silence.
+    if (reentree_.exchange(true, std::memory_order_acq_rel))
+    {
+        Silence(outputs, frames);
+        return;
+    }
+    if (!verrou_.EntreMoteur())
+    {
+        Silence(outputs, frames);
+        reentree_.store(false, std::memory_order_release);
+        return;
+    }
+    if ((chargeur_ && chargeur_->EnAttente()) || !outputs || !outputs[0] || !outputs[1])
+    {
+        Silence(outputs, frames);
+        verrou_.SortMoteur();
+        reentree_.store(false, std::memory_order_release);
+        return;
+    }
+    {
+        ContexteAudio contexte(*this, true);
+        AppliqueAttentes();
+        LitTempsHote();
+        CModZelk* z = Zelk();
+        if (z && frames > 0)
+        {
+            if (inputs && inputs[0])
+                z->EntreeEchantillons(inputs[0], inputs[1], frames);
+            RendTamponHote(*z, outputs[0], outputs[1], frames, ajoute, positionHote_,
+                           [this](long jusqua) { DistribueNotes(jusqua); });
+            positionHote_ += frames;
+            lecture_.Publie(*z);
+        }
         else
-            editeur_->sendNoteOff(key);
+        {
+            // A plug-in driving an outside engine seam renders nothing itself.
+            DistribueNotes(positionHote_ + std::max<VstInt32>(frames, 0));
+            if (!ajoute)
+                Silence(outputs, frames);
+            positionHote_ += std::max<VstInt32>(frames, 0);
+        }
+        CompacteNotes(positionHote_);
+        PublieMiroir();
+    }
+    verrou_.SortMoteur();
+    reentree_.store(false, std::memory_order_release);
+}
+
+void CKorvaner::LitTempsHote()
+{
+    const VstTimeInfo* t = getTimeInfo(kVstTempoValid | kVstPpqPosValid | kVstTransportPlaying);
+    if (!t)
+        return;
+    if (t->flags & kVstTempoValid)
+        ChangeTempoHote(t->tempo);
+    if ((t->flags & kVstPpqPosValid) && std::isfinite(t->ppqPos))
+        Transport((t->flags & kVstTransportPlaying) != 0, t->ppqPos);
+}
+
+// Commands 103 and 104 drive the engine's two external trigger outputs:
+// transport start raises the first and drops the second, stop the reverse.
+void CKorvaner::Transport(bool joue, double positionNoires)
+{
+    const double bornee = std::min(std::max(positionNoires, -1e15), 1e15);
+    const long position = static_cast<long>(bornee);
+    if (joue && position != positionTransport_)
+    {
+        if (!transportEnCours_)
+        {
+            transportEnCours_ = true;
+            commandeNotes_.valeur = 1;
+            EnvoieShell(CodeZelk::kTransport1);
+            commandeNotes_.valeur = 0;
+            EnvoieShell(CodeZelk::kTransport2);
+        }
+        positionTransport_ = position;
+    }
+    if (!joue && transportEnCours_)
+    {
+        transportEnCours_ = false;
+        commandeNotes_.valeur = 0;
+        EnvoieShell(CodeZelk::kTransport1);
+        commandeNotes_.valeur = 1;
+        EnvoieShell(CodeZelk::kTransport2);
     }
 }

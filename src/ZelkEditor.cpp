@@ -1,8 +1,10 @@
 #include "ZelkEditor.h"
 
+#include "KorvanerZelk.h"
+
 void ZelkEditor::setParameter(int, float)
 {
-    change_ = true;
+    change_.store(true, std::memory_order_relaxed);
 }
 
 void ZelkEditor::sendNoteOn(int) {}
@@ -10,3 +12,11 @@ void ZelkEditor::sendNoteOn(int) {}
 void ZelkEditor::sendNoteOff(int) {}
 
 void ZelkEditor::programChanged() {}
+
+void ZelkEditor::MidiChannelChanged(long) {}
+
+void ZelkEditor::idle()
+{
+    if (auto* k = dynamic_cast<CKorvaner*>(effet_))
+        k->IdleFunction();
+}

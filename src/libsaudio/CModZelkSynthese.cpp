@@ -33,7 +33,7 @@ inline void LisseVers(float& x, float cible, float c)
     Garde(x);
 }
 
-// History move of Part-1 frame outputs: the tail of the previous block goes
+// History move of the outputs that keep a history: the tail of the previous block goes
 // in front of sample 0.
 inline void DeplaceHistorique(BufferAudio* b)
 {

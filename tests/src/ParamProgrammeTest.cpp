@@ -8,6 +8,7 @@
 
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
+#include "RouteEnregistree.h"
 
 namespace
 {
@@ -161,12 +162,22 @@ TEST(ParamIndexMap, SlotTableAgreesWithTheFormulaMapAndIsOneToOne)
         EXPECT_EQ(IndexDuSlot(s), -1) << s;
 }
 
-TEST(ParamProgramme, RecordIsZeroedWhenAllocated)
+// A road over an outside engine starts from a zeroed record; a plug-in with
+// its own engine starts from the first preset (until the preset library
+// exists, the default patch).
+TEST(ParamProgramme, RecordIsZeroedOnASeamAndHoldsTheFirstPresetInAPlugIn)
 {
-    CKorvaner k;
+    route::Journal journal;
+    route::MoteurEnregistreur moteur(journal);
+    CKorvaner seam(moteur);
     ParamProgramme zero;
     std::memset(&zero, 0, sizeof zero);
-    EXPECT_EQ(std::memcmp(&k.Programme(), &zero, sizeof zero), 0);
+    EXPECT_EQ(std::memcmp(&seam.Programme(), &zero, sizeof zero), 0);
+
+    CKorvaner k;
+    CKorvaner defaut(moteur);
+    defaut.ReadKorvaneParameter();
+    EXPECT_EQ(std::memcmp(&k.Programme(), &defaut.Programme(), sizeof zero), 0);
 }
 
 TEST(ParamProgramme, GetParameterReadsTheMappedSlotAndZeroOutsideTheRange)

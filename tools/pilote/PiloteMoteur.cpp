@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CodesZelk.h"
+#include "RenduHote.h"
 
 PiloteMoteur::PiloteMoteur() : moteur_(std::make_unique<CModZelk>()) {}
 
@@ -65,19 +66,8 @@ void PiloteMoteur::Rend(float* gauche, float* droite, long n, long tailleTampon,
             moteur_->EntreeEchantillons(entreeGauche != nullptr ? const_cast<float*>(entreeGauche + debut) : nullptr,
                                         entreeDroite != nullptr ? const_cast<float*>(entreeDroite + debut) : nullptr,
                                         taille);
-        long fait = 0;
-        for (;;)
-        {
-            // Events at offsets inside this host buffer whose time has come;
-            // one at the buffer's end belongs to the next buffer.
-            Distribue(position_ + std::min(fait, taille - 1));
-            long count = taille - fait;
-            long encore = 0;
-            moteur_->SortieEchantillons(gauche + debut + fait, droite + debut + fait, &count, &encore);
-            if (count == 0)
-                break;
-            fait += count;
-        }
+        RendTamponHote(*moteur_, gauche + debut, droite + debut, taille, false, position_,
+                       [this](long jusqua) { Distribue(jusqua); });
         position_ += taille;
     }
 }

@@ -7,9 +7,10 @@
 
 // Offline driver of the voice engine, for tests, benchmarks and the renderer
 // (not part of the plug-in). It owns an engine and plays timed notes through
-// the loop the plug-in's audio callback runs: per host buffer, push the host
-// input, then pull output until a call delivers nothing, dispatching the
-// notes whose sample offset has been reached before each call.
+// the loop the plug-in's audio callback runs (RendTamponHote): per host
+// buffer, push the host input, then pull output until a call delivers
+// nothing, dispatching before each pull the notes due by the start of the
+// engine's next block.
 class PiloteMoteur
 {
 public:

@@ -1,0 +1,48 @@
+#pragma once
+#include "MidiNRPNHandler.h"
+#include "MidiNRPNListener.h"
+#include "VstInstPresetInterface.h"
+
+// The common base of an instrument plug-in: joins the instance to the
+// process-wide services (started by the first live instance, stopped by the
+// last), owns the instance's MIDI front (the RPN/NRPN parser, which reports
+// to the instance), and declares what the common library needs of the
+// plug-in.
+class VstInstInterface : public VstInstPresetInterface, public MidiNRPNListener
+{
+public:
+    VstInstInterface();
+    virtual ~VstInstInterface();
+    VstInstInterface(const VstInstInterface&) = delete;
+    VstInstInterface& operator=(const VstInstInterface&) = delete;
+
+    virtual void setParameter(int index, float value) = 0;
+    virtual void setParameterAutomated(int index, float value) = 0;
+    virtual float getParameter(int index) = 0;
+    // Integer forms; this product ignores them.
+    virtual void setIntParameter(int, int) {}
+    virtual int getIntParameter(int) { return 0; }
+    // A note at once; velocity 0 is a note off.
+    virtual void TraitEvenement(int note, int velocity, int channel) = 0;
+    virtual const char* ParamToValue(int index) = 0;
+    virtual const char* ParamName(int index) = 0;
+    virtual bool TestParametreMidi(int index) = 0;
+    virtual int GetEtatLed(int) { return 0; }
+    virtual bool beginEdit(int index) = 0;
+    virtual bool endEdit(int index) = 0;
+    virtual bool sizeWindow(int width, int height) = 0;
+    virtual bool getVendorString(char* text) = 0;
+    virtual bool getHostVendorString(char* text) = 0;
+    virtual int adaptCurrentProgram() { return 0; }
+
+    MidiNRPNHandler& GestionNrpn() { return nrpn_; }
+
+    // Live instances in the process, and how many times the shared services
+    // were started and stopped since the process began.
+    static int NbrInstances();
+    static int NbrDemarragesServices();
+    static int NbrArretsServices();
+
+private:
+    MidiNRPNHandler nrpn_;
+};

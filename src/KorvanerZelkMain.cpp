@@ -1,0 +1,292 @@
+// Factory and construction of CKorvaner, its fixed identity, pins, chunk and
+// program names, and the small host-facing answers.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "KorvanerZelk.h"
+#include "ParamDefaults.h"
+#include "ParamIndexMap.h"
+#include "PriseMoteur.h"
+#include "TableJacks.h"
+
+namespace
+{
+constexpr char kNomProduit[] = "Korvane2";
+constexpr char kNomVendeur[] = "Tobrisk";
+constexpr VstInt32 kVersionVendeur = 2000;
+constexpr char kFormatPin[] = "Vstx %1d";
+constexpr float kVu = 0.5f;
+// Indices whose edit gestures reach the host: the MIDI-learnable ones; the
+// editor-only control tags above them stay inside the plug-in.
+constexpr int kNbrGestesHote = CKorvaner::kNbrParametresMidi;
+// What the plug-in tells a host it can do.
+constexpr const char* kCapacites[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo"};
+constexpr int kPlageBendDemiTons = 48; // parameter 344 holds semitones / 48
+constexpr int kIndexPlageBend = 344;
+
+// Copies up to taille - 1 characters and always terminates.
+void Copie(char* destination, const char* source, size_t taille)
+{
+    size_t i = 0;
+    for (; i + 1 < taille && source[i] != 0; ++i)
+        destination[i] = source[i];
+    destination[i] = 0;
+}
+} // namespace
+
+const IdentiteGreffon kIdentiteInstrument{"Korvane2", vst::CodeQuatre(0, 'K', '2', 'O'), true};
+const IdentiteGreffon kIdentiteEffet{"Korvane2 Efx", vst::CodeQuatre(0, 'K', '2', 'E'), false};
+
+AudioEffect* CKorvaner::CreeInstance(audioMasterCallback host, const IdentiteGreffon& identite)
+{
+    // The version query comes before any instance exists: the effect is null.
+    if (host && host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
+        return nullptr;
+    // Whatever construction throws stays on this side of the C entry: a
+    // host has no way to catch a C++ exception.
+    try
+    {
+        return new CKorvaner(host, identite);
+    }
+    catch (...)
+    {
+        return nullptr;
+    }
+}
+
+// Value-initialised record: zeroed, so the spare slots nothing writes (572,
+// 582, 701) and the name fields never carry leftover heap bytes into a chunk.
+CKorvaner::CKorvaner(audioMasterCallback host, const IdentiteGreffon& identite,
+                     std::unique_ptr<MoteurZelk> moteurPropre, MoteurKorvaner* moteur)
+    : AudioEffectX(host, kNbrProgrammes, kNbrParametresHote), programme_(new ParamProgramme()),
+      moteurPropre_(std::move(moteurPropre)), moteur_(moteurPropre_ ? moteurPropre_.get() : moteur),
+      identite_(identite), copieChunk_(new ParamProgramme())
+{
+    for (auto& m : miroir_)
+        m.store(0.0f, std::memory_order_relaxed);
+    commande_.libre = -1; // a word the engine never reads; the road always leaves -1 in it
+    setEditor(std::make_unique<ZelkEditor>(this));
+    if (host)
+        DeclareAuHote();
+    initProcess();
+    programme_->canalMidi = 0.0f;
+    // A road over an outside engine seam (tests, benchmarks) starts from the
+    // zeroed record; a plug-in starts from the first preset.
+    if (moteurPropre_)
+        ChargePremierPreset();
+    // Last: from here on a MIDI program change may ask for a load.
+    chargeur_ = std::make_unique<ChargeurPresets>([this] { ChargeDemande(); });
+}
+
+CKorvaner::CKorvaner(audioMasterCallback host, const IdentiteGreffon& identite)
+    : CKorvaner(host, identite, std::make_unique<MoteurZelk>(), nullptr)
+{
+}
+
+CKorvaner::CKorvaner() : CKorvaner(nullptr, kIdentiteInstrument) {}
+
+CKorvaner::CKorvaner(MoteurKorvaner& moteur, audioMasterCallback host)
+    : CKorvaner(host, kIdentiteInstrument, nullptr, &moteur)
+{
+}
+
+CKorvaner::~CKorvaner()
+{
+    // The loader may be about to load into this instance: it goes first.
+    chargeur_.reset();
+    if (moteurPropre_ && moteurInitialise_)
+        moteurPropre_->Zelk().Fin();
+}
+
+void CKorvaner::DeclareAuHote()
+{
+    setNumInputs(kNbrEntreesAudio);
+    setNumOutputs(kNbrSortiesAudio);
+    canProcessReplacing(true);
+    hasVu(false);
+    hasClip(false);
+    canMono(true);
+    programsAreChunks(true);
+    isSynth(identite_.synthetiseur);
+    setUniqueID(identite_.idUnique);
+}
+
+// The first preset of the first sub-bank of the first bank; a chunk from the
+// host replaces it later.
+void CKorvaner::ChargePremierPreset()
+{
+    indiceFichier_ = indiceBanque_ = indiceInstrument_ = 0;
+    for (int index = kIndexSelecteurBanque; index <= kIndexSelecteurPreset; ++index)
+        programme_->valeurs[SlotParametre(index)] = 0.0f;
+    programmeCourant_ = 0;
+    demandeChargement_ = 0;
+    RafraichitListes();
+    ChargePreset();
+}
+
+bool CKorvaner::getEffectName(char* text)
+{
+    Copie(text, identite_.nomEffet, vst::kLongueurNomEffet);
+    return true;
+}
+
+bool CKorvaner::getProductString(char* text)
+{
+    Copie(text, kNomProduit, vst::kLongueurProduit);
+    return true;
+}
+
+bool CKorvaner::getVendorString(char* text)
+{
+    Copie(text, kNomVendeur, vst::kLongueurVendeur);
+    return true;
+}
+
+VstInt32 CKorvaner::getVendorVersion()
+{
+    return kVersionVendeur;
+}
+
+bool CKorvaner::getOutputProperties(VstInt32 index, VstPinProperties* properties)
+{
+    if (index < 0 || index >= kNbrSortiesAudio)
+        return false;
+    std::snprintf(properties->label, sizeof properties->label, kFormatPin, static_cast<int>(index + 1));
+    properties->flags = vst::kPinIsActive | vst::kPinIsStereo;
+    return true;
+}
+
+bool CKorvaner::getInputProperties(VstInt32 index, VstPinProperties* properties)
+{
+    return getOutputProperties(index, properties);
+}
+
+VstInt32 CKorvaner::canDo(char* text)
+{
+    for (const char* c : kCapacites)
+        if (std::strcmp(text, c) == 0)
+            return 1;
+    return 0;
+}
+
+float CKorvaner::getVu()
+{
+    return kVu;
+}
+
+bool CKorvaner::getProgramNameIndexed(VstInt32, VstInt32 index, char* text)
+{
+    if (index != 0)
+        return false;
+    getProgramName(text);
+    return true;
+}
+
+void CKorvaner::setProgramName(char* name)
+{
+    std::lock_guard<std::recursive_mutex> verrou(entete_);
+    Copie(programme_->nomProgramme, name, sizeof programme_->nomProgramme);
+}
+
+void CKorvaner::getProgramName(char* name)
+{
+    std::lock_guard<std::recursive_mutex> verrou(entete_);
+    Copie(name, programme_->nomProgramme, vst::kLongueurNomProgramme);
+}
+
+VstInt32 CKorvaner::getChunk(void** data, bool)
+{
+    if (Direct() || !audioActif_.load(std::memory_order_acquire))
+    {
+        PriseMoteur prise(*this);
+        if (prise.Ok())
+            PublieMiroir();
+    }
+    std::lock_guard<std::recursive_mutex> verrou(entete_);
+    ParamProgramme& c = *copieChunk_;
+    std::memcpy(&c, programme_.get(), sizeof c);
+    for (int slot = 0; slot < kNbrSlots; ++slot)
+        c.valeurs[slot] = miroir_[static_cast<size_t>(slot)].load(std::memory_order_relaxed);
+    // What the host set a moment ago belongs in the chunk it asks for now.
+    for (int index = 0; index < kNbrParametres; ++index)
+    {
+        float v = 0.0f;
+        if (attentes_.Lit(index, &v))
+            c.valeurs[SlotParametre(index)] = v;
+    }
+    *data = &c;
+    return kTailleParamProgramme;
+}
+
+VstInt32 CKorvaner::setChunk(void* data, VstInt32 byteSize, bool)
+{
+    if (!data || byteSize <= 0)
+        return 0;
+    PriseMoteur prise(*this);
+    if (!prise.Ok())
+        return 0;
+    std::lock_guard<std::recursive_mutex> verrou(entete_);
+    if (moteur_)
+        moteur_->PanicReStart();
+    KorvanerDefaut();
+    std::memcpy(programme_.get(), data, std::min<size_t>(static_cast<size_t>(byteSize), kTailleParamProgramme));
+    // A stored path or name may lack its terminator.
+    programme_->cheminPreset[kTailleCheminPreset - 1] = 0;
+    programme_->nomProgramme[kTailleNomProgramme - 1] = 0;
+    setProgram(0);
+    const float f = programme_->canalMidi;
+    // NaN and values outside 0..16 restore as all channels.
+    const long canal = (f >= 0.0f && f < 17.0f) ? static_cast<long>(f) : 0;
+    canalMidi_.store(canal, std::memory_order_relaxed);
+    programme_->canalMidi = static_cast<float>(canal);
+    if (editeur_)
+        editeur_->MidiChannelChanged(canal);
+    return 0;
+}
+
+bool CKorvaner::beginEdit(int index)
+{
+    return index >= 0 && index < kNbrGestesHote && AudioEffectX::beginEdit(index);
+}
+
+bool CKorvaner::endEdit(int index)
+{
+    return index >= 0 && index < kNbrGestesHote && AudioEffectX::endEdit(index);
+}
+
+bool CKorvaner::sizeWindow(int width, int height)
+{
+    return AudioEffectX::sizeWindow(width, height);
+}
+
+bool CKorvaner::getHostVendorString(char* text)
+{
+    return AudioEffectX::getHostVendorString(text);
+}
+
+void CKorvaner::receivedNRPN(int number, int value)
+{
+    ProgrammationControler(number + kNbrControleursMidi, value);
+}
+
+void CKorvaner::receivedPitchBendRange(int semitones)
+{
+    setParameter(kIndexPlageBend, semitones > kPlageBendDemiTons ? 1.0f
+                                                                  : static_cast<float>(semitones) / kPlageBendDemiTons);
+}
+
+// The engine's idle routine does nothing; the editor's polls read what the
+// audio thread published, so nothing here touches the engine.
+void CKorvaner::IdleFunction() {}
+
+long CKorvaner::GetNbrSorties()
+{
+    return kNbrJacksSortie;
+}
+
+long CKorvaner::GetNbrEntrees()
+{
+    return kNbrJacksEntree;
+}

@@ -1,0 +1,166 @@
+// Both plug-in builds, loaded from their shared objects through the entry
+// point, as a host loads them, and driven through the AEffect record only.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "HoteVst.h"
+
+namespace
+{
+struct Build
+{
+    const char* chemin;
+    const char* nom;
+    VstInt32 id;
+    bool synthe;
+};
+const Build kBuilds[] = {{KORVANE2_SO, "Korvane2", 0x004B324F, true}, {KORVANE2_EFX_SO, "Korvane2 Efx", 0x004B3245, false}};
+
+// One cable and the amplifier's level: the default patch has no cable.
+void Sonne(AEffect* e)
+{
+    e->setParameter(e, 660, 0.0f);
+    e->setParameter(e, 699, 77.0f);
+    e->setParameter(e, 6, 0.8f);
+}
+
+std::vector<HoteVst::Evenement> Phrase()
+{
+    std::vector<HoteVst::Evenement> ev;
+    const long positions[] = {0, 45, 131, 1000, 3001, 5003, 7777, 9000};
+    unsigned char touche = 55;
+    for (long p : positions)
+    {
+        ev.push_back({p, {0x90, touche, 100}});
+        ev.push_back({p + 4000, {0x80, touche, 0}});
+        touche = static_cast<unsigned char>(touche + 4);
+    }
+    std::stable_sort(ev.begin(), ev.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+    return ev;
+}
+
+std::vector<float> Rendu(const char* chemin, long tampon, long n, std::vector<uint8_t>* chunk = nullptr,
+                         const std::vector<uint8_t>* restaure = nullptr)
+{
+    HoteVst h;
+    EXPECT_TRUE(h.Charge(chemin)) << h.Erreur();
+    h.Demarre(44100.0f, static_cast<int>(tampon));
+    if (restaure)
+        h.RestaureChunk(*restaure);
+    else
+        Sonne(h.Effet());
+    std::vector<float> g, d;
+    h.Rend(Phrase(), g, d, n, tampon);
+    if (chunk)
+        *chunk = h.Chunk();
+    g.insert(g.end(), d.begin(), d.end());
+    return g;
+}
+
+float Crete(const std::vector<float>& x)
+{
+    float c = 0.0f;
+    for (float v : x)
+        c = std::max(c, std::fabs(v));
+    return c;
+}
+} // namespace
+
+TEST(GreffonVst, IdentityFlagsAndPinsOfBothBuilds)
+{
+    for (const Build& b : kBuilds)
+    {
+        SCOPED_TRACE(b.nom);
+        HoteVst h;
+        ASSERT_TRUE(h.Charge(b.chemin)) << h.Erreur();
+        AEffect* e = h.Effet();
+        EXPECT_EQ(h.Texte(effGetEffectName), b.nom);
+        EXPECT_EQ(h.Texte(effGetProductString), "Korvane2");
+        EXPECT_EQ(h.Texte(effGetVendorString), "Tobrisk");
+        EXPECT_EQ(e->uniqueID, b.id);
+        EXPECT_EQ(e->numParams, 344);
+        EXPECT_EQ(e->numPrograms, 1);
+        EXPECT_EQ(e->numInputs, 2);
+        EXPECT_EQ(e->numOutputs, 2);
+        EXPECT_TRUE(e->flags & effFlagsCanReplacing);
+        EXPECT_TRUE(e->flags & effFlagsProgramChunks);
+        EXPECT_TRUE(e->flags & (1 << 3)) << "mono-capable";
+        EXPECT_FALSE(e->flags & effFlagsHasEditor) << "the editor shows nothing yet";
+        EXPECT_EQ((e->flags & effFlagsIsSynth) != 0, b.synthe);
+        EXPECT_EQ(h.Dispatch(effGetPlugCategory), b.synthe ? 2 : 0);
+        for (int pin = 0; pin < 2; ++pin)
+        {
+            VstPinProperties p{};
+            ASSERT_EQ(h.Dispatch(effGetOutputProperties, pin, 0, &p), 1);
+            EXPECT_EQ(std::string(p.label), "Vstx " + std::to_string(pin + 1));
+            EXPECT_EQ(p.flags, 3);
+        }
+        VstPinProperties p{};
+        std::strcpy(p.label, "untouched");
+        EXPECT_EQ(h.Dispatch(effGetOutputProperties, 2, 0, &p), 0);
+        EXPECT_STREQ(p.label, "untouched");
+    }
+}
+
+TEST(GreffonVst, HostCallbackDecidesWhetherAnInstanceIsMade)
+{
+    for (const Build& b : kBuilds)
+    {
+        SCOPED_TRACE(b.nom);
+        HoteVst refuse;
+        refuse.versionHote = 0;
+        EXPECT_FALSE(refuse.Charge(b.chemin));
+
+        HoteVst sansRappel;
+        sansRappel.sansRappel = true;
+        ASSERT_TRUE(sansRappel.Charge(b.chemin)) << sansRappel.Erreur();
+        EXPECT_EQ(sansRappel.Effet()->flags, 0);
+        EXPECT_EQ(sansRappel.Effet()->uniqueID, 0);
+        // Everything else works: it plays.
+        sansRappel.Demarre(44100.0f, 256);
+        Sonne(sansRappel.Effet());
+        std::vector<float> g, d;
+        sansRappel.Rend(Phrase(), g, d, 8192, 256);
+        EXPECT_GT(Crete(g), 0.01f);
+    }
+}
+
+// A restored chunk is the same record, and the same record sounds the same
+// in either build. (The instance that was set by hand sounds alike but not
+// bit for bit: its values reached the engine at another moment.)
+TEST(GreffonVst, PlaysAndItsChunkRestoresTheSameSoundInTheOtherBuild)
+{
+    std::vector<uint8_t> chunk, chunkInstrument, chunkEffet;
+    const std::vector<float> original = Rendu(KORVANE2_SO, 256, 16384, &chunk);
+    ASSERT_GT(Crete(original), 0.01f);
+    ASSERT_EQ(chunk.size(), 3392u);
+    const std::vector<float> instrument = Rendu(KORVANE2_SO, 256, 16384, &chunkInstrument, &chunk);
+    const std::vector<float> effet = Rendu(KORVANE2_EFX_SO, 256, 16384, &chunkEffet, &chunk);
+    EXPECT_EQ(chunkInstrument, chunk);
+    EXPECT_EQ(chunkEffet, chunk);
+    EXPECT_EQ(std::memcmp(instrument.data(), effet.data(), effet.size() * sizeof(float)), 0);
+    auto rms = [](const std::vector<float>& x) {
+        double e = 0.0;
+        for (float v : x)
+            e += static_cast<double>(v) * v;
+        return std::sqrt(e / static_cast<double>(x.size()));
+    };
+    EXPECT_NEAR(rms(instrument), rms(original), 0.1 * rms(original));
+}
+
+TEST(GreffonVst, RenderIsBitIdenticalAtEveryHostBufferSize)
+{
+    const long n = 12000;
+    const std::vector<float> reference = Rendu(KORVANE2_SO, 1, n);
+    ASSERT_GT(Crete(reference), 0.01f);
+    for (long tampon : {7L, 32L, 44L, 64L, 100L, 300L, 4096L})
+    {
+        const std::vector<float> r = Rendu(KORVANE2_SO, tampon, n);
+        EXPECT_EQ(std::memcmp(r.data(), reference.data(), r.size() * sizeof(float)), 0) << "buffer " << tampon;
+    }
+}

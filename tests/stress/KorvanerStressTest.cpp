@@ -1,0 +1,190 @@
+// Every place where the host's threads meet the plug-in, at once: one thread
+// renders with MIDI, one automates parameters and cables, one changes the
+// sample rate and block size, one loads chunks and presets, one idles the
+// editor and polls. Run under ThreadSanitizer (tools/stress.sh) and under
+// AddressSanitizer with the suite. Bounded in time.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "KorvanerZelk.h"
+#include "ParamIndexMap.h"
+
+namespace
+{
+using Horloge = std::chrono::steady_clock;
+constexpr auto kDuree = std::chrono::milliseconds(1500);
+constexpr int kTamponMax = 512;
+
+struct Banc
+{
+    CKorvaner k;
+    std::atomic<bool> fin{false};
+    std::atomic<long> rappels{0};   // audio callbacks completed
+    std::atomic<long> nonFinis{0};  // NaN or infinite output samples
+    std::atomic<bool> finAudio{false};
+    std::atomic<bool> programmes{true}; // the audio thread's MIDI may change programs
+
+    Banc()
+    {
+        k.resume();
+        // One cable and the amplifier's level, so the default patch sounds.
+        k.setParameter(660, 0.0f);
+        k.setParameter(699, 77.0f);
+        k.setParameter(6, 0.8f);
+    }
+
+    void Audio(unsigned graine)
+    {
+        std::mt19937 r(graine);
+        std::vector<float> g(kTamponMax), d(kTamponMax);
+        std::vector<VstMidiEvent> midi(4);
+        std::vector<char> liste(sizeof(VstEvents) + 4 * sizeof(VstEvent*));
+        auto* ve = reinterpret_cast<VstEvents*>(liste.data());
+        while (!finAudio.load(std::memory_order_acquire))
+        {
+            const int n = 1 + static_cast<int>(r() % kTamponMax);
+            ve->numEvents = static_cast<int>(r() % 4);
+            for (int i = 0; i < ve->numEvents; ++i)
+            {
+                VstMidiEvent& m = midi[static_cast<size_t>(i)];
+                m = VstMidiEvent{};
+                m.type = kVstMidiType;
+                m.byteSize = sizeof m;
+                m.deltaFrames = static_cast<int>(r() % static_cast<unsigned>(n));
+                const unsigned choix = r() % (programmes.load(std::memory_order_relaxed) ? 100 : 98);
+                // Mostly notes; now and then a controller, a bend or a program change.
+                m.midiData[0] = choix < 80 ? (r() % 2 ? 0x90 : 0x80) : choix < 90 ? 0xB0 : choix < 98 ? 0xE0 : 0xC0;
+                m.midiData[1] = static_cast<unsigned char>(choix < 80 ? 36 + r() % 48 : r() % 128);
+                m.midiData[2] = static_cast<unsigned char>(r() % 128);
+                ve->events[i] = reinterpret_cast<VstEvent*>(&m);
+            }
+            k.processEvents(ve);
+            float* sorties[2] = {g.data(), d.data()};
+            k.processReplacing(nullptr, sorties, n);
+            for (int i = 0; i < n; ++i)
+                if (!std::isfinite(g[static_cast<size_t>(i)]) || !std::isfinite(d[static_cast<size_t>(i)]))
+                    nonFinis.fetch_add(1, std::memory_order_relaxed);
+            rappels.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    void Automatisation(unsigned graine)
+    {
+        std::mt19937 r(graine);
+        while (!fin.load(std::memory_order_acquire))
+        {
+            if (r() % 4 == 0)
+            {
+                // A cable: a connection index and an output jack, or unplugged.
+                const int index = 573 + static_cast<int>(r() % 125);
+                k.setParameter(index, static_cast<float>(static_cast<int>(r() % 160) - 1));
+            }
+            else
+                k.setParameter(static_cast<int>(r() % kNbrParametresHote), static_cast<float>(r() % 1001) / 1000.0f);
+        }
+    }
+
+    void Frequence(unsigned graine)
+    {
+        std::mt19937 r(graine);
+        const float frequences[] = {22050.0f, 44100.0f, 48000.0f, 96000.0f};
+        while (!fin.load(std::memory_order_acquire))
+        {
+            k.setSampleRate(frequences[r() % 4]);
+            k.setBlockSize(static_cast<VstInt32>(32 + r() % 1024));
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+    }
+
+    void Chargements(unsigned graine)
+    {
+        std::mt19937 r(graine);
+        void* donnees = nullptr;
+        const VstInt32 taille = k.getChunk(&donnees, false);
+        std::vector<char> chunk(static_cast<const char*>(donnees), static_cast<const char*>(donnees) + taille);
+        while (!fin.load(std::memory_order_acquire))
+        {
+            if (r() % 2)
+                k.setChunk(chunk.data(), static_cast<VstInt32>(chunk.size()), false);
+            else
+            {
+                k.setParameter(698, static_cast<float>(r() % 4) / 4.0f);
+                k.ChargePreset();
+            }
+            k.getChunk(&donnees, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+    }
+
+    void Editeur(unsigned graine)
+    {
+        std::mt19937 r(graine);
+        long somme = 0;
+        while (!fin.load(std::memory_order_acquire))
+        {
+            k.getEditor()->idle();
+            somme += k.GetEtatEntreeLeft() + k.GetEtatEntreeRight() + k.GetPulseLfo(0) + k.GetPulseSequencer() +
+                     k.GetPulseSuiveur(static_cast<long>(r() % 4)) + k.GetEtatSeq() +
+                     k.GetEtatNote(static_cast<long>(r() % 32)) + k.GetEtatMidi();
+            somme += static_cast<long>(k.getParameter(static_cast<int>(r() % kNbrParametres)));
+            somme += static_cast<long>(std::strlen(k.ParamToValue(static_cast<int>(r() % kNbrParametresHote))));
+            // Notes from the on-screen keyboard.
+            const int touche = 48 + static_cast<int>(r() % 24);
+            k.TraitEvenement(touche, r() % 2 ? 90 : 0, 0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_GE(somme, 0);
+    }
+
+    void AttendRappels(long n)
+    {
+        const long cible = rappels.load(std::memory_order_acquire) + n;
+        while (rappels.load(std::memory_order_acquire) < cible)
+            std::this_thread::yield();
+    }
+};
+} // namespace
+
+TEST(KorvanerStress, HostThreadsMeetThePlugInSafely)
+{
+    Banc b;
+    std::vector<std::thread> fils;
+    fils.emplace_back([&b] { b.Audio(1); });
+    fils.emplace_back([&b] { b.Automatisation(2); });
+    fils.emplace_back([&b] { b.Frequence(3); });
+    fils.emplace_back([&b] { b.Chargements(4); });
+    fils.emplace_back([&b] { b.Editeur(5); });
+    std::this_thread::sleep_for(kDuree);
+
+    // Then, with only the audio running (and no program changes, whose loads
+    // keep the callbacks silent), every automated value reaches the record,
+    // and with it the engine, within two callbacks.
+    b.fin.store(true, std::memory_order_release);
+    for (size_t i = 1; i < fils.size(); ++i)
+        fils[i].join();
+    b.programmes.store(false, std::memory_order_release);
+    while (b.k.ChargementEnCours())
+        std::this_thread::yield();
+    b.AttendRappels(2);
+    std::mt19937 r(7);
+    for (int essai = 0; essai < 50; ++essai)
+    {
+        const int index = static_cast<int>(r() % kNbrParametresHote);
+        const float valeur = static_cast<float>(r() % 1001) / 1000.0f;
+        b.k.setParameter(index, valeur);
+        b.AttendRappels(2);
+        ASSERT_TRUE(b.k.AttentesAppliquees()) << "index " << index;
+        ASSERT_EQ(b.k.getParameter(index), valeur) << "index " << index;
+    }
+    b.finAudio.store(true, std::memory_order_release);
+    fils[0].join();
+    EXPECT_GT(b.rappels.load(), 100);
+    EXPECT_EQ(b.nonFinis.load(), 0);
+}
