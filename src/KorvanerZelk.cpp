@@ -9,6 +9,7 @@
 #include "ParamNames.h"
 #include "ParamTexts.h"
 #include "PriseMoteur.h"
+#include "ValeurAdmise.h"
 
 namespace
 {
@@ -212,11 +213,16 @@ void CKorvaner::RouteParametre(int index, float value)
     if (static_cast<uint32_t>(index) <= static_cast<uint32_t>(kDernierIndexRoute))
     {
         const int slot = SlotParametre(index);
+        float stockee = value;
         if (slot >= 0)
-            programme_->valeurs[slot] = value;
+        {
+            if (EstNormalisee(index))
+                stockee = ValeurAdmise(index, value, programme_->valeurs[slot]);
+            programme_->valeurs[slot] = stockee;
+        }
         const Aiguillage& a = sAiguillage[static_cast<size_t>(index)];
         if (a.action)
-            (this->*a.action)(index, value, a.n);
+            (this->*a.action)(index, stockee, a.n);
     }
 }
 

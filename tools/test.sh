@@ -17,3 +17,5 @@ fi
 cmake -S . -B "$build" -G Ninja "${options[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The sanitized run also runs the updater's thread stress tests under ThreadSanitizer.
+if [ "$sanitize" = ON ]; then bash tools/tsan.sh; fi

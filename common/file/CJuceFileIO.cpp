@@ -1,6 +1,5 @@
 #include "CJuceFileIO.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 #include "DataRoot.h"
 #include "FileDialogProvider.h"
 #include "PluginSpecific.h"
+#include "TexteNombre.h"
 
 namespace
 {
@@ -29,14 +29,7 @@ juce::String Utf8(const char* text)
 // decimal comma must not change how preset files read.
 float ParseFloat(const char* token)
 {
-    const char* first = token;
-    if (*first == '+')
-        ++first;
-    float value = 0.0f;
-    const char* last = first + std::strlen(first);
-    if (std::from_chars(first, last, value).ec != std::errc())
-        return 0.0f;
-    return value;
+    return TexteNombre::EnFloat(TexteNombre::Decimal(token));
 }
 } // namespace
 
@@ -433,8 +426,8 @@ int CJuceFileIO::ListEntries(const char* relativeFolder, int kinds, int maximum,
         {
             // Names of 256 bytes and more do not exist on this platform
             // (255 is the limit); the copy stays bounded all the same.
-            const char* name = entry.getFile().getFileName().toRawUTF8();
-            std::strncpy(names[count], name, kListNameSize);
+            const juce::String name = entry.getFile().getFileName();
+            std::strncpy(names[count], name.toRawUTF8(), kListNameSize);
             names[count][kListNameSize - 1] = '\0';
         }
         ++count;

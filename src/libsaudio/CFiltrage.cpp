@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "NonFini.h"
 #include "TablesPartagees.h"
 
 namespace
@@ -187,15 +188,7 @@ long CFiltrage::Init(ParamFiltrage* record, long, long sampleRate)
     cs_ = static_cast<float>(1.0 - std::exp(-1.0 / (0.5 * echParMs_)));
 
     for (EtatVoie& vo : voies_)
-    {
-        vo = EtatVoie{};
-        vo.type = vo.typeRendu = kTypePasseBas;
-        vo.famille = vo.familleRendue = kFamilleBiquad;
-        vo.etat = vo.rendu = kEtatVoieRepos;
-        vo.consigne = vo.lissee = 20000.0f;
-        vo.resonance = 1.0f;
-        vo.coef[0] = vo.cible[0] = 1.0;
-    }
+        VoieAuRepos(vo);
     toutesVoies_ = false;
     blocLent_ = true;
     derive_ = kDeriveInit;
@@ -220,6 +213,48 @@ void CFiltrage::Fin()
     std::vector<float>().swap(propre10_);
     std::vector<float>().swap(propreTangente_);
     std::vector<float>().swap(propreSinus_);
+}
+
+void CFiltrage::VoieAuRepos(EtatVoie& vo)
+{
+    vo = EtatVoie{};
+    vo.type = vo.typeRendu = kTypePasseBas;
+    vo.famille = vo.familleRendue = kFamilleBiquad;
+    vo.etat = vo.rendu = kEtatVoieRepos;
+    vo.consigne = vo.lissee = 20000.0f;
+    vo.resonance = 1.0f;
+    vo.coef[0] = vo.cible[0] = 1.0;
+}
+
+bool CFiltrage::EtatNonFini(const EtatVoie& vo)
+{
+    // A sum in double precision of finite floats stays finite.
+    double somme = static_cast<double>(vo.consigne) + vo.lissee + vo.resonance + vo.gain + vo.x1 + vo.x2 + vo.y1 +
+                   vo.y2 + vo.f1 + vo.f2 + vo.p + vo.g + vo.q + vo.fz + vo.r + vo.t + vo.xp + vo.decU1 + vo.decU2 +
+                   vo.decY1 + vo.decY2;
+    for (int i = 0; i < 5; ++i)
+        somme += vo.coef[i] + vo.cible[i];
+    for (int i = 0; i < 4; ++i)
+        somme += static_cast<double>(vo.s[i]) + vo.entreePrec[i] + vo.hpEntree[i] + vo.hpSortie[i] + vo.pb[i];
+    return !std::isfinite(somme);
+}
+
+void CFiltrage::RepareNonFinis()
+{
+    if (historique_.empty())
+        return;
+    for (long v = 0; v < kNbrVoiesMax; ++v)
+    {
+        float* h = historique_.data() + v * longueurHistorique_;
+        if (!EtatNonFini(voies_[v]) && !ContientNonFini(h, longueurHistorique_))
+            continue;
+        // Back to the state Init leaves; the next voice pass brings the
+        // voice's settings again.
+        const long etat = voies_[v].etat;
+        VoieAuRepos(voies_[v]);
+        voies_[v].etat = etat;
+        std::fill(h, h + longueurHistorique_, 0.0f);
+    }
 }
 
 void CFiltrage::ChgtFreq(float sampleRate)

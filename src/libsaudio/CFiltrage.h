@@ -61,6 +61,8 @@ public:
     long OnOff() const { return sorties_.OnOff() ? 1 : 0; }
     void Filtrage();
     void ReStart() {}
+    // Returns to rest the states that went NaN or infinite; finite ones stay.
+    void RepareNonFinis();
 
     BufferAudio* GetAdrOutput(long voie);
     void LibereAdrOutput(long voie);
@@ -125,6 +127,9 @@ private:
         float hpSortie[4] = {};
         float pb[4] = {};
     };
+
+    static void VoieAuRepos(EtatVoie& vo);
+    static bool EtatNonFini(const EtatVoie& vo);
 
     struct Tables
     {

@@ -390,6 +390,9 @@ private:
     void ChangeRangeeAccord(long& rangee, long nouvelle);
     void EtaleVoies(float accordage);
     void CalculeCoefficientsLissage();
+    // Restart step (CModZelkFiles.cpp): the states of the audio path and the
+    // engine's smoothed states that went non-finite start again from rest.
+    void RepareNonFinis();
     // Who hears a voice's state: every per-voice module (the rate change), or
     // the modules running this block (the voice pass).
     enum class PorteeEtat

@@ -1,7 +1,11 @@
 // The engine's command dispatcher: one code, the record fields it names, and
 // the module record and module command (or engine state) they reach.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
+#include <limits>
 
 #include "CModZelk.h"
 #include "CodesZelk.h"
@@ -15,6 +19,114 @@ constexpr float kFacteursGamme[6] = {1.0f / 1024.0f, 0.25f, 0.5f, 1.0f, 2.0f, 4.
 // Drift given to the oscillators and filters by kDerive.
 constexpr float kLissageDerive = 2.0e-6f;
 constexpr float kEchelleDerive = 10.0f;
+
+using Champ = float ParamModZelk::*;
+using P = ParamModZelk;
+
+// The float fields each command reads, by family of consecutive codes, and
+// those of them that are levels in dB, where minus infinity is silence (an
+// exact gain of 0). The knobs the engine bounds itself (pulse width,
+// transposition and semitone knobs, bend range) are left out: they land on
+// their ends as they always did. Codes not listed read no float.
+struct FlottantsLus
+{
+    long premier, dernier;
+    Champ finis[9];
+    Champ decibels[6];
+};
+
+constexpr FlottantsLus kFlottantsLus[] = {
+    {CodeZelk::kAdsr1, CodeZelk::kAdsr2,
+     {&P::tempsAttaque, &P::tempsSlop, &P::tempsDecay, &P::tempsRelease, &P::niveauSlop, &P::niveauSustain}, {}},
+    {CodeZelk::kAdsr3, CodeZelk::kAdsr8,
+     {&P::tempsAttaque, &P::tempsSlop, &P::tempsDecay, &P::tempsRelease, &P::niveauSlop, &P::niveauSustain, &P::seuil,
+      &P::reserveAdsr},
+     {}},
+    {CodeZelk::kOscillateur, CodeZelk::kOscillateur, {&P::accordage}, {}},
+    {CodeZelk::kFiltre1, CodeZelk::kFiltre4, {&P::resonance, &P::frequenceHz, &P::valeurNormee, &P::gainDb}, {}},
+    {CodeZelk::kNiveauMixe, CodeZelk::kNiveauMixe, {}, {&P::niveau}},
+    {CodeZelk::kModulationMixe, CodeZelk::kModulationMixe, {&P::niveau}, {}},
+    {CodeZelk::kFrequenceEch, CodeZelk::kFrequenceEch, {&P::freqEch}, {}},
+    {CodeZelk::kZone1, CodeZelk::kZone4, {&P::penteZone}, {}},
+    {CodeZelk::kGlissando, CodeZelk::kGlissando, {&P::tempsGlissando}, {}},
+    {CodeZelk::kPlagesBend, CodeZelk::kPlagesBend, {&P::baseBendFiltre}, {}},
+    {CodeZelk::kBend, CodeZelk::kBend, {&P::bend}, {}},
+    {CodeZelk::kMolette, CodeZelk::kMolette, {&P::molette}, {}},
+    {CodeZelk::kPads, CodeZelk::kPads, {&P::valeur1, &P::valeur2, &P::valeur3, &P::valeur4}, {}},
+    {CodeZelk::kAfterTouch, CodeZelk::kAfterTouch, {&P::pression}, {}},
+    {CodeZelk::kProfondeursFiltre1, CodeZelk::kProfondeursFmOsc,
+     {&P::valeur1, &P::valeur2, &P::valeur3, &P::valeur4, &P::valeur5}, {}},
+    {CodeZelk::kProfondeursPwmOsc, CodeZelk::kProfondeursPwmOsc, {&P::valeur1, &P::valeur2}, {}},
+    {CodeZelk::kAmVca1, CodeZelk::kAmVca2, {&P::valeur1}, {}},
+    {CodeZelk::kPanGauche, CodeZelk::kPanDroit, {&P::panBus1, &P::panBus2}, {}},
+    {CodeZelk::kBancFiltresBus1, CodeZelk::kBancFiltresBus2, {&P::gainBande, &P::qualiteBande}, {}},
+    {CodeZelk::kVolumeVca1, CodeZelk::kVolumeVca2, {}, {&P::volumeVca}},
+    {CodeZelk::kTriggDelai, CodeZelk::kTriggDelai, {&P::delaiTrigg1, &P::delaiTrigg2}, {}},
+    {CodeZelk::kNoise, CodeZelk::kNoise, {&P::coupurePasseBas, &P::coupurePasseHaut}, {}},
+    {CodeZelk::kDelaiBus1, CodeZelk::kDelaiBus1, {&P::tempsGauche, &P::tempsDroit, &P::tempo},
+     {&P::reinjectionGauche, &P::reinjectionDroite, &P::croiseeDroite, &P::croiseeGauche, &P::niveauDirect,
+      &P::niveauEffet}},
+    {CodeZelk::kDelaiBus2, CodeZelk::kDelaiBus2, {&P::tempsGauche, &P::tempsDroit, &P::tempo},
+     {&P::reinjectionGauche, &P::reinjectionDroite, &P::croiseeDroite, &P::croiseeGauche, &P::niveauDirect,
+      &P::niveauEffet}},
+    {CodeZelk::kChorusBus1, CodeZelk::kChorusBus2, {&P::effet1, &P::effet2, &P::effet3, &P::effet4, &P::effet5},
+     {&P::niveauEffet, &P::niveauDirect}},
+    {CodeZelk::kLfo1, CodeZelk::kLfo2,
+     {&P::vitesse, &P::largeurLfo, &P::retardLfo, &P::fonduLfo, &P::valeur1, &P::valeur2, &P::tempo}, {}},
+    {CodeZelk::kPasSequenceur, CodeZelk::kPasSequenceur, {&P::valeurPas1, &P::valeurPas2, &P::valeurPas3}, {}},
+    {CodeZelk::kReglagesSequenceur, CodeZelk::kReglagesSequenceur,
+     {&P::glisse1, &P::glisse2, &P::glisse3, &P::glisse4, &P::vitesse, &P::valeur1, &P::tenue, &P::tempo}, {}},
+    {CodeZelk::kSuiveur1, CodeZelk::kSuiveur4, {&P::tempsAttaque, &P::seuil}, {}},
+    {CodeZelk::kSample1, CodeZelk::kSample2, {&P::vitesse, &P::tempsGlissando, &P::valeur1}, {}},
+    {CodeZelk::kRingMod, CodeZelk::kRingMod, {&P::vitesse, &P::niveau, &P::valeur1, &P::valeur2}, {}},
+    {CodeZelk::kEtalementVoies, CodeZelk::kEtalementVoies, {&P::accordage}, {}},
+    {CodeZelk::kDerive, CodeZelk::kDerive, {&P::accordage}, {}},
+    {CodeZelk::kBandeFormant, CodeZelk::kBandeFormant,
+     {&P::frequenceHz, &P::gainDb, &P::resonance, &P::valeur1, &P::valeur2, &P::valeur3}, {}},
+    {CodeZelk::kBodshift, CodeZelk::kBodshift, {&P::vitesse, &P::niveau, &P::valeur1, &P::valeur2, &P::valeur3}, {}},
+    {CodeZelk::kPhaserBus1, CodeZelk::kPhaserBus2, {&P::resonance, &P::effet1, &P::effet2, &P::effet3, &P::effet5},
+     {&P::niveauEffet, &P::niveauDirect}},
+    {CodeZelk::kVolumeGeneral, CodeZelk::kVolumeGeneral, {&P::accordage}, {&P::niveau}},
+    {CodeZelk::kVoyelleFormant, CodeZelk::kVoyelleFormant, {&P::valeur4, &P::valeurNormee}, {}},
+};
+
+// Row of kFlottantsLus for each code, -1 for the codes that read no float.
+using IndexFlottants = std::array<signed char, CodeZelk::kDernierCode + 1>;
+constexpr IndexFlottants ConstruitIndexFlottants()
+{
+    IndexFlottants t{};
+    for (signed char& x : t)
+        x = -1;
+    for (std::size_t i = 0; i < std::size(kFlottantsLus); ++i)
+        for (long code = kFlottantsLus[i].premier; code <= kFlottantsLus[i].dernier; ++code)
+            t[static_cast<std::size_t>(code)] = static_cast<signed char>(i);
+    return t;
+}
+constexpr IndexFlottants kIndexFlottants = ConstruitIndexFlottants();
+
+// Whether the float fields that command `code` reads are usable.
+bool ValeursFinies(const ParamModZelk& r, long code)
+{
+    if (code < 0 || code > CodeZelk::kDernierCode || kIndexFlottants[static_cast<std::size_t>(code)] < 0)
+        return true;
+    const FlottantsLus& f = kFlottantsLus[kIndexFlottants[static_cast<std::size_t>(code)]];
+    for (Champ c : f.finis)
+        if (c != nullptr && !std::isfinite(r.*c))
+            return false;
+    for (Champ c : f.decibels)
+        if (c != nullptr && (std::isnan(r.*c) || r.*c == std::numeric_limits<float>::infinity()))
+            return false;
+    return true;
+}
+
+// Linear gain of a level in dB. A level so high that the gain overflows
+// keeps the previous gain: the smoothing towards an infinite target would
+// compute inf - inf and hold NaN for good.
+float GainLineaire(float db, float precedent)
+{
+    const float gain = std::pow(10.0f, 0.05f * db);
+    return std::isfinite(gain) ? gain : precedent;
+}
 
 // Index of a knob 0..1 into a table of n + 1 steps: the knob times n in
 // double precision, truncated. The caller keeps knobs in 0..1; a value
@@ -32,6 +144,10 @@ long IndexBouton(float bouton, long n)
 
 long CModZelk::Parametrage(ParamModZelk* r, long code)
 {
+    // A NaN or an infinity would settle in a module's state and break the
+    // sound until the next restart: such a command is refused whole.
+    if (!ValeursFinies(*r, code))
+        return 0;
     using namespace CodeZelk;
     switch (code)
     {
@@ -278,7 +394,7 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
 
     case kVolumeGeneral:
         accordGeneral = r->accordage;
-        volumeCible = std::pow(10.0f, 0.05f * r->niveau);
+        volumeCible = GainLineaire(r->niveau, volumeCible);
         break;
 
     case kVoyelleFormant:
@@ -613,7 +729,7 @@ void CModZelk::CommandeDelai(ParamModZelk* r, long bus)
     paramDelai.niveauEffet = r->niveauEffet;
     delais[bus].Parametrage(&paramDelai, CDelai::kCodeDelai);
     delaiBus[bus] = r->actif;
-    gainDirectDelai = std::pow(10.0f, 0.05f * r->niveauDirect);
+    gainDirectDelai = GainLineaire(r->niveauDirect, gainDirectDelai);
 }
 
 void CModZelk::CommandeChorus(ParamModZelk* r, long bus)

@@ -5,8 +5,6 @@
 
 namespace
 {
-constexpr long kPortAdsr = kPortAdsrSortie;      // envelope level
-constexpr long kPortVcaEnveloppeNormalle = kPortVcaEnveloppe;
 constexpr long kEntreeAudioVca1 = 132;          // a cable here also feeds ADSR1 into VCA1
 constexpr long kEntreeAudioVca2 = 133;          // and here ADSR2 into VCA2
 
@@ -260,7 +258,7 @@ long CModZelk::ValideConnection(long output, long input)
     {
         const long n = input - kEntreeAudioVca1;
         for (long v = 0; v < kNbrVoiesMax; ++v)
-            vca[n].SetAdrModulation(kPortVcaEnveloppeNormalle, adsr[n].GetAdrOutput(kPortAdsr, v), v);
+            vca[n].SetAdrModulation(kPortVcaEnveloppe, adsr[n].GetAdrOutput(kPortAdsrSortie, v), v);
     }
     return 0;
 }
@@ -281,8 +279,8 @@ void CModZelk::LibereConnectionEntree(long input)
         const long n = input - kEntreeAudioVca1;
         for (long v = 0; v < kNbrVoiesMax; ++v)
         {
-            vca[n].LibereAdrModulation(kPortVcaEnveloppeNormalle, v);
-            adsr[n].LibereAdrOutput(kPortAdsr, v);
+            vca[n].LibereAdrModulation(kPortVcaEnveloppe, v);
+            adsr[n].LibereAdrOutput(kPortAdsrSortie, v);
         }
     }
 

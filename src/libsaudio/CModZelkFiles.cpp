@@ -1,5 +1,8 @@
 // Input rings, output queue and restart.
 #include "CModZelk.h"
+
+#include <cmath>
+
 #include "CodesZelk.h"
 
 // Without Init, or after Fin, the queues have no storage: the host's input
@@ -47,6 +50,36 @@ void CModZelk::ReStart()
         p.ReStart();
     // Fill and positions stay: what waits comes out, or is read, as zeros.
     files.Efface();
+    RepareNonFinis();
+}
+
+void CModZelk::RepareNonFinis()
+{
+    // These states carry over from block to block and nothing else resets
+    // them: one that went NaN or infinite would keep the output broken for
+    // good. Finite states are left as they are.
+    for (CFiltrage& f : filtres)
+        f.RepareNonFinis();
+    mixe.RepareNonFinis();
+    for (CVca& v : vca)
+        v.RepareNonFinis();
+    for (CResonnateur& r : resonnateurs)
+        r.RepareNonFinis();
+    auto repare = [](float& x) {
+        if (!std::isfinite(x))
+            x = 0.0f;
+    };
+    repare(volumeLisse);
+    repare(moletteLissee);
+    repare(phaseLa440);
+    for (float& x : gainsPanCourants)
+        repare(x);
+    for (float& x : padLisse)
+        repare(x);
+    for (float& x : pressionLissee)
+        repare(x);
+    for (DetecteurFin& d : detecteurFin)
+        repare(d.enveloppe);
 }
 
 void CModZelk::PanicReStart()

@@ -1,7 +1,11 @@
 #include "CResonnateur.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+
+#include "NonFini.h"
 
 namespace
 {
@@ -62,6 +66,18 @@ float CResonnateur::TransformationFrequence(float f, float sampleRate) const
 {
     const double fe = sampleRate;
     return static_cast<float>(fe * std::tan(kPi * static_cast<double>(f) / fe) / kPi);
+}
+
+void CResonnateur::RepareNonFinis()
+{
+    for (Bande& b : bandes_)
+    {
+        const double etat[4] = {b.x1, b.x2, b.y1, b.y2};
+        if (ContientNonFini(etat, 4))
+            b.x1 = b.x2 = b.y1 = b.y2 = 0.0;
+        if (ContientNonFini(b.coef, 5))
+            std::copy(std::begin(b.cible), std::end(b.cible), std::begin(b.coef));
+    }
 }
 
 void CResonnateur::CalculCoefficient()

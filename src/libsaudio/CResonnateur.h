@@ -22,6 +22,8 @@ public:
     void ChgtFreq(float sampleRate);
     void Fin() {}
     void ReStart() {}
+    // Returns to rest the states that went NaN or infinite; finite ones stay.
+    void RepareNonFinis();
 
     // The design steps, on the scratch below; Parametrage runs them.
     void CalculCoefficient();

@@ -74,6 +74,19 @@ void CSuperMixe::Fin()
         t = Tete{};
 }
 
+void CSuperMixe::RepareNonFinis()
+{
+    for (Mixe& x : mixes_)
+    {
+        for (float& g : x.gain)
+            if (!std::isfinite(g))
+                g = 1.0f;
+        if (!std::isfinite(x.profondeur))
+            x.profondeur = x.cibleProfondeur;
+        x.saturateur.RepareNonFinis();
+    }
+}
+
 void CSuperMixe::ChgtFreq(float sampleRate)
 {
     if (sampleRate > 0.0f)

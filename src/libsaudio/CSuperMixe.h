@@ -31,6 +31,8 @@ public:
     void Fin();
     void ChgtFreq(float sampleRate);
     long Parametrage(ParamSuperMixe* param, long code);
+    // Returns to rest the states that went NaN or infinite; finite ones stay.
+    void RepareNonFinis();
 
     void GestionSuperMixe();
 

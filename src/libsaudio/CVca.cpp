@@ -75,6 +75,20 @@ void CVca::Fin()
     saturateur_.Fin();
 }
 
+void CVca::RepareNonFinis()
+{
+    for (long v = 0; v < kNbrVoiesMax; ++v)
+    {
+        if (!std::isfinite(gainModulation_[v]))
+            gainModulation_[v] = 0.0f;
+        if (!std::isfinite(etatDc_[v]))
+            etatDc_[v] = 0.0f;
+    }
+    if (!std::isfinite(gainLisse_))
+        gainLisse_ = 0.0f;
+    saturateur_.RepareNonFinis();
+}
+
 void CVca::ChgtFreq(float sampleRate)
 {
     if (!(sampleRate > 0.0f))

@@ -36,6 +36,8 @@ public:
     void Fin();
     void ChgtFreq(float sampleRate);
     long Parametrage(ParamVca* param, long code);
+    // Returns to rest the states that went NaN or infinite; finite ones stay.
+    void RepareNonFinis();
 
     void GestionVca();
     // Fills the work array with voice v's amplitude for this block.

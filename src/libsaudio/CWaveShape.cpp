@@ -126,6 +126,13 @@ void CWaveShape::ReInit(long canal)
     decimation_[canal].Efface();
 }
 
+void CWaveShape::RepareNonFinis()
+{
+    for (long canal = 0; canal < kNbrCanaux; ++canal)
+        if (interpolation_[canal].NonFinie() || decimation_[canal].NonFinie())
+            ReInit(canal);
+}
+
 void CWaveShape::SurEchantillonnage2(float x, float* sortie, long canal)
 {
     if (CanalValide(canal))

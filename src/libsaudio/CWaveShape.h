@@ -38,6 +38,8 @@ public:
     float TraitementUnEch(float x, long canal);
     // Returns one channel to silence; its positions stay.
     void ReInit(long canal);
+    // Returns to silence every channel whose history holds a NaN or an infinity.
+    void RepareNonFinis();
 
     // The arctangent curve on one value, in place.
     void WaveShape(float* v) const { *v = Courbe(*v); }

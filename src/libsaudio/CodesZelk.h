@@ -139,6 +139,8 @@ constexpr long kChoixChorus = 133;       // valeur: 1 chorus, 0 phaser
 constexpr long kEffetBus1 = 134;         // actif
 constexpr long kEffetBus2 = 135;         // actif
 
+constexpr long kDernierCode = 137;       // every code above does nothing
+
 // ---- Field values read by the commands above ----
 constexpr long kEvenementNoteOn = 3;     // valeur of kNote for a note-on
 constexpr long kEvenementNoteOff = 4;    // any other valeur is a note-off; the shell sends this one

@@ -1,7 +1,16 @@
 #include "FilesEchantillons.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+
+namespace
+{
+// A host sample as the patch takes it: a NaN or an infinity from a broken
+// host or plug-in upstream would settle in every filter it reaches, so it
+// reads as silence; other samples pass unchanged.
+float EchantillonAdmis(float x) { return std::isfinite(x) ? x : 0.0f; }
+}  // namespace
 
 void FilesEchantillons::Init(long nbrEchSynthese, long nbrSorties)
 {
@@ -46,7 +55,7 @@ void FilesEchantillons::EntreeEchantillons(const float* gauche, const float* dro
     for (auto [source, anneau] : {std::pair{gauche, entreeGauche_.get()}, std::pair{droite, entreeDroite_.get()}})
     {
         if (source != nullptr)
-            std::memcpy(anneau + ecriture_, source, place * sizeof(float));
+            std::transform(source, source + place, anneau + ecriture_, EchantillonAdmis);
         else
             std::fill(anneau + ecriture_, anneau + ecriture_ + place, 0.0f);
     }

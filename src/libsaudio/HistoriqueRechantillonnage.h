@@ -1,5 +1,6 @@
 #pragma once
 #include "CoefficientsSurEchantillonnage.h"
+#include "NonFini.h"
 
 // One history of the 2x resampling filter (interpolation or decimation side)
 // over 512 floats that the owning module allocates.
@@ -32,6 +33,8 @@ public:
         for (long i = 0; i < kLongueur; ++i)
             valeurs_[i] = 0.0f;
     }
+
+    bool NonFinie() const { return valeurs_ != nullptr && ContientNonFini(valeurs_, kLongueur); }
 
     void Pousse(float x)
     {

@@ -9,6 +9,7 @@
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 #include "RouteEnregistree.h"
+#include "ValeurAdmise.h"
 
 namespace
 {
@@ -216,8 +217,10 @@ TEST(ParamProgramme, WritingEveryIndexTouchesOnlyItsOwnSlot)
     const float temoin = -7.0f;
     for (int s = 0; s < kNbrSlots; ++s)
         p.valeurs[s] = temoin;
+    // A mark of its own per index; normalised values stay within 0..1.
+    auto marque = [](int i) { return EstNormalisee(i) ? static_cast<float>(i + 1) / 1024.0f : static_cast<float>(i) + 1000.0f; };
     for (int i = 0; i < kNbrParametres; ++i)
-        k.setParameter(i, static_cast<float>(i) + 1000.0f);
+        k.setParameter(i, marque(i));
     // The free envelopes' slope and the sequencer's push buttons rewrite
     // their own slots after the store; their slots are still theirs.
     auto reecrit = [](int i) { return (i >= 429 && i <= 452 && (i - 429) % 4 < 2) || i == 359 || (i >= 368 && i <= 378); };
@@ -226,7 +229,7 @@ TEST(ParamProgramme, WritingEveryIndexTouchesOnlyItsOwnSlot)
         if (reecrit(i))
             EXPECT_NE(k.getParameter(i), temoin) << i;
         else
-            EXPECT_EQ(k.getParameter(i), static_cast<float>(i) + 1000.0f) << i;
+            EXPECT_EQ(k.getParameter(i), marque(i)) << i;
     }
     for (int s : SlotsLibresAttendus())
         EXPECT_EQ(p.valeurs[s], temoin) << s;

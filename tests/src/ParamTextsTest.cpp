@@ -98,7 +98,7 @@ TEST_F(ParamTexts, TextsInEngineUnitsOptionWordsAndKeptQuirks)
         {344, 0.5f, -1, 0, "2 octaves"},
         {344, 1.0f, -1, 0, "4 octaves"},
         {344, 0.1f, -1, 0, "5 semi-tones"},
-        {344, 2.0f, -1, 0, "95 semi-tones"}, // beyond 1 it goes on counting
+        {344, 2.0f, -1, 0, "4 octaves"}, // a value beyond 1 is stored as 1
         {161, 0.25f, -1, 0, "R:0.25  L:0.75"},
         {249, 0.0f, -1, 0, "-12 semi-tones"},
         {249, 0.5f, -1, 0, "0 semi-tones"},

@@ -19,14 +19,14 @@ TEST(RouteJeu, CommandsAndFieldsOfEachGroup)
         {{}, {381, 0.7f}, {"C121", "C128", "C24", "E381"}, {CH(2, modeJeu, 2)}},
         {{{381, 0.0f}}, {315, 0.7f}, {"C128", "C121", "E315"}, {CH(0, accordage, 0.7), CH(1, accordage, 0.1)}},
         {{{381, 1.0f}}, {315, 0.7f}, {"C121", "C128", "E315"}, {CH(0, accordage, 0.7), CH(1, accordage, 0.1)}},
-        // Voice count: 1..12, then 16 and 32; beyond 1 the last count stays.
+        // Voice count: 1..12, then 16 and 32; a value beyond 1 is stored as 1.
         {{}, {798, 0.0f}, {"C101", "E798"}, {CH(0, nbrVoies, 1)}},
         {{}, {798, 11.0f / 13.0f}, {"C101", "E798"}, {CH(0, nbrVoies, 12)}},
         {{}, {798, 12.0f / 13.0f}, {"C101", "E798"}, {CH(0, nbrVoies, 16)}},
         {{}, {798, 1.0f}, {"C101", "E798"}, {CH(0, nbrVoies, 32)}},
         {{{798, 1.0f}}, {798, 1.5f}, {"C101", "E798"}, {CH(0, nbrVoies, 32)}},
-        {{{798, 0.1f}}, {798, 1.5f}, {"C101", "E798"}, {CH(0, nbrVoies, 2)}},
-        {{}, {798, 1.5f}, {"C101", "E798"}, {CH(0, nbrVoies, 1)}}, // no count sent before it
+        {{{798, 0.1f}}, {798, 1.5f}, {"C101", "E798"}, {CH(0, nbrVoies, 32)}},
+        {{}, {798, 1.5f}, {"C101", "E798"}, {CH(0, nbrVoies, 32)}}, // no count sent before it
         // No voice at all is no count the engine can play.
         {{}, {798, -0.5f}, {"C101", "E798"}, {CH(0, nbrVoies, 1)}},
         {{}, {798, std::numeric_limits<float>::quiet_NaN()}, {"C101", "E798"}, {CH(0, nbrVoies, 1)}},
@@ -63,7 +63,7 @@ TEST(RouteJeu, CommandsAndFieldsOfEachGroup)
         {{}, {474, 0.9f}, {"C27", "E474"}, {CH(0, bendZone, 0)}},
         {{}, {476, 0.35f}, {"C28", "E476"}, {CH(0, penteZone, 1.4)}},
         {{}, {477, 60.0f / 127.0f}, {"C28", "E477"}, {CH(0, pivotZone, 60)}},
-        {{}, {471, 2.0f}, {"C27", "E471"}, {CH(0, triggBasZone, 254)}},
+        {{}, {471, 2.0f}, {"C27", "E471"}, {CH(0, triggBasZone, 127)}}, // stored as 1
     };
     for (const Cas& c : cas)
         VerifieCas(c);

@@ -31,7 +31,8 @@ TEST(RouteOscillateurs, CommandsAndFieldsOfEachGroup)
         // The engine turns these two knobs into table indices: kept within 0..1.
         {{}, {85, 2.0f}, {"C16", "E85"}, {CH(0, index, 2), CH(0, transposition, 1.0)}},
         {{}, {64, -0.5f}, {"C16", "E64"}, {CH(0, accordOsc, 0.0)}},
-        {{}, {63, std::numeric_limits<float>::quiet_NaN()}, {"C16", "E63"}, {CH(0, transposition, 0.0)}},
+        // A NaN keeps the value the slot held.
+        {{}, {63, std::numeric_limits<float>::quiet_NaN()}, {"C16", "E63"}, {CH(0, transposition, 0.5)}},
         // Modulation amounts; a PWM change leaves the FM fields alone.
         {{{67, 1.0f}}, {70, 0.0f}, {"C47", "E70"},
          {CH(0, index, 0), CH(0, valeur1, -0.99999976f), CH(0, valeur2, 0), CH(0, valeur3, 0.99999976f)}},

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <vector>
 
 #include "DspTestSupport.h"
 #include "KorvanerZelk.h"
+#include "ValeurAdmise.h"
 #include "ValueCurves.h"
 
 namespace
@@ -305,6 +307,70 @@ TEST(RouteSon, EveryIndexAtItsEndsAndMiddleRendersCleanly)
     }
     // The patch kept sounding, so the settings were heard rather than muted.
     EXPECT_GT(sonores, 799 * 3 * 9 / 10);
+}
+
+// A wild value on any index, with a note held, plays exactly as the in-range
+// value it stands for: a NaN keeps what the slot held, the rest clamp into
+// 0..1. Indices whose values are not normalised (cables, rack slots, no slot
+// at all) take the value as it comes in both plug-ins. Nothing non-finite or
+// loud reaches the output, and once the value is put back the plug-in plays
+// exactly as one that never saw it.
+TEST(RouteSon, WildValuesPlayAsTheirInRangeStandIns)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        float sauvage;
+        float remplacant; // NaN: the value the slot held
+    } cas[] = {{nan, nan}, {inf, 1.0f}, {-inf, 0.0f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {1e30f, 1.0f}};
+    // The one hears the wild values, the other their stand-ins.
+    Greffon sauvage, temoin;
+    std::vector<float> g[2], d[2];
+    auto rend = [&](long n) {
+        sauvage.Rend(g[0], d[0], n);
+        temoin.Rend(g[1], d[1], n);
+    };
+    for (Greffon* p : {&sauvage, &temoin})
+    {
+        p->Pose(660, 0.0f);
+        p->Pose(699, 77.0f);
+        p->Pose(6, 0.75f);
+        p->k->TraitEvenement(60, 100, 0);
+    }
+    rend(2048);
+    ASSERT_GT(dsptest::Rms(g[0]), 1e-3);
+    double crete = 0.0;
+    for (int i = 0; i <= CKorvaner::kDernierIndexRoute; ++i)
+        for (const auto& c : cas)
+        {
+            const float avant = sauvage.k->getParameter(i);
+            const float remplacant = !EstNormalisee(i) ? c.sauvage : std::isnan(c.remplacant) ? avant : c.remplacant;
+            sauvage.Pose(i, c.sauvage);
+            temoin.Pose(i, remplacant);
+            // Three blocks with the value, then three after it is put back.
+            for (int etape = 0; etape < 2; ++etape)
+            {
+                rend(132);
+                for (std::size_t n = 0; n < g[0].size(); ++n)
+                {
+                    ASSERT_TRUE(std::isfinite(g[0][n]) && std::isfinite(d[0][n])) << "index " << i << " value " << c.sauvage;
+                    ASSERT_EQ(g[0][n], g[1][n]) << "index " << i << " value " << c.sauvage << " step " << etape;
+                    ASSERT_EQ(d[0][n], d[1][n]) << "index " << i << " value " << c.sauvage << " step " << etape;
+                    crete = std::max({crete, std::fabs(static_cast<double>(g[0][n])), std::fabs(static_cast<double>(d[0][n]))});
+                }
+                sauvage.Pose(i, avant);
+                temoin.Pose(i, avant);
+            }
+            // A play-mode or voice-count change may have released the note.
+            for (Greffon* p : {&sauvage, &temoin})
+            {
+                p->k->TraitEvenement(60, 0, 0);
+                p->k->TraitEvenement(60, 100, 0);
+            }
+        }
+    // The patch peaks near 0.93 at its loudest in-range settings.
+    EXPECT_LT(crete, 2.0);
 }
 
 // Oscillators: the fine-tune knob reaches a semitone up, and a group driver

@@ -1,0 +1,183 @@
+#include "CSubBank.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "CCPFileIO.h"
+#include "PluginSpecific.h"
+#include "PresetPaths.h"
+#include "Quarantine.h"
+
+CSubBank::CSubBank(const PluginSpecific* names) : specific(names) {}
+
+CSubBank::CSubBank(const CSubBank& other) : index(other.index), specific(other.specific), name(other.name)
+{
+    for (const Entry& entry : other.presets_)
+    {
+        auto* copy = new CPreset(*entry.preset);
+        copy->index = int(presets_.size());
+        presets_.push_back({copy, true});
+    }
+}
+
+CSubBank::~CSubBank()
+{
+    ClearPresets();
+}
+
+int CSubBank::ClearPresets()
+{
+    for (const Entry& entry : presets_)
+        if (entry.owned)
+            delete entry.preset;
+    presets_.clear();
+    return 0;
+}
+
+int CSubBank::SetName(const char* text)
+{
+    if (text != nullptr)
+        name = text;
+    return 0;
+}
+
+CPreset* CSubBank::GetPresetAt(int position) const
+{
+    if (position < 0 || position >= GetNbPresets())
+        return nullptr;
+    return presets_[size_t(position)].preset;
+}
+
+int CSubBank::SearchPresetName(const char* wanted) const
+{
+    if (wanted == nullptr)
+        return -1;
+    for (size_t i = 0; i < presets_.size(); ++i)
+        if (presets_[i].preset->name == wanted)
+            return int(i);
+    return -1;
+}
+
+int CSubBank::AddPreset(CPreset* preset, const std::string& bankPath, int subBankNumber, bool createFiles)
+{
+    if (preset == nullptr)
+        return -1;
+    preset->index = GetNbPresets();
+    presets_.push_back({preset, true});
+    if (!createFiles)
+        return 0;
+    return CreatePresetFile(preset->GetName(), bankPath, subBankNumber, preset->index);
+}
+
+void CSubBank::AddPresetAll(CPreset* preset, const std::string&, int)
+{
+    if (preset != nullptr)
+        presets_.push_back({preset, false});
+}
+
+int CSubBank::CreatePresetFile(const char* presetName, const std::string& bankPath, int subBankNumber,
+                               int presetNumber)
+{
+    using namespace PresetPaths;
+    const std::string subBankPath = SubBankFolder(specific, bankPath, subBankNumber);
+    const std::string folder = PresetFolder(specific, bankPath, subBankNumber, presetNumber);
+    // A folder left behind a numbering gap still holds a preset: it goes to
+    // the quarantine rather than under the new preset's name.
+    int status = Quarantine::ClearPlaceFor(specific, folder);
+    if (status != CCPFileIO::kOk)
+        return status;
+    std::unique_ptr<CCPFileIO> io(CCPFileIO::GetFileIO(specific));
+    status = io->Mkdir(subBankPath.c_str(), Numbered(CCPFileIO::INSTRUMENT_STRING, presetNumber).c_str());
+    if (status != CCPFileIO::kOk)
+        return status;
+    status = io->Open(Join(specific, folder, CCPFileIO::INSTRUMENT_NAME).c_str(), "w");
+    if (status != CCPFileIO::kOk)
+    {
+        io->Close();
+        return status;
+    }
+    const std::string text = presetName != nullptr ? presetName : "";
+    io->Write(text.data(), 1, int(text.size()));
+    status = io->Close();
+    if (status != CCPFileIO::kOk)
+        return status;
+    status = io->Open(Join(specific, folder, CCPFileIO::PARAMETERS_NAME).c_str(), "w");
+    if (status != CCPFileIO::kOk)
+        return status;
+    return io->Close();
+}
+
+int CSubBank::DeletePresetFile(const std::string& bankPath, int subBankNumber, int presetNumber)
+{
+    using namespace PresetPaths;
+    const std::string folder = PresetFolder(specific, bankPath, subBankNumber, presetNumber);
+    std::unique_ptr<CCPFileIO> io(CCPFileIO::GetFileIO(specific));
+    io->Delete(Join(specific, folder, CCPFileIO::INSTRUMENT_NAME).c_str());
+    io->Delete(Join(specific, folder, CCPFileIO::PARAMETERS_NAME).c_str());
+    return io->Rmdir(folder.c_str());
+}
+
+int CSubBank::RemovePresetAt(const std::string& bankPath, int subBankNumber, int position)
+{
+    if (position < 0 || position >= GetNbPresets())
+        return -1;
+    const Entry entry = presets_[size_t(position)];
+    const int status = DeletePresetFile(bankPath, subBankNumber, entry.preset->index);
+    if (status != CCPFileIO::kOk)
+        return status;
+    presets_.erase(presets_.begin() + position);
+    if (entry.owned)
+        removed_.emplace_back(entry.preset);
+    return 0;
+}
+
+int CSubBank::Sort(const std::string& bankPath, int subBankNumber)
+{
+    std::stable_sort(presets_.begin(), presets_.end(), [](const Entry& a, const Entry& b) {
+        return std::strcmp(a.preset->GetName(), b.preset->GetName()) < 0;
+    });
+    return SortFiles(bankPath, subBankNumber);
+}
+
+int CSubBank::SortFiles(const std::string& bankPath, int subBankNumber)
+{
+    // Two passes through bare-number names, so that no folder is renamed
+    // onto one that has not moved yet.
+    std::vector<int> moved;
+    for (int i = 0; i < GetNbPresets(); ++i)
+    {
+        CPreset* preset = presets_[size_t(i)].preset;
+        if (preset->index == i)
+            continue;
+        const int status = RenameFileTemp(specific, bankPath, subBankNumber, preset->index, i);
+        if (status != CCPFileIO::kOk)
+            return status;
+        preset->index = i;
+        moved.push_back(i);
+    }
+    for (int n : moved)
+    {
+        const int status = RenameFile(specific, bankPath, subBankNumber, n);
+        if (status != CCPFileIO::kOk)
+            return status;
+    }
+    return 0;
+}
+
+int CSubBank::RenameFileTemp(const PluginSpecific* names, const std::string& bankPath, int subBankNumber,
+                             int from, int to)
+{
+    std::unique_ptr<CCPFileIO> io(CCPFileIO::GetFileIO(names));
+    const std::string folder = PresetPaths::SubBankFolder(names, bankPath, subBankNumber);
+    return io->Rename(folder.c_str(), PresetPaths::Numbered(CCPFileIO::INSTRUMENT_STRING, from).c_str(),
+                      std::to_string(to).c_str());
+}
+
+int CSubBank::RenameFile(const PluginSpecific* names, const std::string& bankPath, int subBankNumber, int n)
+{
+    std::unique_ptr<CCPFileIO> io(CCPFileIO::GetFileIO(names));
+    const std::string folder = PresetPaths::SubBankFolder(names, bankPath, subBankNumber);
+    return io->Rename(folder.c_str(), std::to_string(n).c_str(),
+                      PresetPaths::Numbered(CCPFileIO::INSTRUMENT_STRING, n).c_str());
+}

@@ -1,0 +1,71 @@
+#include "FolderLock.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "DataRoot.h"
+#include "PluginSpecific.h"
+
+namespace
+{
+constexpr int kNumberSize = 32;
+}
+
+FolderLock::FolderLock(const PluginSpecific* names)
+{
+    const std::string root = DataRoot::ForProduct(names != nullptr ? names->folderName : std::string());
+    std::error_code ignored;
+    std::filesystem::create_directories(root, ignored);
+    const std::string path = root + "/" + kFileName;
+    descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor_ < 0)
+        return;
+    while (::flock(descriptor_, LOCK_EX) != 0)
+    {
+        if (errno != EINTR)
+        {
+            ::close(descriptor_);
+            descriptor_ = -1;
+            return;
+        }
+    }
+}
+
+FolderLock::~FolderLock()
+{
+    if (descriptor_ >= 0)
+    {
+        ::flock(descriptor_, LOCK_UN);
+        ::close(descriptor_);
+    }
+}
+
+uint64_t FolderLock::Generation() const
+{
+    if (descriptor_ < 0)
+        return 0;
+    char text[kNumberSize] = {};
+    const ssize_t got = ::pread(descriptor_, text, sizeof text - 1, 0);
+    if (got <= 0)
+        return 0;
+    return std::strtoull(text, nullptr, 10);
+}
+
+uint64_t FolderLock::Advance()
+{
+    if (descriptor_ < 0)
+        return 0;
+    const uint64_t next = Generation() + 1;
+    char text[kNumberSize];
+    const int length = std::snprintf(text, sizeof text, "%llu\n", static_cast<unsigned long long>(next));
+    // Rewritten in place: a rename would give the file a new identity and
+    // part the processes that lock it.
+    if (::pwrite(descriptor_, text, size_t(length), 0) == length)
+        ::ftruncate(descriptor_, length);
+    return next;
+}

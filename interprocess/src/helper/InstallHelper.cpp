@@ -1,0 +1,153 @@
+#include "InstallHelper.h"
+
+#include "ArchiveUnpacker.h"
+#include "InstallRequest.h"
+#include "MessageDictionary.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace Tobrisk::IPC {
+
+namespace {
+constexpr int kPollMs = 100;
+constexpr const char* kErrorPrefix = "error: ";
+constexpr const char* kWorkFolderPattern = "/tmp/korvane2-install-XXXXXX";
+constexpr const char* kPackageCopyName = "/package";
+
+std::string Reply(const std::string& text)
+{
+    MessageDictionary reply;
+    reply[kPropertyMessage] = MessageValue{MessageValue::kData, text};
+    return EncodeMessage(reply);
+}
+} // namespace
+
+std::atomic<bool> InstallHelper::sStop{false};
+
+bool InstallHelper::Listen(int& listener) const
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (mOptions.socketPath.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, mOptions.socketPath.c_str(), mOptions.socketPath.size() + 1);
+    // A socket left by an earlier run is replaced; nothing else is removed.
+    struct stat existing {};
+    if (::lstat(mOptions.socketPath.c_str(), &existing) == 0 && S_ISSOCK(existing.st_mode))
+        ::unlink(mOptions.socketPath.c_str());
+    listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    const mode_t previous = ::umask(0077);
+    const bool bound = listener >= 0 && ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::umask(previous);
+    if (!bound || ::listen(listener, 4) != 0)
+        return false;
+    // Started by root for a user, the socket belongs to that user so that
+    // only they (and root) can connect at all.
+    if (::geteuid() == 0 && ::chown(mOptions.socketPath.c_str(), mOptions.allowedUid, static_cast<gid_t>(-1)) != 0)
+        return false;
+    return true;
+}
+
+bool InstallHelper::PeerAllowed(int connection) const
+{
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && (peer.uid == mOptions.allowedUid || peer.uid == 0);
+}
+
+std::string InstallHelper::Install(const std::string& package) const
+{
+    // The package is copied first into a folder of the helper's own, so that
+    // what is checked is what is unpacked.
+    std::string pattern = kWorkFolderPattern;
+    const char* work = ::mkdtemp(pattern.data());
+    if (work == nullptr)
+        return std::string(kErrorPrefix) + "no work folder";
+    const std::string copy = std::string(work) + kPackageCopyName;
+    std::error_code error;
+    std::string result = InstallRequest::kReplyOk;
+    std::string reason;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(package, error)) ||
+        !std::filesystem::copy_file(package, copy, error)) {
+        result = std::string(kErrorPrefix) + "package is not a regular file";
+    } else if (!Tobrisk::UpdateManager::ArchiveUnpacker::Unpack(copy, mOptions.target, reason)) {
+        result = kErrorPrefix + reason;
+    }
+    std::filesystem::remove_all(work, error);
+    return result;
+}
+
+std::string InstallHelper::Handle(const std::string& datagram) const
+{
+    MessageDictionary message;
+    if (!DecodeMessage(datagram, message))
+        return std::string(kErrorPrefix) + "malformed message";
+    const auto text = message.find(kPropertyMessage);
+    std::string target, package;
+    if (text == message.end() || !InstallRequest::Parse(text->second.bytes, target, package))
+        return std::string(kErrorPrefix) + "not an install request";
+    if (target != mOptions.target)
+        return std::string(kErrorPrefix) + "target refused";
+    return Install(package);
+}
+
+void InstallHelper::ServeConnection(int connection, std::chrono::steady_clock::time_point& lastActivity) const
+{
+    std::vector<char> buffer(kMaxMessageBytes + 1);
+    while (!sStop.load()) {
+        pollfd waiting{connection, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, kPollMs);
+        if (ready < 0)
+            return;
+        if (ready == 0) {
+            if (std::chrono::steady_clock::now() - lastActivity > mOptions.idleExit)
+                return;
+            continue;
+        }
+        const ssize_t received = ::recv(connection, buffer.data(), buffer.size(), 0);
+        if (received <= 0)
+            return;
+        const std::string reply = Reply(Handle(std::string(buffer.data(), static_cast<std::size_t>(received))));
+        lastActivity = std::chrono::steady_clock::now();
+        if (::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL) < 0)
+            return;
+    }
+}
+
+int InstallHelper::Serve()
+{
+    int listener = -1;
+    if (!Listen(listener)) {
+        std::fprintf(stderr, "korvane2-install-helper: cannot listen on %s\n", mOptions.socketPath.c_str());
+        return 1;
+    }
+    auto lastActivity = std::chrono::steady_clock::now();
+    while (!sStop.load() && std::chrono::steady_clock::now() - lastActivity <= mOptions.idleExit) {
+        pollfd waiting{listener, POLLIN, 0};
+        if (::poll(&waiting, 1, kPollMs) <= 0)
+            continue;
+        const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0)
+            continue;
+        if (PeerAllowed(connection)) {
+            lastActivity = std::chrono::steady_clock::now();
+            ServeConnection(connection, lastActivity);
+        }
+        ::close(connection);
+    }
+    ::close(listener);
+    ::unlink(mOptions.socketPath.c_str());
+    return 0;
+}
+
+} // namespace Tobrisk::IPC

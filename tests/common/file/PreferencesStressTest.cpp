@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempDataRoot.h"
+#include "jucePreferencesManagerImplementation.h"
+
+// The store's writer thread meets the threads that set values (the editor,
+// the host). Run under ThreadSanitizer.
+TEST(PreferencesStress, ChangesFromSeveralThreadsMeetTheDeferredWriter)
+{
+    TempDataRoot root;
+    {
+        jucePreferencesManagerImplementation store;
+        store.setPreferenceFile(juce::File(root.At("Korvane.prefs")));
+        std::vector<std::thread> setters;
+        for (int t = 0; t < 3; ++t)
+            setters.emplace_back([&store, t] {
+                for (int i = 0; i < 200; ++i)
+                {
+                    store.setPrefIntValue("key" + juce::String(t), i);
+                    if (i % 50 == 0)
+                        store.ensureWrittenToFile();
+                }
+            });
+        for (auto& setter : setters)
+            setter.join();
+        std::this_thread::sleep_for(std::chrono::milliseconds(jucePreferencesManagerImplementation::kWriteDelayMs + 200));
+        EXPECT_GE(store.completedWrites(), 1);
+    }
+    // Whatever order the keys arrived in, the file holds each last value.
+    jucePreferencesManagerImplementation reloaded;
+    reloaded.setPreferenceFile(juce::File(root.At("Korvane.prefs")));
+    for (int t = 0; t < 3; ++t)
+        EXPECT_EQ(reloaded.getIntValue("key" + juce::String(t)), 199) << t;
+}

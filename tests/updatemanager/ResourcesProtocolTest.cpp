@@ -1,0 +1,148 @@
+#include "HttpResourceClient.h"
+#include "LogCapture.h"
+#include "ProductResources.h"
+#include "TestHttpServer.h"
+#include "UrlText.h"
+
+#include <boost/property_tree/json_parser.hpp>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace Tobrisk;
+using namespace Tobrisk::UpdateManager;
+using Tobrisk::Testing::TestAnswer;
+using Tobrisk::Testing::TestHttpServer;
+using Tobrisk::Testing::TestRequest;
+
+namespace {
+
+constexpr std::chrono::milliseconds kExchangeTimeout{3000};
+
+boost::property_tree::ptree Parse(const std::string& json)
+{
+    std::istringstream in(json);
+    boost::property_tree::ptree tree;
+    boost::property_tree::read_json(in, tree);
+    return tree;
+}
+
+} // namespace
+
+TEST(ProductResources, ValidationTable)
+{
+    struct Case {
+        const char* answer;
+        bool valid;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"({"total": 1, "resources": [{"product_sku": "A"}]})", true, ""},
+        {R"({"total": "1", "resources": [{"product_sku": "A"}]})", true, ""},
+        {R"({"total": 0, "resources": []})", false, "| warning | Resource is empty"},
+        {R"({"total": 3, "resources": [{"product_sku": "A"}, {"product_sku": "B"}]})", false,
+         "| error  | Invalid resources: got 2 while total indicates 3"},
+        {R"({"total": 1.5, "resources": [{"product_sku": "A"}]})", false, "| error  | Error in resource parsing: "},
+        {R"({"total": 1})", false, "| error  | Error in resource parsing: No such node (resources)"},
+        {R"({"resources": [{"product_sku": "A"}]})", false, "| error  | Error in resource parsing: No such node (total)"},
+    };
+    for (const Case& c : cases) {
+        Testing::LogCapture capture({kLogUpdateManager});
+        const ProductResources resources(Parse(c.answer));
+        EXPECT_EQ(resources.IsValidResources(), c.valid) << c.answer;
+        EXPECT_TRUE(capture.Contains(c.logged)) << c.answer << "\n" << capture.All();
+        if (c.valid) {
+            EXPECT_EQ(resources.GetProductProperties().get<std::string>("product_sku"), "A");
+        }
+    }
+}
+
+TEST(ProductResources, FirstOfSeveralEntriesIsKept)
+{
+    const ProductResources resources(Parse(R"({"total": 2, "resources": [{"product_sku": "first"}, {"product_sku": "second"}]})"));
+    ASSERT_TRUE(resources.IsValidResources());
+    EXPECT_EQ(resources.GetProductProperties().get<std::string>("product_sku"), "first");
+}
+
+TEST(ProductResources, CreatePathPutsTypeFirstAndEncodesEachPiece)
+{
+    EXPECT_EQ(ProductResources::CreatePath("X-1", "soft", "linux", "latest"), "/api/resources/soft/X-1/linux/latest");
+    EXPECT_EQ(ProductResources::CreatePath("K2_v.9", "soft", "linux", "1 0/x"), "/api/resources/soft/K2_v.9/linux/1%200%2Fx");
+}
+
+TEST(ProductResources, RefusedSkusGiveNoPath)
+{
+    const char* const refused[] = {"", ".", "..", "a/b", "a b", "../etc", "a?b", "a%2Fb", "é"};
+    for (const char* sku : refused) {
+        Testing::LogCapture capture({kLogUpdateManager});
+        EXPECT_EQ(ProductResources::CreatePath(sku, "soft", "linux", "latest"), "") << sku;
+        EXPECT_TRUE(capture.Contains("Invalid SKU")) << sku;
+    }
+}
+
+TEST(HttpResourceClient, AnswersAndWhatGetMakesOfThem)
+{
+    struct Case {
+        const char* name;
+        std::function<TestAnswer(const TestRequest&)> answer;
+        bool got;
+        int result;
+        const char* logged;
+    };
+    const auto json = [](const char* body, bool length) {
+        return [body, length](const TestRequest&) {
+            TestAnswer answer = TestAnswer::Json(body);
+            answer.sendContentLength = length;
+            return answer;
+        };
+    };
+    const Case cases[] = {
+        {"JSON", json(R"({"total": 1})", true), true, HttpClient::kResultComplete, ""},
+        {"not JSON", json("<html>", true), false, HttpClient::kResultComplete, "Invalid json format Response: "},
+        {"no Content-Length", json(R"({"total": 1})", false), false, HttpClient::kResultComplete, "Invalid json format Response: "},
+        {"404", [](const TestRequest&) { return TestAnswer::Status(404, "Not Found"); }, false, HttpClient::kResultNone, ""},
+    };
+    for (const Case& c : cases) {
+        TestHttpServer server(c.answer);
+        Testing::LogCapture capture({kLogWeb});
+        HttpResourceClient client(kExchangeTimeout);
+        boost::property_tree::ptree tree;
+        EXPECT_EQ(client.Get(server.HostPort() + ProductResources::CreatePath("K2", "soft", "linux", "latest"), tree, {}), c.got) << c.name;
+        EXPECT_EQ(client.GetResult(), c.result) << c.name;
+        EXPECT_TRUE(capture.Contains(c.logged)) << c.name;
+        EXPECT_EQ(server.Requests().at(0).target, "/api/resources/soft/K2/linux/latest") << c.name;
+        if (c.got) {
+            EXPECT_EQ(tree.get<std::string>("total"), "1");
+        }
+    }
+}
+
+TEST(HttpResourceClient, UnreachableServerIsToldApart)
+{
+    HttpResourceClient client(kExchangeTimeout);
+    boost::property_tree::ptree tree;
+    EXPECT_FALSE(client.Get("127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/api", tree, {}));
+    EXPECT_EQ(client.GetResult(), HttpClient::kResultConnectionFailed);
+}
+
+TEST(UrlText, MaskingAndEncoding)
+{
+    struct Case {
+        const char* url;
+        const char* masked;
+    };
+    const Case cases[] = {
+        {"http://user:pw@host:80/a", "http://user:***@host:80/a"},
+        {"https://user@host/a@b", "https://user:***@host/a@b"},
+        {"user:pw@host/x", "user:***@host/x"},
+        {"http://host/path?q=a@b", "http://host/path?q=a@b"},
+        {"http://host", "http://host"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UrlText::MaskUserInfo(c.url), c.masked) << c.url;
+    EXPECT_TRUE(UrlText::HasScheme("https://h"));
+    EXPECT_TRUE(UrlText::HasScheme("HTTP://h"));
+    EXPECT_FALSE(UrlText::HasScheme("h:80/x"));
+    EXPECT_FALSE(UrlText::HasScheme("/a://b"));
+    EXPECT_EQ(UrlText::EncodeFileUrl("/tmp/A B/x%<>{}|\\\"^`!*'()$,[]:.html"), "/tmp/A%20B/x%25%3C%3E%7B%7D%7C%5C%22%5E%60!*'()$,[]:.html");
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace Tobrisk::UpdateManager {
+
+// Unpacks a tar archive (plain, gzip or xz) under a folder. Every entry is
+// checked before anything is written: an absolute path, a ".." component, a
+// link that leads outside the folder or an entry that is no file, folder or
+// link refuses the whole archive.
+class ArchiveUnpacker {
+public:
+    // False with the reason when the archive is refused or cannot be read.
+    static bool Unpack(const std::string& archive, const std::string& folder, std::string& reason);
+
+    // Whether a path inside the archive stays inside the folder.
+    static bool IsContained(const std::string& path);
+    // Whether a symbolic link at entryPath with this target stays inside.
+    static bool IsLinkContained(const std::string& entryPath, const std::string& target);
+};
+
+} // namespace Tobrisk::UpdateManager
