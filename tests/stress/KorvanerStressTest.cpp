@@ -176,6 +176,10 @@ TEST(KorvanerStress, HostThreadsMeetThePlugInSafely)
     for (size_t i = 1; i < fils.size(); ++i)
         fils[i].join();
     b.programmes.store(false, std::memory_order_release);
+    // Controllers learnt above would keep gliding their parameters away from
+    // the values set below: the instance leaves its map for the empty one.
+    b.k.ClientControle().setLearnMode(false);
+    b.k.ClientControle().load(juce::String());
     while (b.k.ChargementEnCours())
         std::this_thread::yield();
     b.AttendRappels(2);
