@@ -9,6 +9,7 @@
 #include "AnneauNotes.h"
 #include "AudioEffectX.h"
 #include "ChargeurPresets.h"
+#include "ControlMapHandler.h"
 #include "IdentiteGreffon.h"
 #include "LectureMoteur.h"
 #include "MoteurKorvaner.h"
@@ -41,7 +42,7 @@
 // every callback and every load. Until the host starts the audio (resume),
 // or after it stops it, calls from any thread take the handshake and apply
 // at once.
-class CKorvaner : public AudioEffectX, public VstInstInterface
+class CKorvaner : public AudioEffectX, public VstInstInterface, public ControlMapHandler
 {
 public:
     // Bytes the host queries (getParameterName, getParameterLabel,
@@ -163,10 +164,14 @@ public:
     bool getHostVendorString(char* text) override;
     void receivedNRPN(int number, int value) override;
     void receivedPitchBendRange(int semitones) override;
+    // A controller's smoothed value for a parameter its map drives, on the
+    // audio thread; the host is not told.
+    void handleControl(int parameter, float value) override;
     const IdentiteGreffon& Identite() const { return identite_; }
 
-    // Editor polls (any thread; read what the last callback published).
+    // The editor's idle work: MIDI-learn requests become bindings.
     void IdleFunction();
+    // Editor polls (any thread; read what the last callback published).
     long GetEtatEntreeLeft() { return lecture_.EntreeGauche(); }
     long GetEtatEntreeRight() { return lecture_.EntreeDroite(); }
     long GetPulseLfo(long n) { return lecture_.PulseLfo(n); }
@@ -282,6 +287,9 @@ private:
     void Transport(bool joue, double positionNoires);
     void EnfileNote(long position, long key, long velocity, long channel);
     void DistribueNotes(long jusqua);
+    // Before each engine pull: the notes due by `jusqua`, then one glide
+    // step of the MIDI-mapped parameters.
+    void AvantBloc(long jusqua);
     void CompacteNotes(long finTampon);
     void Silence(float** outputs, VstInt32 frames);
     void ControleBanque(int selecteur, long value, int64_t nbr);

@@ -279,7 +279,11 @@ void CKorvaner::receivedPitchBendRange(int semitones)
 
 // The engine's idle routine does nothing; the editor's polls read what the
 // audio thread published, so nothing here touches the engine.
-void CKorvaner::IdleFunction() {}
+void CKorvaner::IdleFunction()
+{
+    // Learn requests wait in the map's ring from the audio thread until here.
+    ClientControle().handleAssignmentRequest();
+}
 
 long CKorvaner::GetNbrSorties()
 {

@@ -402,9 +402,30 @@ void CKorvaner::ProgrammationControler(long number, long value)
         }
         break;
     default:
-        // Learnt controllers go to the control maps, which are not built yet.
+    {
+        // Every other controller may be mapped (NRPN numbers come with 128
+        // added); a learn request goes first, so that the message that
+        // triggered it already finds its new binding after the editor's idle.
+        const float v = static_cast<float>(value) / kDonneeMax;
+        const Type kind = number > ControlKeys::kMaxCcControl ? nrpn : cc;
+        ControlMapClient& client = ClientControle();
+        if (client.isLearnMode())
+            client.learn(kind, static_cast<int>(number), v);
+        client.processControl(kind, static_cast<int>(number), v);
         break;
     }
+    }
+}
+
+void CKorvaner::handleControl(int parameter, float value)
+{
+    setParameter(parameter, value);
+}
+
+void CKorvaner::AvantBloc(long jusqua)
+{
+    DistribueNotes(jusqua);
+    ClientControle().processMapping(this);
 }
 
 // Bank or sub-bank select: value 1 is the first entry (0 too), a value past
@@ -506,14 +527,14 @@ void CKorvaner::Traite(float** inputs, float** outputs, VstInt32 frames, bool aj
             if (inputs && inputs[0])
                 z->EntreeEchantillons(inputs[0], inputs[1], frames);
             RendTamponHote(*z, outputs[0], outputs[1], frames, ajoute, positionHote_,
-                           [this](long jusqua) { DistribueNotes(jusqua); });
+                           [this](long jusqua) { AvantBloc(jusqua); });
             positionHote_ += frames;
             lecture_.Publie(*z);
         }
         else
         {
             // A plug-in driving an outside engine seam renders nothing itself.
-            DistribueNotes(positionHote_ + std::max<VstInt32>(frames, 0));
+            AvantBloc(positionHote_ + std::max<VstInt32>(frames, 0));
             if (!ajoute)
                 Silence(outputs, frames);
             positionHote_ += std::max<VstInt32>(frames, 0);

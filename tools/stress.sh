@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tests where threads meet with ThreadSanitizer and runs them: the
 # host's threads against the plug-in (audio with MIDI, automation, sample rate,
-# loads, editor), the preset tree and preferences writer, and the updater's
+# loads, editor), the preset tree and preferences writer, the MIDI learn ring
+# and control-map client, and the updater's
 # workers. Any race report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,9 +11,10 @@ bash tools/install-deps.sh
 build=build/stress-tsan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
   -DKORVANE_TSAN=ON -DKORVANE_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target stress_tests korvane_presets_tests updatemanager_tests
+cmake --build "$build" -j "$(nproc)" --target stress_tests korvane_presets_tests korvane_control_tests updatemanager_tests
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 "$build/tests/stress_tests"
 "$build/tests/korvane_presets_tests" --gtest_filter='*Stress*'
+"$build/tests/korvane_control_tests" --gtest_filter='ControlLearnStress*'
 "$build/tests/updatemanager/updatemanager_tests"

@@ -38,6 +38,8 @@ struct Banc
         k.setParameter(660, 0.0f);
         k.setParameter(699, 77.0f);
         k.setParameter(6, 0.8f);
+        // A control map of its own, so that controllers learn and glide.
+        k.ClientControle().create("Stress");
     }
 
     void Audio(unsigned graine)
@@ -135,6 +137,10 @@ struct Banc
                      k.GetEtatNote(static_cast<long>(r() % 32)) + k.GetEtatMidi();
             somme += static_cast<long>(k.getParameter(static_cast<int>(r() % kNbrParametres)));
             somme += static_cast<long>(std::strlen(k.ParamToValue(static_cast<int>(r() % kNbrParametresHote))));
+            // MIDI learn switched on and off for one parameter after another.
+            ControlMapClient& client = k.ClientControle();
+            client.setLearntParameter(static_cast<int>(r() % kNbrParametresHote));
+            client.setLearnMode(r() % 2 != 0);
             // Notes from the on-screen keyboard.
             const int touche = 48 + static_cast<int>(r() % 24);
             k.TraitEvenement(touche, r() % 2 ? 90 : 0, 0);
@@ -170,6 +176,10 @@ TEST(KorvanerStress, HostThreadsMeetThePlugInSafely)
     for (size_t i = 1; i < fils.size(); ++i)
         fils[i].join();
     b.programmes.store(false, std::memory_order_release);
+    // Controllers learnt above would keep gliding their parameters away from
+    // the values set below: the instance leaves its map for the empty one.
+    b.k.ClientControle().setLearnMode(false);
+    b.k.ClientControle().load(juce::String());
     while (b.k.ChargementEnCours())
         std::this_thread::yield();
     b.AttendRappels(2);

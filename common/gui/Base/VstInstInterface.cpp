@@ -2,6 +2,9 @@
 
 #include <mutex>
 
+#include "PluginDataDirectory.h"
+#include "PluginSpecific.h"
+
 namespace
 {
 // Hosts may build and close instances on several threads at once; the count
@@ -25,12 +28,27 @@ void ArreteServices()
 }
 } // namespace
 
-VstInstInterface::VstInstInterface() : nrpn_(this)
+VstInstInterface::VstInstInterface() : controle_(this)
 {
     std::lock_guard<std::mutex> verrou(sVerrouInstances);
     if (sNbInstance == 0)
         DemarreServices();
     ++sNbInstance;
+    AttacheCartesControle();
+}
+
+void VstInstInterface::AttacheCartesControle()
+{
+    // The product's folder names; the first record identifier plays no part.
+    const PluginSpecific noms(kFolderName, {});
+    const juce::File dossier(PluginDataDirectory::getPath(kFolderName));
+    {
+        auto depot = ControlMapClient::Repository::getInstance();
+        depot->init(dossier.getChildFile(noms.controlFolder));
+    }
+    ControlMapClient& client = controle_.getClient();
+    if (ControlMap* defaut = client.getDefault())
+        client.load(defaut->getName());
 }
 
 VstInstInterface::~VstInstInterface()

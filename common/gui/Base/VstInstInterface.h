@@ -1,4 +1,5 @@
 #pragma once
+#include "ControlManager.h"
 #include "MidiNRPNHandler.h"
 #include "MidiNRPNListener.h"
 #include "VstInstPresetInterface.h"
@@ -6,8 +7,8 @@
 // The common base of an instrument plug-in: joins the instance to the
 // process-wide services (started by the first live instance, stopped by the
 // last), owns the instance's MIDI front (the RPN/NRPN parser, which reports
-// to the instance), and declares what the common library needs of the
-// plug-in.
+// to the instance, and the client of the control maps), and declares what
+// the common library needs of the plug-in.
 class VstInstInterface : public VstInstPresetInterface, public MidiNRPNListener
 {
 public:
@@ -38,7 +39,11 @@ public:
     virtual bool getHostVendorString(char* text) = 0;
     virtual int adaptCurrentProgram() { return 0; }
 
-    MidiNRPNHandler& GestionNrpn() { return nrpn_; }
+    MidiNRPNHandler& GestionNrpn() { return controle_; }
+    ControlMapClient& ClientControle() { return controle_.getClient(); }
+
+    // The product's folder under the maker's data folder.
+    static constexpr const char* kFolderName = "Korvane2";
 
     // Live instances in the process, and how many times the shared services
     // were started and stopped since the process began.
@@ -47,5 +52,9 @@ public:
     static int NbrArretsServices();
 
 private:
-    MidiNRPNHandler nrpn_;
+    // Reads the control maps the first time their folder exists, and makes
+    // the default configuration this instance's.
+    void AttacheCartesControle();
+
+    ControlManager controle_;
 };
