@@ -177,6 +177,11 @@ public:
     long GetEtatMidi() { return activiteMidi_.exchange(0, std::memory_order_relaxed); }
     static long GetNbrSorties();
     static long GetNbrEntrees();
+    long GetEtatSortie(long out) { return lecture_.ConnexionSortie(out); }
+    long GetEtatEntree(long in) { return lecture_.ConnexionEntree(in); }
+    // MIDI learning runs through the control maps; these two do nothing.
+    void WaitControlMidi(int) override {}
+    void StopWaitControlMidi() override {}
 
     // ---- Audio, MIDI and threads (KorvanerZelkProc.cpp) ----
     // Engine set-up at 44100 Hz; clears the note queue, tempo, transport

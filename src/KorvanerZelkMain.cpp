@@ -41,13 +41,13 @@ const IdentiteGreffon kIdentiteEffet{"Korvane2 Efx", vst::CodeQuatre(0, 'K', '2'
 
 AudioEffect* CKorvaner::CreeInstance(audioMasterCallback host, const IdentiteGreffon& identite)
 {
-    // The version query comes before any instance exists: the effect is null.
-    if (host && host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
-        return nullptr;
     // Whatever construction throws stays on this side of the C entry: a
     // host has no way to catch a C++ exception.
     try
     {
+        // The version query comes before any instance exists: the effect is null.
+        if (host && host(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
+            return nullptr;
         return new CKorvaner(host, identite);
     }
     catch (...)

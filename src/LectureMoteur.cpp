@@ -2,6 +2,14 @@
 
 #include "CModZelk.h"
 
+LectureMoteur::LectureMoteur()
+{
+    for (auto& s : sorties_)
+        s.store(-1, std::memory_order_relaxed);
+    for (auto& e : entrees_)
+        e.store(-1, std::memory_order_relaxed);
+}
+
 void LectureMoteur::Publie(CModZelk& moteur)
 {
     if (moteur.GetEtatExterneLeft())
@@ -19,6 +27,24 @@ void LectureMoteur::Publie(CModZelk& moteur)
         if (moteur.GetToucheEnfoncee(v))
             touches |= uint32_t{1} << v;
     touches_.store(touches, std::memory_order_relaxed);
+    for (long s = 0; s < kNbrJacksSortie; ++s)
+        sorties_[s].store(static_cast<int16_t>(moteur.RetourneConnectionSortie(s)), std::memory_order_relaxed);
+    for (long e = 0; e < kNbrJacksEntree; ++e)
+        entrees_[e].store(static_cast<int16_t>(moteur.RetourneConnectionEntree(e)), std::memory_order_relaxed);
+}
+
+long LectureMoteur::ConnexionSortie(long sortie) const
+{
+    if (sortie < 0 || sortie >= kNbrJacksSortie)
+        return -1;
+    return sorties_[sortie].load(std::memory_order_relaxed);
+}
+
+long LectureMoteur::ConnexionEntree(long entree) const
+{
+    if (entree < 0 || entree >= kNbrJacksEntree)
+        return -1;
+    return entrees_[entree].load(std::memory_order_relaxed);
 }
 
 long LectureMoteur::Suiveur(long n) const

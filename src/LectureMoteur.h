@@ -13,6 +13,10 @@ class LectureMoteur
 public:
     static constexpr int kNbrSuiveurs = 4;
     static constexpr int kNbrVoies = 32;
+    static constexpr int kNbrJacksSortie = 159;
+    static constexpr int kNbrJacksEntree = 205;
+
+    LectureMoteur();
 
     // Audio thread: reads the engine's read-back (clearing its flags).
     void Publie(CModZelk& moteur);
@@ -25,6 +29,10 @@ public:
     long PasSequenceur() const { return pasSequenceur_.load(std::memory_order_relaxed); }
     // Whether voice slot 0..31 holds its key down.
     long ToucheEnfoncee(long voie) const;
+    // The input jack an output jack feeds, and the output jack feeding an
+    // input jack; -1 when none (or for a jack that does not exist).
+    long ConnexionSortie(long sortie) const;
+    long ConnexionEntree(long entree) const;
 
 private:
     std::atomic<long> entreeGauche_{0};
@@ -33,4 +41,7 @@ private:
     std::atomic<long> suiveurs_[kNbrSuiveurs] = {};
     std::atomic<long> pasSequenceur_{0};
     std::atomic<uint32_t> touches_{0};
+    std::atomic<int16_t> sorties_[kNbrJacksSortie];
+    std::atomic<int16_t> entrees_[kNbrJacksEntree];
+
 };

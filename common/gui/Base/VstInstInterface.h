@@ -26,6 +26,9 @@ public:
     virtual void TraitEvenement(int note, int velocity, int channel) = 0;
     virtual const char* ParamToValue(int index) = 0;
     virtual const char* ParamName(int index) = 0;
+    // Remember, or forget, a parameter waiting for a MIDI controller.
+    virtual void WaitControlMidi(int index) = 0;
+    virtual void StopWaitControlMidi() = 0;
     virtual bool TestParametreMidi(int index) = 0;
     virtual int GetEtatLed(int) { return 0; }
     virtual bool beginEdit(int index) = 0;

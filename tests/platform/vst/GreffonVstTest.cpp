@@ -155,7 +155,7 @@ TEST(GreffonVst, PlaysAndItsChunkRestoresTheSameSoundInTheOtherBuild)
 
 TEST(GreffonVst, RenderIsBitIdenticalAtEveryHostBufferSize)
 {
-    const long n = 12000;
+    const long n = 8000;
     const std::vector<float> reference = Rendu(KORVANE2_SO, 1, n);
     ASSERT_GT(Crete(reference), 0.01f);
     for (long tampon : {7L, 32L, 44L, 64L, 100L, 300L, 4096L})

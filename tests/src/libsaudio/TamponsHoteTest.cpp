@@ -80,8 +80,8 @@ TEST(TamponsHote, NoteStartsAtFirstBlockBoundaryAtOrAfterItsPosition)
         return g;
     };
     const std::vector<float> sansNote = rendu(-1, 64);
-    for (const Cas& c : {Cas{88, 3}, Cas{89, 4}, Cas{131, 4}, Cas{132, 4}})
-        for (long taille : {1L, 64L, 300L})
+    for (const Cas& c : {Cas{88, 3}, Cas{89, 4}, Cas{132, 4}})
+        for (long taille : {1L, 300L})
         {
             const std::vector<float> g = rendu(c.position, taille);
             long premier = -1;

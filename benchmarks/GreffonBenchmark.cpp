@@ -1,0 +1,91 @@
+// The plug-in as a host runs it: loaded from its shared object, driven
+// through the AEffect record in host buffers of 256 samples.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "HoteVst.h"
+
+namespace
+{
+constexpr long kTampon = 256;
+constexpr float kFrequence = 44100.0f;
+constexpr int kIndexVoies = 798;
+constexpr int kIndexModeJeu = 381; // 1.0: polyphonic
+
+// The voice-count selector: 1..12 voices, then 16, then 32.
+float ValeurVoies(int voies)
+{
+    const int n = voies >= 32 ? 13 : voies >= 16 ? 12 : voies - 1;
+    return static_cast<float>(n) / 13.0f;
+}
+
+// Real-time factor: seconds of audio rendered per second of processing.
+void TempsReel(benchmark::State& state, bool sonne)
+{
+    const int voies = static_cast<int>(state.range(0));
+    HoteVst h;
+    if (!h.Charge(KORVANE2_SO))
+    {
+        state.SkipWithError(h.Erreur().c_str());
+        return;
+    }
+    h.Demarre(kFrequence, static_cast<int>(kTampon));
+    AEffect* e = h.Effet();
+    e->setParameter(e, kIndexVoies, ValeurVoies(voies));
+    e->setParameter(e, kIndexModeJeu, 1.0f);
+    if (sonne)
+    {
+        // One cable and the amplifier's level: the first preset (for now the
+        // default patch) has no cable and renders silence.
+        e->setParameter(e, 660, 0.0f);
+        e->setParameter(e, 699, 77.0f);
+        e->setParameter(e, 6, 0.8f);
+    }
+    std::vector<HoteVst::Evenement> notes;
+    for (int v = 0; v < voies; ++v)
+        notes.push_back({0, {0x90, static_cast<unsigned char>(36 + 2 * v), 100}});
+    std::vector<float> g, d;
+    h.Rend(notes, g, d, kTampon * 8, kTampon); // notes on, the voices settle
+    std::vector<float> gauche(kTampon), droite(kTampon);
+    float* sorties[2] = {gauche.data(), droite.data()};
+    long echantillons = 0;
+    for (auto _ : state)
+    {
+        e->processReplacing(e, nullptr, sorties, static_cast<int>(kTampon));
+        benchmark::DoNotOptimize(gauche.data());
+        echantillons += kTampon;
+    }
+    state.counters["realtime_x"] = benchmark::Counter(static_cast<double>(echantillons) / kFrequence,
+                                                      benchmark::Counter::kIsRate);
+}
+
+void BM_GreffonPremierPreset(benchmark::State& state)
+{
+    TempsReel(state, false);
+}
+void BM_GreffonPatchSonore(benchmark::State& state)
+{
+    TempsReel(state, true);
+}
+
+// A new instance in a library already loaded: the engine's tables, the
+// first preset, the loader thread; and its closing.
+void BM_GreffonInstanciation(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        HoteVst h;
+        if (!h.Charge(KORVANE2_SO))
+        {
+            state.SkipWithError(h.Erreur().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(h.Effet());
+    }
+}
+} // namespace
+
+BENCHMARK(BM_GreffonPremierPreset)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GreffonPatchSonore)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GreffonInstanciation)->Unit(benchmark::kMillisecond)->Iterations(5);
