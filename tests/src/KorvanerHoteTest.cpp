@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KorvanerZelk.h"
+#include "RouteEnregistree.h"
 
 namespace
 {
@@ -255,4 +256,30 @@ TEST(KorvanerHote, ModulationWheelIsPatchedThroughAFreeMixerChannel)
     const float rate = l.getParameter(230);
     EXPECT_EQ(l.adaptCurrentProgram(), 1);
     EXPECT_EQ(l.getParameter(230), rate);
+}
+
+// The reference tone is the engine's command 105; the editor's place is
+// kept for the editor to read back.
+TEST(KorvanerHote, BeepAndViewPosition)
+{
+    route::Journal journal;
+    route::MoteurEnregistreur moteur(journal);
+    CKorvaner k(moteur);
+    journal.Efface();
+    k.beep(true);
+    k.beep(false);
+    std::vector<long> valeurs;
+    for (const auto& e : journal.evenements)
+        if (e.texte == "C105")
+            valeurs.push_back(e.commande.valeur);
+    EXPECT_EQ(valeurs, (std::vector<long>{1, 0}));
+
+    long x = -1, y = -1;
+    k.getViewPosition(x, y);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_TRUE(k.setViewPosition(120, -40));
+    k.getViewPosition(x, y);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, -40);
 }
