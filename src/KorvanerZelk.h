@@ -17,6 +17,7 @@
 #include "ParamModZelk.h"
 #include "ParamProgramme.h"
 #include "ParametresEnAttente.h"
+#include "TestAPIDispatcher.h"
 #include "VerrouChargement.h"
 #include "VstInstInterface.h"
 #include "ZelkEditor.h"
@@ -42,7 +43,8 @@
 // every callback and every load. Until the host starts the audio (resume),
 // or after it stops it, calls from any thread take the handshake and apply
 // at once.
-class CKorvaner : public AudioEffectX, public VstInstInterface, public ControlMapHandler
+class CKorvaner : public AudioEffectX, public VstInstInterface, public ControlMapHandler,
+                  public TestAPIDispatcher
 {
 public:
     // Bytes the host queries (getParameterName, getParameterLabel,
@@ -110,6 +112,8 @@ public:
     // Writes "bank/sub-bank/preset" into the record's preset path; names
     // that would not fit are cut, always leaving the terminating NUL.
     void ChangementNomProgramme(const char* fichier, const char* banque, const char* instrument);
+    // The same with the pending names of the preset face.
+    void ChangementNomProgramme();
 
     // Applies a cable value to one input jack: negative (or no valid output
     // jack) unplugs, an output jack 0..158 replaces the current cable unless
@@ -147,21 +151,70 @@ public:
     VstInt32 getVendorVersion() override;
     bool getOutputProperties(VstInt32 index, VstPinProperties* properties) override;
     bool getInputProperties(VstInt32 index, VstPinProperties* properties) override;
+    // 1 for what the plug-in can do, -1 for anything else; the view query
+    // of one host family gets its own 32-bit answer.
     VstInt32 canDo(char* text) override;
     float getVu() override;
+    // Only program 0 exists: any other index is refused (false).
     bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    bool copyProgram(VstInt32 destination) override;
+    // Bounded to the record's 48-byte field, NUL included.
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
     // The program record as the host stores it: a copy of the published
     // state, 3392 bytes.
     VstInt32 getChunk(void** data, bool isPreset) override;
-    // Restores a record: default patch, the chunk's bytes over it, every
-    // parameter re-sent, channel restored; under the loading handshake.
+    // Restores a record: default patch, the chunk's bytes over it (in
+    // either byte order), names from its path, every parameter re-sent,
+    // channel restored; under the loading handshake. No data, or a size of
+    // 0 or less, restores an empty chunk: the default patch.
     VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
+    // Editor-only control tags stay inside (true); every other index goes
+    // to the host.
     bool beginEdit(int index) override;
     bool endEdit(int index) override;
     bool sizeWindow(int width, int height) override;
     bool getHostVendorString(char* text) override;
+    VstInt32 getMidiProgramName(VstInt32 channel, void* ptr) override;
+    VstInt32 getCurrentMidiProgram(VstInt32 channel, void* ptr) override;
+    VstInt32 getMidiProgramCategory(VstInt32 channel, void* ptr) override;
+    bool hasMidiProgramsChanged(VstInt32 channel) override;
+    bool getMidiKeyName(VstInt32 channel, void* ptr) override;
+    bool setViewPosition(VstInt32 x, VstInt32 y) override;
+    void getViewPosition(long& x, long& y) const;
+    // The engine's reference tone on or off, under the loading handshake.
+    void beep(bool on);
+
+    // ---- Host recognition and vendor requests (KorvanerZelkHote.cpp) ----
+    // The editor's mouse wheel from hosts that send it this way, and the
+    // maker's private requests: identification, parameter long names and
+    // the test operations.
+    VstIntPtr vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt) override;
+    virtual bool isRunningDXI();
+    virtual bool isRunningRTAS();
+    virtual bool isRunningMAS();
+    virtual bool isRunningFL4();
+    virtual bool isRunningFL();
+    virtual bool isRunningLogic();
+    virtual bool isRunningAudioUnit();
+    float getTestParameter(const char* name) override;
+    bool setTestParameter(const char* name, float value) override;
+    float invokeFunction(const char* name, float value) override;
+    int getNextPresetID(int id) const override;
+    // Loads the preset an id names (its selection's result); an id below
+    // the first one is refused with -1.
+    int loadPreset(int id) override;
+    // "" for an id below the first one.
+    std::string getPresetName(int id) override;
+    // Selects bank, sub-bank and preset (each wrapped into its list) and
+    // loads there.
+    long SetIndicePreset(long bank, long subBank, long preset);
+    // Patches the modulation wheel to scale the second LFO into the FM
+    // inputs of oscillators 1 to 3 through a free mixer channel: 1 done, 2
+    // no free channel, 3 the wheel is already patched.
+    int adaptCurrentProgram() override;
+    // Whether a cable leaves an output of the second LFO.
+    bool isLfoUsed();
     void receivedNRPN(int number, int value) override;
     void receivedPitchBendRange(int semitones) override;
     // A controller's smoothed value for a parameter its map drives, on the
@@ -392,6 +445,8 @@ private:
     double tempoHote_ = 120.0;         // BPM, 1..350
     int64_t demandeChargement_ = 0;    // a MIDI program change asks the selectors to load
     int programmeCourant_ = 0;         // the only program
+    std::atomic<long> vueX_{0};        // where the host placed the editor
+    std::atomic<long> vueY_{0};
 
     // Shell state (audio thread, or the handshake holder).
     struct NoteEnFile

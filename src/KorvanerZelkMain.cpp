@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "ChunkHote.h"
+#include "CodesZelk.h"
 #include "KorvanerZelk.h"
 #include "ParamDefaults.h"
 #include "ParamIndexMap.h"
@@ -15,14 +17,29 @@ namespace
 {
 constexpr char kNomProduit[] = "Korvane2";
 constexpr char kNomVendeur[] = "Tobrisk";
-constexpr VstInt32 kVersionVendeur = 2000;
+constexpr VstInt32 kVersionVendeur = 2730;
 constexpr char kFormatPin[] = "Vstx %1d";
 constexpr float kVu = 0.5f;
-// Indices whose edit gestures reach the host: the MIDI-learnable ones; the
-// editor-only control tags above them stay inside the plug-in.
-constexpr int kNbrGestesHote = CKorvaner::kNbrParametresMidi;
+// Tags of editor controls that are no parameters: their edit gestures stay
+// inside the plug-in.
+constexpr int kTagsEditeur[] = {9107, 9111, 9112, 9113};
 // What the plug-in tells a host it can do.
-constexpr const char* kCapacites[] = {"receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo"};
+constexpr const char* kCapacites[] = {"receiveVstEvents", "receiveVstMidiEvent", "midiProgramNames", "1in2out"};
+constexpr VstInt32 kOui = 1;
+constexpr VstInt32 kNon = -1;
+// One host family asks whether the editor may be shown as its configuration
+// view; this answer, a 32-bit value, is what it looks for.
+constexpr char kCapaciteVueConfig[] = "hasCockosViewAsConfig";
+constexpr VstInt32 kReponseVueConfig = static_cast<VstInt32>(0xBEEF0000u);
+constexpr VstInt32 kSansProgrammeMidi = -1;
+
+bool TagEditeur(int index)
+{
+    for (int tag : kTagsEditeur)
+        if (index == tag)
+            return true;
+    return false;
+}
 constexpr int kPlageBendDemiTons = 48; // parameter 344 holds semitones / 48
 constexpr int kIndexPlageBend = 344;
 
@@ -167,8 +184,10 @@ VstInt32 CKorvaner::canDo(char* text)
 {
     for (const char* c : kCapacites)
         if (std::strcmp(text, c) == 0)
-            return 1;
-    return 0;
+            return kOui;
+    if (std::strcmp(text, kCapaciteVueConfig) == 0)
+        return kReponseVueConfig;
+    return kNon;
 }
 
 float CKorvaner::getVu()
@@ -182,6 +201,12 @@ bool CKorvaner::getProgramNameIndexed(VstInt32, VstInt32 index, char* text)
         return false;
     getProgramName(text);
     return true;
+}
+
+// The one program onto itself: nothing to copy.
+bool CKorvaner::copyProgram(VstInt32 destination)
+{
+    return destination == 0;
 }
 
 void CKorvaner::setProgramName(char* name)
@@ -222,8 +247,6 @@ VstInt32 CKorvaner::getChunk(void** data, bool)
 
 VstInt32 CKorvaner::setChunk(void* data, VstInt32 byteSize, bool)
 {
-    if (!data || byteSize <= 0)
-        return 0;
     PriseMoteur prise(*this);
     if (!prise.Ok())
         return 0;
@@ -231,14 +254,22 @@ VstInt32 CKorvaner::setChunk(void* data, VstInt32 byteSize, bool)
     if (moteur_)
         moteur_->PanicReStart();
     KorvanerDefaut();
-    std::memcpy(programme_.get(), data, std::min<size_t>(static_cast<size_t>(byteSize), kTailleParamProgramme));
+    // No data or no size is an empty chunk: the default patch stays.
+    if (data && byteSize > 0)
+        std::memcpy(programme_.get(), data, std::min<size_t>(static_cast<size_t>(byteSize), kTailleParamProgramme));
+    if (ChunkHote::AInverser(*programme_))
+        ChunkHote::Inverse(*programme_);
     // A stored path or name may lack its terminator.
     programme_->cheminPreset[kTailleCheminPreset - 1] = 0;
     programme_->nomProgramme[kTailleNomProgramme - 1] = 0;
+    char fichier[ChunkHote::kTailleNom], banque[ChunkHote::kTailleNom], instrument[ChunkHote::kTailleNom];
+    ChunkHote::DecoupeChemin(programme_->cheminPreset, fichier, banque, instrument);
+    SetNouveauxNoms(fichier, banque, instrument);
+    std::memcpy(nomFichier_, fichier, sizeof fichier);
+    std::memcpy(nomBanque_, banque, sizeof banque);
+    std::memcpy(nomInstrument_, instrument, sizeof instrument);
     setProgram(0);
-    const float f = programme_->canalMidi;
-    // NaN and values outside 0..16 restore as all channels.
-    const long canal = (f >= 0.0f && f < 17.0f) ? static_cast<long>(f) : 0;
+    const long canal = ChunkHote::Canal(programme_->canalMidi);
     canalMidi_.store(canal, std::memory_order_relaxed);
     programme_->canalMidi = static_cast<float>(canal);
     if (editeur_)
@@ -248,12 +279,12 @@ VstInt32 CKorvaner::setChunk(void* data, VstInt32 byteSize, bool)
 
 bool CKorvaner::beginEdit(int index)
 {
-    return index >= 0 && index < kNbrGestesHote && AudioEffectX::beginEdit(index);
+    return TagEditeur(index) || AudioEffectX::beginEdit(index);
 }
 
 bool CKorvaner::endEdit(int index)
 {
-    return index >= 0 && index < kNbrGestesHote && AudioEffectX::endEdit(index);
+    return TagEditeur(index) || AudioEffectX::endEdit(index);
 }
 
 bool CKorvaner::sizeWindow(int width, int height)
@@ -264,6 +295,53 @@ bool CKorvaner::sizeWindow(int width, int height)
 bool CKorvaner::getHostVendorString(char* text)
 {
     return AudioEffectX::getHostVendorString(text);
+}
+
+VstInt32 CKorvaner::getMidiProgramName(VstInt32, void*)
+{
+    return kSansProgrammeMidi;
+}
+
+VstInt32 CKorvaner::getCurrentMidiProgram(VstInt32, void*)
+{
+    return kSansProgrammeMidi;
+}
+
+VstInt32 CKorvaner::getMidiProgramCategory(VstInt32, void*)
+{
+    return 0;
+}
+
+bool CKorvaner::hasMidiProgramsChanged(VstInt32)
+{
+    return false;
+}
+
+bool CKorvaner::getMidiKeyName(VstInt32, void*)
+{
+    return false;
+}
+
+bool CKorvaner::setViewPosition(VstInt32 x, VstInt32 y)
+{
+    vueX_.store(x, std::memory_order_relaxed);
+    vueY_.store(y, std::memory_order_relaxed);
+    return true;
+}
+
+void CKorvaner::getViewPosition(long& x, long& y) const
+{
+    x = vueX_.load(std::memory_order_relaxed);
+    y = vueY_.load(std::memory_order_relaxed);
+}
+
+void CKorvaner::beep(bool on)
+{
+    PriseMoteur prise(*this);
+    if (!prise.Ok())
+        return;
+    commandeNotes_.valeur = on ? 1 : 0;
+    EnvoieShell(CodeZelk::kLa440);
 }
 
 void CKorvaner::receivedNRPN(int number, int value)

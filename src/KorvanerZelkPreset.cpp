@@ -42,3 +42,10 @@ void CKorvaner::ChangementNomProgramme(const char* fichier, const char* banque, 
     std::snprintf(programme_->cheminPreset, sizeof programme_->cheminPreset, "%s/%s/%s", fichier ? fichier : "",
                   banque ? banque : "", instrument ? instrument : "");
 }
+
+void CKorvaner::ChangementNomProgramme()
+{
+    char fichier[kTailleCopieNom], banque[kTailleCopieNom], instrument[kTailleCopieNom];
+    GetNouveauxNoms(fichier, banque, instrument);
+    ChangementNomProgramme(fichier, banque, instrument);
+}

@@ -1,6 +1,9 @@
 #include "VstInstPresetInterface.h"
 
+#include <cstdio>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -8,6 +11,35 @@ namespace
 // of bank b holds 4 + 2b + s presets.
 constexpr long kSousBanquesParBanque[] = {3, 1, 4, 2, 6};
 constexpr long kNbrBanquesArbre = static_cast<long>(std::size(kSousBanquesParBanque));
+
+constexpr char kNomErreur[] = "Error";
+
+// The fixed tree's preset names, "Preset b.s.p" (1-based), built once.
+const std::vector<std::vector<std::vector<std::string>>>& NomsPresets()
+{
+    static const auto noms = [] {
+        std::vector<std::vector<std::vector<std::string>>> n(static_cast<size_t>(kNbrBanquesArbre));
+        for (long b = 0; b < kNbrBanquesArbre; ++b)
+            for (long s = 0; s < kSousBanquesParBanque[b]; ++s)
+            {
+                n[static_cast<size_t>(b)].emplace_back();
+                for (long p = 0; p < 4 + 2 * b + s; ++p)
+                    n[static_cast<size_t>(b)].back().push_back("Preset " + std::to_string(b + 1) + "." +
+                                                                std::to_string(s + 1) + "." + std::to_string(p + 1));
+            }
+        return n;
+    }();
+    return noms;
+}
+
+// Copies up to taille - 1 characters and always terminates.
+void CopieNom(char* destination, const char* source, size_t taille)
+{
+    size_t i = 0;
+    for (; source && i + 1 < taille && source[i] != 0; ++i)
+        destination[i] = source[i];
+    destination[i] = 0;
+}
 
 int64_t Borne(int64_t indice, int64_t nbr)
 {
@@ -49,4 +81,30 @@ void VstInstPresetInterface::RafraichitListes()
     indiceBanque_ = Borne(indiceBanque_, nbrBanques_);
     nbrInstruments_ = GetNbrInstrument(static_cast<long>(indiceFichier_), static_cast<long>(indiceBanque_));
     indiceInstrument_ = Borne(indiceInstrument_, nbrInstruments_);
+}
+
+long VstInstPresetInterface::GetNbrFichiers() const
+{
+    return CompteFichiers() + 1;
+}
+
+const char* VstInstPresetInterface::LectureNomInstrument(long bank, long subBank, long preset) const
+{
+    if (preset < 0 || preset >= GetNbrInstrument(bank, subBank))
+        return kNomErreur;
+    return NomsPresets()[static_cast<size_t>(bank)][static_cast<size_t>(subBank)][static_cast<size_t>(preset)].c_str();
+}
+
+void VstInstPresetInterface::SetNouveauxNoms(const char* bank, const char* subBank, const char* preset)
+{
+    CopieNom(nouveauNomFichier_, bank, kTailleNom);
+    CopieNom(nouveauNomBanque_, subBank, kTailleNom);
+    CopieNom(nouveauNomInstrument_, preset, kTailleNom);
+}
+
+void VstInstPresetInterface::GetNouveauxNoms(char* bank, char* subBank, char* preset) const
+{
+    CopieNom(bank, nouveauNomFichier_, kTailleCopieNom);
+    CopieNom(subBank, nouveauNomBanque_, kTailleCopieNom);
+    CopieNom(preset, nouveauNomInstrument_, kTailleCopieNom);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // The preset face of the plug-in as the preset selectors use it: the cached
@@ -14,6 +15,24 @@ public:
     long GetNbrBanque(long bank) const;
     // Presets of a sub-bank; 0 for a sub-bank that does not exist.
     long GetNbrInstrument(long bank, long subBank) const;
+    // Entries of the bank list as the library counts them: the real banks
+    // and the "All" entry after them (which the stand-in's selectors do not
+    // reach).
+    long GetNbrFichiers() const;
+    // A preset's name; "Error" for one that does not exist.
+    const char* LectureNomInstrument(long bank, long subBank, long preset) const;
+
+    // Bytes of each current and pending name, NUL included.
+    static constexpr size_t kTailleNom = 1024;
+    // Bytes each copy out of a name writes, NUL included.
+    static constexpr size_t kTailleCopieNom = 32;
+    // The names the next save or path change uses (each cut to the buffer).
+    void SetNouveauxNoms(const char* bank, const char* subBank, const char* preset);
+    // Copies them out, at most 31 characters and a NUL each.
+    void GetNouveauxNoms(char* bank, char* subBank, char* preset) const;
+    const char* NomFichierCourant() const { return nomFichier_; }
+    const char* NomBanqueCourante() const { return nomBanque_; }
+    const char* NomInstrumentCourant() const { return nomInstrument_; }
 
     int64_t GetIndiceFichier() const { return indiceFichier_; }
     int64_t GetIndiceBanque() const { return indiceBanque_; }
@@ -35,4 +54,11 @@ protected:
     int64_t indiceFichier_ = 0;    // current bank, 0..nbrFichiers_-1
     int64_t indiceBanque_ = 0;     // current sub-bank
     int64_t indiceInstrument_ = 0; // current preset
+    // Current and pending bank, sub-bank and preset names, NUL-terminated.
+    char nomFichier_[kTailleNom] = {};
+    char nomBanque_[kTailleNom] = {};
+    char nomInstrument_[kTailleNom] = {};
+    char nouveauNomFichier_[kTailleNom] = {};
+    char nouveauNomBanque_[kTailleNom] = {};
+    char nouveauNomInstrument_[kTailleNom] = {};
 };

@@ -15,6 +15,11 @@ void ZelkEditor::programChanged() {}
 
 void ZelkEditor::MidiChannelChanged(long) {}
 
+bool ZelkEditor::onWheel(float)
+{
+    return false;
+}
+
 void ZelkEditor::idle()
 {
     if (auto* k = dynamic_cast<CKorvaner*>(effet_))

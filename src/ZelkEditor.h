@@ -26,6 +26,9 @@ public:
     virtual void sendNoteOff(int key);
     virtual void programChanged();
     virtual void MidiChannelChanged(long channel);
+    // A mouse-wheel step the host passes on; true when the editor used it.
+    // This editor has no frame to scroll: false.
+    virtual bool onWheel(float distance);
     void idle() override;
 
     bool AChange() const { return change_.load(std::memory_order_relaxed); }

@@ -1,5 +1,8 @@
 #include "AudioEffect.h"
 
+#include <algorithm>
+#include <cstdint>
+
 AudioEffect::AudioEffect(audioMasterCallback host, VstInt32 numPrograms, VstInt32 numParams)
     : numPrograms_(numPrograms), numParams_(numParams), host_(host)
 {
@@ -119,9 +122,10 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             return 0;
         return getChunk(static_cast<void**>(ptr), index != 0);
     case effSetChunk:
-        if (!ptr || value <= 0)
-            return 0;
-        return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
+        // A missing or empty chunk goes through too: the plug-in decides what
+        // it restores. A size beyond 32 bits is held there, not wrapped.
+        return setChunk(ptr, static_cast<VstInt32>(std::min<VstIntPtr>(std::max<VstIntPtr>(value, -1), INT32_MAX)),
+                        index != 0);
     default: return 0;
     }
 }

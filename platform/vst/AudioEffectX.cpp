@@ -19,6 +19,13 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effVendorSpecific: return vendorSpecific(index, value, ptr, opt);
     case effCanDo: return ptr ? canDo(static_cast<char*>(ptr)) : 0;
     case effGetVstVersion: return kVstVersion;
+    case vst::kEffCopyProgram: return copyProgram(index) ? 1 : 0;
+    case vst::kEffSetViewPosition: return setViewPosition(index, static_cast<VstInt32>(value)) ? 1 : 0;
+    case vst::kEffGetMidiProgramName: return getMidiProgramName(index, ptr);
+    case effGetCurrentMidiProgram: return getCurrentMidiProgram(index, ptr);
+    case vst::kEffGetMidiProgramCategory: return getMidiProgramCategory(index, ptr);
+    case vst::kEffHasMidiProgramsChanged: return hasMidiProgramsChanged(index) ? 1 : 0;
+    case vst::kEffGetMidiKeyName: return getMidiKeyName(index, ptr) ? 1 : 0;
     default: return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }
 }

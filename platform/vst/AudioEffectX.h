@@ -26,7 +26,14 @@ public:
     virtual VstInt32 canDo(char*) { return 0; }
     // The synthesizer flag answers the synthesizer category; otherwise none.
     virtual VstPlugCategory getPlugCategory();
-    virtual void setViewPosition(VstInt32, VstInt32) {}
+    // Where the host placed the editor; true when taken.
+    virtual bool setViewPosition(VstInt32, VstInt32) { return false; }
+    // MIDI program names, by channel; the records behind `ptr` are the host's.
+    virtual VstInt32 getMidiProgramName(VstInt32, void*) { return 0; }
+    virtual VstInt32 getCurrentMidiProgram(VstInt32, void*) { return -1; }
+    virtual VstInt32 getMidiProgramCategory(VstInt32, void*) { return 0; }
+    virtual bool hasMidiProgramsChanged(VstInt32) { return false; }
+    virtual bool getMidiKeyName(VstInt32, void*) { return false; }
 
     // Host services.
     bool wantEvents(VstInt32 filter = 1);

@@ -12,6 +12,13 @@ constexpr int kAudioMasterUpdateDisplay = 42;
 constexpr int kEffEditKeyDown = 59;
 constexpr int kEffEditKeyUp = 60;
 constexpr int kEffSetEditKnobMode = 61;
+// Plug-in opcodes for programs, the editor's place and MIDI program names.
+constexpr int kEffCopyProgram = 30;
+constexpr int kEffSetViewPosition = 55;
+constexpr int kEffGetMidiProgramName = 62;
+constexpr int kEffGetMidiProgramCategory = 64;
+constexpr int kEffHasMidiProgramsChanged = 65;
+constexpr int kEffGetMidiKeyName = 66;
 
 // AEffect flag bits the header leaves unnamed.
 constexpr VstIntPtr kEffFlagsHasClip = 1 << 1;

@@ -21,6 +21,7 @@ namespace
 using Horloge = std::chrono::steady_clock;
 constexpr auto kDuree = std::chrono::milliseconds(1500);
 constexpr int kTamponMax = 512;
+constexpr VstInt32 kPrive = 0x54627258; // the maker's private request index
 
 struct Banc
 {
@@ -113,12 +114,19 @@ struct Banc
         std::vector<char> chunk(static_cast<const char*>(donnees), static_cast<const char*>(donnees) + taille);
         while (!fin.load(std::memory_order_acquire))
         {
-            if (r() % 2)
+            const unsigned choix = r() % 3;
+            if (choix == 0)
                 k.setChunk(chunk.data(), static_cast<VstInt32>(chunk.size()), false);
-            else
+            else if (choix == 1)
             {
                 k.setParameter(698, static_cast<float>(r() % 4) / 4.0f);
                 k.ChargePreset();
+            }
+            else
+            {
+                // The maker's test software walks the presets and loads one.
+                const int id = k.getNextPresetID(1001001 + static_cast<int>(r() % 3));
+                k.vendorSpecific(kPrive, id, nullptr, static_cast<float>(TestAPIDispatcher::kOpChargePreset));
             }
             k.getChunk(&donnees, false);
             std::this_thread::sleep_for(std::chrono::milliseconds(4));
@@ -141,6 +149,15 @@ struct Banc
             ControlMapClient& client = k.ClientControle();
             client.setLearntParameter(static_cast<int>(r() % kNbrParametresHote));
             client.setLearnMode(r() % 2 != 0);
+            // Names for the maker's software, the editor's place, now and
+            // then the modulation-wheel rewiring.
+            char nom[32];
+            somme += k.vendorSpecific(kPrive, static_cast<VstIntPtr>(r() % kNbrParametres), nom, 25.0f);
+            k.setViewPosition(static_cast<VstInt32>(r() % 100), 5);
+            long x = 0, y = 0;
+            k.getViewPosition(x, y);
+            if (r() % 200 == 0)
+                somme += k.adaptCurrentProgram();
             // Notes from the on-screen keyboard.
             const int touche = 48 + static_cast<int>(r() % 24);
             k.TraitEvenement(touche, r() % 2 ? 90 : 0, 0);

@@ -9,8 +9,8 @@
 namespace
 {
 using Entree = AEffect* (*)(audioMasterCallback);
-constexpr char kVendeurHote[] = "Korvane test host";
-constexpr char kProduitHote[] = "korvane-hote";
+// Host strings fill buffers of 64 bytes.
+constexpr size_t kTailleChaineHote = 64;
 constexpr int kTailleTexte = 256;
 
 // The entry's version query comes before the instance exists, so the host
@@ -169,8 +169,16 @@ VstIntPtr HoteVst::Rappel(AEffect* effet, int opcode, int index, VstIntPtr value
         hote->temps_.ppqPos = hote->positionNoires;
         hote->temps_.flags = kVstTempoValid | kVstPpqPosValid | (hote->transportJoue ? kVstTransportPlaying : 0);
         return reinterpret_cast<VstIntPtr>(&hote->temps_);
-    case audioMasterGetVendorString: std::strcpy(static_cast<char*>(ptr), kVendeurHote); return 1;
-    case audioMasterGetProductString: std::strcpy(static_cast<char*>(ptr), kProduitHote); return 1;
+    case audioMasterBeginEdit: hote->debutsEdition.push_back(index); return 1;
+    case audioMasterEndEdit: hote->finsEdition.push_back(index); return 1;
+    case audioMasterGetVendorString:
+    case audioMasterGetProductString: {
+        const std::string& texte = opcode == audioMasterGetVendorString ? hote->vendeur : hote->produit;
+        const size_t n = std::min(texte.size(), kTailleChaineHote - 1);
+        std::memcpy(ptr, texte.data(), n);
+        static_cast<char*>(ptr)[n] = 0;
+        return 1;
+    }
     case audioMasterGetSampleRate: return static_cast<VstIntPtr>(hote->frequence_);
     default: return 0;
     }

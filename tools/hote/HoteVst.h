@@ -28,6 +28,13 @@ public:
     double positionNoires = 0.0;
     // Indices the plug-in reported through audioMasterAutomate, in order.
     std::vector<int> automatisations;
+    // Indices of the edit gestures (audioMasterBeginEdit, audioMasterEndEdit)
+    // the plug-in reported, in order.
+    std::vector<int> debutsEdition;
+    std::vector<int> finsEdition;
+    // What the host answers to the vendor and product string queries.
+    std::string vendeur = "Korvane test host";
+    std::string produit = "korvane-hote";
 
     HoteVst() = default;
     ~HoteVst();

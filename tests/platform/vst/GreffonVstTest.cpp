@@ -164,3 +164,67 @@ TEST(GreffonVst, RenderIsBitIdenticalAtEveryHostBufferSize)
         EXPECT_EQ(std::memcmp(r.data(), reference.data(), r.size() * sizeof(float)), 0) << "buffer " << tampon;
     }
 }
+
+// What a host learns by asking: capabilities, version, MIDI program names,
+// the maker's identification; the same in both builds.
+TEST(GreffonVst, CapabilitiesAndIdentityQueries)
+{
+    VstIntPtr identification[2] = {};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const Build& b = kBuilds[i];
+        SCOPED_TRACE(b.nom);
+        HoteVst h;
+        ASSERT_TRUE(h.Charge(b.chemin)) << h.Erreur();
+        struct Capacite
+        {
+            const char* texte;
+            uint32_t reponse; // the low 32 bits of the answer
+        };
+        const Capacite capacites[] = {{"receiveVstEvents", 1}, {"receiveVstMidiEvent", 1}, {"midiProgramNames", 1},
+                                      {"1in2out", 1}, {"hasCockosViewAsConfig", 0xBEEF0000u},
+                                      {"sendVstMidiEvent", 0xFFFFFFFFu}, {"receiveVstTimeInfo", 0xFFFFFFFFu},
+                                      {"", 0xFFFFFFFFu}};
+        for (const Capacite& c : capacites)
+        {
+            std::string texte = c.texte;
+            EXPECT_EQ(static_cast<uint32_t>(h.Dispatch(effCanDo, 0, 0, texte.data())), c.reponse) << c.texte;
+        }
+        EXPECT_EQ(h.Dispatch(effCanDo), 0) << "no text";
+        EXPECT_EQ(h.Dispatch(effGetVendorVersion), 2730);
+        char tampon[256] = {};
+        EXPECT_EQ(h.Dispatch(62, 0, 0, tampon), -1) << "MIDI program name";
+        EXPECT_EQ(h.Dispatch(effGetCurrentMidiProgram, 0, 0, tampon), -1);
+        EXPECT_EQ(h.Dispatch(64, 0, 0, tampon), 0) << "MIDI program category";
+        EXPECT_EQ(h.Dispatch(65), 0) << "MIDI programs changed";
+        EXPECT_EQ(h.Dispatch(66, 0, 0, tampon), 0) << "MIDI key name";
+        EXPECT_EQ(h.Dispatch(30, 0), 1) << "copy program 0";
+        EXPECT_EQ(h.Dispatch(30, 1), 0) << "copy program 1";
+        EXPECT_EQ(h.Dispatch(effGetProgramNameIndexed, 1, 0, tampon), 0);
+        EXPECT_EQ(h.Dispatch(55, 10, 20), 1) << "view position";
+        identification[i] = h.Dispatch(effVendorSpecific, 0x54627258, 0, nullptr, -1.0f);
+        EXPECT_EQ(h.Dispatch(effVendorSpecific, 0x54627258, 0, nullptr, 0.0f), 12);
+        EXPECT_EQ(h.Dispatch(effVendorSpecific, 0x73744341, 0x57686565, nullptr, 1.0f), 0) << "no editor frame";
+    }
+    EXPECT_NE(identification[0], 0);
+    EXPECT_EQ(identification[0], identification[1]);
+}
+
+// The host hears of automation for its own parameters only; a chunk of
+// nothing restores the default patch.
+TEST(GreffonVst, AutomationReachesTheHostForItsParametersOnly)
+{
+    HoteVst h;
+    ASSERT_TRUE(h.Charge(KORVANE2_SO)) << h.Erreur();
+    h.automatisations.clear(); // the first preset's load has been reported
+    h.Dispatch(effSetProgram, 0, 0);
+    ASSERT_EQ(h.automatisations.size(), 344u);
+    EXPECT_EQ(h.automatisations.front(), 0);
+    EXPECT_EQ(h.automatisations.back(), 343);
+
+    Sonne(h.Effet());
+    EXPECT_EQ(h.Effet()->getParameter(h.Effet(), 660), 0.0f);
+    h.Dispatch(effSetChunk, 0, 3392, nullptr);
+    EXPECT_EQ(h.Effet()->getParameter(h.Effet(), 660), -1.0f) << "the default patch's cable";
+    EXPECT_EQ(h.Chunk().size(), 3392u);
+}

@@ -1,0 +1,288 @@
+// Host-facing side of CKorvaner that depends on who calls: host recognition,
+// the vendor-specific requests (mouse wheel, the maker's private requests and
+// its test operations), preset ids, and rewiring the current patch for the
+// modulation wheel.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "KorvanerZelk.h"
+#include "ParamIndexMap.h"
+#include "PriseMoteur.h"
+#include "TableConnexions.h"
+
+namespace
+{
+// The mouse-wheel convention: index "stCA" and value "Whee", the distance in opt.
+constexpr VstInt32 kIndexMolette = vst::CodeQuatre('s', 't', 'C', 'A');
+constexpr VstIntPtr kValeurMolette = vst::CodeQuatre('W', 'h', 'e', 'e');
+// The maker's private request index, "TbrX", and its own operations.
+constexpr VstInt32 kIndexPrive = vst::CodeQuatre('T', 'b', 'r', 'X');
+constexpr int kOpIdentification = -1;
+constexpr int kOpVersionPrivee = 0;
+constexpr int kOpNomParametre = 25;
+// Answer to the identification request: the same in both builds, so the
+// maker's software knows either as its own.
+constexpr VstIntPtr kIdentificationPrivee = vst::CodeQuatre('K', 'v', 'n', '2');
+constexpr VstIntPtr kVersionPrivee = 12;
+// Characters of a long parameter name copied for the peer; a name of this
+// length or longer arrives without a NUL, as the peer expects.
+constexpr size_t kLongueurNomParametre = 32;
+// Host strings are at most 64 bytes; the buffer leaves room for a careless host.
+constexpr size_t kTailleChaineHote = 256;
+constexpr size_t kLongueurPrefixeLogic = 5;
+
+// Patch vocabulary of the modulation-wheel rewiring.
+constexpr int kSortieMolette = 83;          // OUT_MOLETTE
+constexpr int kSortieLfo2Sinus = 99;        // OUT_LFO2_SIN; 99..103 are the second LFO's outputs
+constexpr int kSortiesLfo2[] = {99, 100, 101, 102, 103};
+constexpr int kDerniereVoieLibre = 11;      // mixer channels 1..11 may be taken
+constexpr int kSortieVoieMixe = 56;         // + k: OUT_SUPERMIXE_OUTPUTk
+constexpr int kLienVoieSuivante = 525;      // + k: LINKk+1_SUPERMIXE
+constexpr int kLienVoie = 524;              // + k: LINKk_SUPERMIXE
+constexpr int kEntreeAmVoie = 679;          // + k: IN_AMk_SUPERMIXE
+constexpr int kGainAmVoie = 205;            // + k: GAIN_AMk_SUPERMIXE
+constexpr int kEntreeVoie = 663;            // + k: INPUTk_SUPERMIXE
+constexpr int kGainVoie = 189;              // + k: GAINk_SUPERMIXE
+constexpr int kClipVoie = 540;              // + k: CLIPk_SUPERMIXE
+constexpr int kInversionVoie = 556;         // + k: INVk_SUPERMIXE
+struct OscillateurFm
+{
+    int premiereEntree; // IN_FM1_OSCn; the five FM inputs follow
+    int quantiteFm1;    // AMOUNT_FM1_OSCn
+};
+constexpr OscillateurFm kOscillateursFm[] = {{588, 65}, {596, 76}, {604, 87}};
+constexpr int kNbrEntreesFm = 5;
+constexpr float kQuantiteFm = 0.545625f;
+constexpr int kVitesseLfo2 = 230;           // RATE_LFO2
+constexpr int kSynchroLfo2 = 386;           // SYNC_TEMPO_LFO2
+constexpr int kDelaiLfo2 = 232;             // DELAI_LFO2
+constexpr int kFonduLfo2 = 233;             // FADE_LFO2
+constexpr float kVitesseLfo2Molette = 0.4389302f;
+constexpr float kSynchroLfo2Molette = 0.5f;
+constexpr float kSeuilInterrupteur = 0.5f;
+constexpr int kAdapte = 1;
+constexpr int kSansVoieLibre = 2;
+constexpr int kMoletteDejaBranchee = 3;
+
+constexpr int kSelecteurFichier = 696;
+constexpr int kSelecteurBanque = 697;
+constexpr int kSelecteurInstrument = 698;
+
+// The wrap of a selection: n inside the list, 0 past its end, its last
+// entry below 0 (0 for an empty list).
+int64_t Enroule(long n, int64_t nbr)
+{
+    if (n >= 0 && n < nbr)
+        return n;
+    if (n >= nbr)
+        return 0;
+    return nbr > 0 ? nbr - 1 : 0;
+}
+
+// A selector's stored value: the entry's place in its list, finite for an
+// empty list too.
+float Fraction(int64_t indice, int64_t nbr)
+{
+    return nbr > 0 ? static_cast<float>(indice) / static_cast<float>(nbr) : 0.0f;
+}
+
+// The request's opt as a whole number, when it is one an int holds.
+bool OperationDe(float opt, int* op)
+{
+    if (!(opt > -2147483649.0f && opt < 2147483648.0f))
+        return false;
+    *op = static_cast<int>(opt);
+    return true;
+}
+} // namespace
+
+// ---- Host recognition ----
+
+namespace
+{
+std::string ChaineHote(bool (CKorvaner::*lit)(char*), CKorvaner& k)
+{
+    char texte[kTailleChaineHote] = {};
+    (k.*lit)(texte);
+    texte[kTailleChaineHote - 1] = 0;
+    return texte;
+}
+} // namespace
+
+bool CKorvaner::isRunningDXI()
+{
+    return ChaineHote(&CKorvaner::getHostVendorString, *this) == "FXpansion Audio";
+}
+
+bool CKorvaner::isRunningRTAS()
+{
+    return ChaineHote(&CKorvaner::getHostVendorString, *this) == "ProTools";
+}
+
+bool CKorvaner::isRunningMAS()
+{
+    return ChaineHote(&CKorvaner::getHostVendorString, *this) == "DigitalPerformer";
+}
+
+bool CKorvaner::isRunningFL4()
+{
+    return false;
+}
+
+bool CKorvaner::isRunningFL()
+{
+    return ChaineHote(&CKorvaner::getHostVendorString, *this) == "Image-Line";
+}
+
+// A host that names no product counts as this one too.
+bool CKorvaner::isRunningLogic()
+{
+    const std::string produit = ChaineHote(&CKorvaner::getHostProductString, *this);
+    return produit.empty() || produit.compare(0, kLongueurPrefixeLogic, "Logic") == 0;
+}
+
+bool CKorvaner::isRunningAudioUnit()
+{
+    return ChaineHote(&CKorvaner::getHostVendorString, *this) == "TobriskAudioUnit";
+}
+
+// ---- Vendor requests ----
+
+VstIntPtr CKorvaner::vendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt)
+{
+    if (editeur_ && index == kIndexMolette && value == kValeurMolette)
+        return editeur_->onWheel(opt) ? 1 : 0;
+    int op = 0;
+    if (index != kIndexPrive || !OperationDe(opt, &op))
+        return 0;
+    switch (op)
+    {
+    case kOpIdentification: return kIdentificationPrivee;
+    case kOpVersionPrivee: return kVersionPrivee;
+    case kOpNomParametre: {
+        if (!ptr || value < INT32_MIN || value > INT32_MAX)
+            return 0;
+        const char* nom = ParamName(static_cast<int>(value));
+        std::memcpy(ptr, nom, std::min(std::strlen(nom) + 1, kLongueurNomParametre));
+        return 1;
+    }
+    default: return vendorSpecificTestAPI(op, value, ptr);
+    }
+}
+
+float CKorvaner::getTestParameter(const char*)
+{
+    return 0.0f;
+}
+
+bool CKorvaner::setTestParameter(const char*, float)
+{
+    return true;
+}
+
+float CKorvaner::invokeFunction(const char*, float)
+{
+    return 0.0f;
+}
+
+// ---- Preset ids ----
+
+int CKorvaner::getNextPresetID(int id) const
+{
+    return NextPresetID(static_cast<const VstInstPresetInterface&>(*this), id);
+}
+
+int CKorvaner::loadPreset(int id)
+{
+    long b = 0, s = 0, p = 0;
+    if (!decodeID(id, &b, &s, &p))
+        return -1;
+    return static_cast<int>(SetIndicePreset(b, s, p));
+}
+
+std::string CKorvaner::getPresetName(int id)
+{
+    long b = 0, s = 0, p = 0;
+    if (!decodeID(id, &b, &s, &p))
+        return std::string();
+    return LectureNomInstrument(b, s, p);
+}
+
+long CKorvaner::SetIndicePreset(long bank, long subBank, long preset)
+{
+    PriseMoteur prise(*this);
+    if (!prise.Ok())
+        return -1;
+    std::lock_guard<std::recursive_mutex> verrou(entete_);
+    float* v = programme_->valeurs;
+    indiceFichier_ = Enroule(bank, nbrFichiers_);
+    v[SlotParametre(kSelecteurFichier)] = Fraction(indiceFichier_, nbrFichiers_);
+    nbrBanques_ = GetNbrBanque(static_cast<long>(indiceFichier_));
+    indiceBanque_ = Enroule(subBank, nbrBanques_);
+    v[SlotParametre(kSelecteurBanque)] = Fraction(indiceBanque_, nbrBanques_);
+    nbrInstruments_ = GetNbrInstrument(static_cast<long>(indiceFichier_), static_cast<long>(indiceBanque_));
+    indiceInstrument_ = Enroule(preset, nbrInstruments_);
+    v[SlotParametre(kSelecteurInstrument)] = Fraction(indiceInstrument_, nbrInstruments_);
+    return ReadKorvaneParameter();
+}
+
+// ---- The modulation wheel into the FM inputs ----
+
+namespace
+{
+// Whether any cable parameter holds output jack `sortie`.
+bool SortieBranchee(CKorvaner& k, int sortie)
+{
+    for (int index = static_cast<int>(kPremierParametreConnexion); index <= static_cast<int>(kDernierParametreConnexion); ++index)
+        if (CKorvaner::GetIndexEntree(index) >= 0 && k.getParameter(index) == static_cast<float>(sortie))
+            return true;
+    return false;
+}
+} // namespace
+
+bool CKorvaner::isLfoUsed()
+{
+    for (int sortie : kSortiesLfo2)
+        if (SortieBranchee(*this, sortie))
+            return true;
+    return false;
+}
+
+int CKorvaner::adaptCurrentProgram()
+{
+    if (SortieBranchee(*this, kSortieMolette))
+        return kMoletteDejaBranchee;
+    int k = 1;
+    for (; k <= kDerniereVoieLibre; ++k)
+        if (!SortieBranchee(*this, kSortieVoieMixe + k) && getParameter(kLienVoieSuivante + k) >= kSeuilInterrupteur &&
+            (k < 2 || getParameter(kLienVoie + k) >= kSeuilInterrupteur))
+            break;
+    if (k > kDerniereVoieLibre)
+        return kSansVoieLibre;
+    const bool lfoPris = isLfoUsed();
+
+    setParameter(kEntreeAmVoie + k, static_cast<float>(kSortieMolette));
+    setParameter(kGainAmVoie + k, 1.0f);
+    setParameter(kEntreeVoie + k, static_cast<float>(kSortieLfo2Sinus));
+    for (const OscillateurFm& osc : kOscillateursFm)
+        for (int e = osc.premiereEntree; e < osc.premiereEntree + kNbrEntreesFm; ++e)
+            if (getParameter(e) < 0.0f)
+            {
+                setParameter(e, static_cast<float>(kSortieVoieMixe + k));
+                setParameter(osc.quantiteFm1, kQuantiteFm);
+                break;
+            }
+    setParameter(kGainVoie + k, 0.0f);
+    setParameter(kClipVoie + k, 1.0f);
+    setParameter(kLienVoieSuivante + k, 1.0f);
+    setParameter(kInversionVoie + k, 1.0f);
+    if (!lfoPris)
+    {
+        setParameter(kVitesseLfo2, kVitesseLfo2Molette);
+        setParameter(kSynchroLfo2, kSynchroLfo2Molette);
+        setParameter(kDelaiLfo2, 0.0f);
+        setParameter(kFonduLfo2, 0.0f);
+    }
+    return kAdapte;
+}
