@@ -2,7 +2,9 @@
 # Installs what the build needs from Debian's packages; skips what is there.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev)
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev
+  pkg-config juce-modules-source libboost-dev libboost-filesystem-dev libboost-system-dev
+  zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev libx11-dev fonts-dejavu-core xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do

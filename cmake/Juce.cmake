@@ -1,0 +1,52 @@
+# JUCE, compiled once into one static library that every JUCE user of the
+# project links (the preset library, the plug-in editor, the updater).
+#
+# JUCE's own CMake modules are INTERFACE libraries whose sources compile into
+# each consumer; linking them privately into one static library keeps that to
+# a single compilation. The library is position independent (it links into the
+# plug-in shared objects) and hides its symbols, so that two plug-ins loaded in
+# one host never share JUCE's singletons.
+find_package(JUCE CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+
+add_library(korvane_juce STATIC)
+target_link_libraries(korvane_juce PRIVATE
+  juce::juce_core
+  juce::juce_events
+  juce::juce_data_structures
+  juce::juce_graphics
+  juce::juce_gui_basics)
+
+set(KORVANE_JUCE_DEFINITIONS
+  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+  JUCE_USE_CURL=0
+  JUCE_WEB_BROWSER=0
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  JUCE_MODAL_LOOPS_PERMITTED=1
+  JUCE_STANDALONE_APPLICATION=0
+  $<$<CONFIG:Debug>:DEBUG=1>
+  $<$<NOT:$<CONFIG:Debug>>:NDEBUG=1>)
+target_compile_definitions(korvane_juce PUBLIC ${KORVANE_JUCE_DEFINITIONS})
+
+# Users include <juce_core/juce_core.h> and friends; as system headers, so that
+# JUCE's own warnings do not appear in our warning-free build.
+target_include_directories(korvane_juce SYSTEM INTERFACE ${JUCE_MODULES_DIR})
+
+set_target_properties(korvane_juce PROPERTIES
+  POSITION_INDEPENDENT_CODE ON
+  CXX_VISIBILITY_PRESET hidden
+  VISIBILITY_INLINES_HIDDEN ON)
+
+# Third-party code: no warnings of ours, and no sanitizers (what the sanitized
+# build checks is our code; instrumenting JUCE only lengthens the CI build).
+get_target_property(_korvane_juce_options korvane_juce COMPILE_OPTIONS)
+if(_korvane_juce_options)
+  list(FILTER _korvane_juce_options EXCLUDE REGEX "^-fsanitize|^-fno-sanitize|^-W")
+  set_target_properties(korvane_juce PROPERTIES COMPILE_OPTIONS "${_korvane_juce_options}")
+endif()
+target_compile_options(korvane_juce PRIVATE -w)
+
+# Debian strips JUCE's bundled image and compression codecs: use the system's.
+pkg_check_modules(KORVANE_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+find_package(Threads REQUIRED)
+target_link_libraries(korvane_juce PUBLIC z png16 jpeg PkgConfig::KORVANE_FREETYPE Threads::Threads ${CMAKE_DL_LIBS} rt)

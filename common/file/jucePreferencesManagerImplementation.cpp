@@ -1,0 +1,198 @@
+#include "jucePreferencesManagerImplementation.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+void WritePendingAtExit()
+{
+    if (auto* store = Singleton<jucePreferencesManagerImplementation>::theInstance_)
+        store->ensureWrittenToFile();
+}
+} // namespace
+
+jucePreferencesManagerImplementation::jucePreferencesManagerImplementation()
+    : juce::PropertySet(true), writer([this] { deferredWriter(); })
+{
+}
+
+jucePreferencesManagerImplementation::~jucePreferencesManagerImplementation()
+{
+    {
+        std::lock_guard<std::mutex> hold(pending);
+        stopping = true;
+    }
+    wake.notify_all();
+    writer.join();
+    if (!ensureWrittenToFile())
+        juce::Logger::writeToLog(kSaveFailedLog);
+}
+
+jucePreferencesManagerImplementation& jucePreferencesManagerImplementation::instance()
+{
+    auto*& store = Singleton<jucePreferencesManagerImplementation>::theInstance_;
+    if (store == nullptr)
+    {
+        static const bool registered = std::atexit(WritePendingAtExit) == 0;
+        (void)registered;
+        store = new jucePreferencesManagerImplementation();
+    }
+    return *store;
+}
+
+void jucePreferencesManagerImplementation::deleteInstance()
+{
+    auto*& store = Singleton<jucePreferencesManagerImplementation>::theInstance_;
+    std::unique_ptr<jucePreferencesManagerImplementation> owned(store);
+    store = nullptr;
+}
+
+void jucePreferencesManagerImplementation::setPreferenceFile(juce::File file)
+{
+    preferenceFile = file;
+    if (!file.existsAsFile())
+        file.create();
+    juce::MemoryBlock content;
+    if (!file.loadFileAsData(content))
+        return;
+    juce::StringPairArray& pairs = getAllProperties();
+    const char* bytes = static_cast<const char*>(content.getData());
+    const size_t length = content.getSize();
+    size_t start = 0;
+    while (start < length)
+    {
+        size_t end = start;
+        while (end < length && bytes[end] != '\n' && bytes[end] != '\r' && bytes[end] != '\0')
+            ++end;
+        const juce::String line = juce::String::fromUTF8(bytes + start, int(end - start));
+        const int colon = line.indexOfChar(':');
+        // A line needs a key before its colon; anything else is not a setting.
+        if (colon > 0)
+            pairs.set(line.substring(0, colon), line.substring(colon + 1));
+        start = end + 1;
+        if (end < length && bytes[end] == '\r' && start < length && bytes[start] == '\n')
+            ++start;
+    }
+}
+
+juce::String jucePreferencesManagerImplementation::getPrefValue(const juce::String& key,
+                                                                const juce::String& defaultValue)
+{
+    const juce::ScopedLock hold(getLock());
+    if (!containsKey(key))
+        setValue(key, defaultValue);
+    return getValue(key);
+}
+
+juce::String jucePreferencesManagerImplementation::getPrefValueIfExists(const juce::String& key,
+                                                                        const juce::String&)
+{
+    const juce::ScopedLock hold(getLock());
+    return containsKey(key) ? getValue(key) : juce::String();
+}
+
+void jucePreferencesManagerImplementation::setPrefValue(const juce::String& key, const juce::String& value)
+{
+    setValue(key, value);
+}
+
+void jucePreferencesManagerImplementation::setPrefIntValue(const juce::String& key, int value)
+{
+    setValue(key, juce::String(value));
+}
+
+int jucePreferencesManagerImplementation::getPrefIntValue(const juce::String& key, int defaultValue)
+{
+    return std::atoi(getPrefValue(key, juce::String(defaultValue)).toRawUTF8());
+}
+
+void jucePreferencesManagerImplementation::propertyChanged()
+{
+    sendChangeMessage();
+    {
+        std::lock_guard<std::mutex> hold(pending);
+        needsWriting = true;
+        // Every change restarts the countdown: a burst is written once.
+        writeAt = Clock::now() + std::chrono::milliseconds(writeDelayMs);
+    }
+    wake.notify_all();
+}
+
+void jucePreferencesManagerImplementation::deferredWriter()
+{
+    std::unique_lock<std::mutex> hold(pending);
+    while (!stopping)
+    {
+        if (!needsWriting)
+            wake.wait(hold);
+        else if (Clock::now() < writeAt)
+            wake.wait_until(hold, writeAt);
+        else
+        {
+            // The write takes the property set's lock, which a change holds
+            // while it takes `pending`: release ours first.
+            hold.unlock();
+            if (!ensureWrittenToFile())
+                juce::Logger::writeToLog(kSaveFailedLog);
+            hold.lock();
+        }
+    }
+}
+
+bool jucePreferencesManagerImplementation::ensureWrittenToFile()
+{
+    const juce::ScopedLock hold(getLock());
+    {
+        std::lock_guard<std::mutex> flags(pending);
+        if (!needsWriting)
+            return true;
+        needsWriting = false;
+    }
+    return writeNow();
+}
+
+bool jucePreferencesManagerImplementation::writeNow()
+{
+    if (preferenceFile == juce::File())
+        return false;
+    const juce::File sibling = preferenceFile.getNonexistentSibling(false);
+    bool good = false;
+    {
+        juce::FileOutputStream out(sibling, kWriteBufferSize);
+        if (out.failedToOpen())
+            return false;
+        const juce::StringPairArray& pairs = getAllProperties();
+        good = true;
+        for (int i = 0; i < pairs.size() && good; ++i)
+            good = out.writeText(pairs.getAllKeys()[i] + ":" + pairs.getAllValues()[i] + "\n", false, false,
+                                 nullptr);
+        out.flush();
+        good = good && out.getStatus().wasOk();
+    }
+    // rename replaces the old file in one step: there is never a moment
+    // without a preferences file.
+    if (good)
+        good = std::rename(sibling.getFullPathName().toRawUTF8(), preferenceFile.getFullPathName().toRawUTF8())
+               == 0;
+    if (!good)
+    {
+        sibling.deleteFile();
+        return false;
+    }
+    std::lock_guard<std::mutex> flags(pending);
+    ++writes;
+    return true;
+}
+
+int jucePreferencesManagerImplementation::completedWrites() const
+{
+    std::lock_guard<std::mutex> hold(pending);
+    return writes;
+}
+
+void setPrefValue(const juce::String& key, const juce::String& value)
+{
+    jucePreferencesManagerImplementation::instance().setPrefValue(key, value);
+}

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "TempDataRoot.h"
+#include "jucePreferencesManagerImplementation.h"
+
+namespace
+{
+using Store = jucePreferencesManagerImplementation;
+
+// Long enough for a deferred write to have happened, with margin for a
+// loaded machine.
+void WaitPastTheWriteDelay()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(Store::kWriteDelayMs * 2 + 200));
+}
+
+class PreferencesTest : public ::testing::Test
+{
+protected:
+    juce::File File() const { return juce::File(root.At("Korvane.prefs")); }
+    TempDataRoot root;
+};
+} // namespace
+
+TEST_F(PreferencesTest, LoadsKeyColonValueLinesAndWritesThemBackInOrder)
+{
+    root.WriteFile("Korvane.prefs", "windowheight:700\r\na:b:c\n\n:x\nno colon here\nWindowHeight:710\n");
+    {
+        Store store;
+        store.setPreferenceFile(File());
+        EXPECT_EQ(store.getValue("windowheight"), "710");
+        EXPECT_EQ(store.getValue("A"), "b:c");
+        EXPECT_EQ(store.getAllProperties().size(), 2);
+        EXPECT_EQ(store.completedWrites(), 0); // loading is not a change
+        store.setPrefIntValue("windowHEIGHT", 720);
+        EXPECT_TRUE(store.ensureWrittenToFile());
+        EXPECT_EQ(store.completedWrites(), 1);
+    }
+    EXPECT_EQ(root.ReadFile("Korvane.prefs"), "windowheight:720\na:b:c\n");
+
+    Store reloaded;
+    reloaded.setPreferenceFile(File());
+    EXPECT_EQ(reloaded.getValue("a"), "b:c");
+    EXPECT_EQ(reloaded.getPrefIntValue("windowheight", 646), 720);
+}
+
+TEST_F(PreferencesTest, ABurstOfChangesIsWrittenOnceAndAnUnchangedValueNotAtAll)
+{
+    Store store;
+    store.setPreferenceFile(File());
+    for (int i = 0; i < 5; ++i)
+    {
+        store.setPrefIntValue("windowheight", 700 + i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(store.completedWrites(), 0);
+    WaitPastTheWriteDelay();
+    EXPECT_EQ(store.completedWrites(), 1);
+    EXPECT_EQ(root.ReadFile("Korvane.prefs"), "windowheight:704\n");
+
+    store.setPrefIntValue("windowheight", 704);
+    WaitPastTheWriteDelay();
+    EXPECT_EQ(store.completedWrites(), 1);
+}
+
+TEST_F(PreferencesTest, AMissingKeyReadWithItsDefaultIsStoredButAPlainReadStoresNothing)
+{
+    Store store;
+    store.setPreferenceFile(File());
+    EXPECT_EQ(store.getIntValue("configimported", 0), 0);
+    EXPECT_FALSE(store.containsKey("configimported"));
+    EXPECT_EQ(store.getPrefValueIfExists("windowheight", "1"), "");
+    EXPECT_EQ(store.getPrefIntValue("windowheight", 646), 646);
+    WaitPastTheWriteDelay();
+    EXPECT_EQ(root.ReadFile("Korvane.prefs"), "windowheight:646\n");
+}
+
+TEST_F(PreferencesTest, PendingChangesAreWrittenWhenTheProcessStoreGoes)
+{
+    Store::instance().setPreferenceFile(File());
+    Store::instance().setPrefValue("configimported", "1");
+    Store::deleteInstance();
+    EXPECT_EQ(Singleton<Store>::theInstance_, nullptr);
+    EXPECT_EQ(root.ReadFile("Korvane.prefs"), "configimported:1\n");
+}
+
+TEST_F(PreferencesTest, AStoreWithoutAFileReportsTheFailedWrite)
+{
+    Store store;
+    store.setPrefValue("k", "v");
+    EXPECT_FALSE(store.ensureWrittenToFile());
+    EXPECT_TRUE(store.ensureWrittenToFile()); // nothing pending any more
+}
