@@ -2,15 +2,17 @@
 #include <atomic>
 
 #include "AEffEditor.h"
+#include "ParameterEchoStore.h"
 
 class AudioEffect;
+class GuiInterface;
 
 // The plug-in's editor object: created with the plug-in and kept for its
 // whole life, window open or not, and told of every parameter change, note
 // and program change, on whatever thread they happen. This one has no window
-// and shows nothing: it only remembers that something changed, as the real
-// editor does before it forwards the change to its widgets, and runs the
-// plug-in's idle work when the host idles it.
+// and shows nothing: it remembers that something changed, keeps each echoed
+// value for the editor's thread, and on the host's idle runs the plug-in's
+// idle work and passes the kept values to the listeners, if any are linked.
 class ZelkEditor : public AEffEditor
 {
 public:
@@ -28,10 +30,17 @@ public:
     virtual void MidiChannelChanged(long channel);
     void idle() override;
 
+    // The listener registry the echoes go to, on the editor's idle; null
+    // while no editor graph exists. Not owned.
+    void setGuiInterface(GuiInterface* gui) { gui_ = gui; }
+    GuiInterface* getGuiInterface() const { return gui_; }
+
     bool AChange() const { return change_.load(std::memory_order_relaxed); }
     void EffaceChange() { change_.store(false, std::memory_order_relaxed); }
 
 private:
     AudioEffect* effet_;
     std::atomic<bool> change_{false};
+    ParameterEchoStore echos_;
+    GuiInterface* gui_ = nullptr;
 };
