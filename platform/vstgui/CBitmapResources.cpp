@@ -1,5 +1,10 @@
 #include "CBitmapResources.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "BitmapsEmbarquees.h"
+
 namespace VSTGUI
 {
 int CBitmapResources::chargements_ = 0;
@@ -28,12 +33,30 @@ void CBitmapResources::Enregistre(int id, const juce::Image& image)
     Table()[id] = Donnee{nullptr, 0, image};
 }
 
+namespace
+{
+const BitmapEmbarquee* Embarquee(int id)
+{
+    char nom[32];
+    std::snprintf(nom, sizeof nom, "bmp%05d", id);
+    for (int i = 0; i < kNbrBitmapsEmbarquees; ++i)
+        if (std::strcmp(kBitmapsEmbarquees[i].nom, nom) == 0)
+            return &kBitmapsEmbarquees[i];
+    return nullptr;
+}
+} // namespace
+
 juce::Image CBitmapResources::Charge(int id)
 {
     std::lock_guard<std::mutex> garde(Verrou());
     auto trouve = Table().find(id);
     if (trouve == Table().end())
-        return {};
+    {
+        if (const BitmapEmbarquee* e = Embarquee(id))
+            trouve = Table().emplace(id, Donnee{e->png, e->taille, {}}).first;
+        else
+            return {};
+    }
     ++chargements_;
     const Donnee& d = trouve->second;
     if (d.image.isValid())
