@@ -22,6 +22,7 @@ void ZelkEditor::MidiChannelChanged(long) {}
 
 void ZelkEditor::idle()
 {
+    AEffGUIEditor::idle();
     if (auto* k = dynamic_cast<CKorvaner*>(effet_))
         k->IdleFunction();
     if (gui_ != nullptr)

@@ -1,7 +1,7 @@
 #pragma once
 #include <atomic>
 
-#include "AEffEditor.h"
+#include "AEffGUIEditor.h"
 #include "ParameterEchoStore.h"
 
 class AudioEffect;
@@ -13,22 +13,25 @@ class GuiInterface;
 // and shows nothing: it remembers that something changed, keeps each echoed
 // value for the editor's thread, and on the host's idle runs the plug-in's
 // idle work and passes the kept values to the listeners, if any are linked.
-class ZelkEditor : public AEffEditor
+class ZelkEditor : public VSTGUI::AEffGUIEditor
 {
 public:
     // Indices from this one up address the editor's highlight channel.
     static constexpr int kIndexSurbrillance = 100000;
 
     // `effect`: the plug-in whose idle work the editor's idle runs; may be null.
-    explicit ZelkEditor(AudioEffect* effect = nullptr) : effet_(effect) {}
+    explicit ZelkEditor(AudioEffect* effect = nullptr) : AEffGUIEditor(effect), effet_(effect) {}
 
     // The echo of every setParameter call, with the index and value it got.
-    virtual void setParameter(int index, float value);
+    void setParameter(int index, float value) override;
     virtual void sendNoteOn(int key);
     virtual void sendNoteOff(int key);
     virtual void programChanged();
     virtual void MidiChannelChanged(long channel);
     void idle() override;
+    // No window yet: the host is told there is none.
+    bool getRect(ERect** rect) override { return AEffEditor::getRect(rect); }
+    bool open(void*) override { return false; }
 
     // The listener registry the echoes go to, on the editor's idle; null
     // while no editor graph exists. Not owned.
