@@ -3,16 +3,23 @@
 #include <algorithm>
 
 #include "CDrawContext.h"
+#include "CFrameFenetre.h"
 
 namespace VSTGUI
 {
 CFrame::CFrame(const CRect& size, void* systemWindow) : CViewContainer(size), systemWindow_(systemWindow)
 {
     setSize(size.width(), size.height());
+    if (systemWindow_ != nullptr)
+    {
+        dessine();
+        fenetre_ = std::make_unique<CFrameFenetre>(*this, systemWindow_);
+    }
 }
 
 CFrame::~CFrame()
 {
+    fenetre_.reset();
     removeAll(true);
 }
 
@@ -25,6 +32,8 @@ bool CFrame::setSize(CCoord width, CCoord height)
     setMouseableArea(r);
     image_ = juce::Image(juce::Image::ARGB, static_cast<int>(std::max<CCoord>(1, width)),
                          static_cast<int>(std::max<CCoord>(1, height)), true);
+    if (fenetre_)
+        fenetre_->setSize(static_cast<int>(width), static_cast<int>(height));
     return true;
 }
 
@@ -42,5 +51,7 @@ const juce::Image& CFrame::dessine(bool tout)
 void CFrame::idle()
 {
     dessine(false);
+    if (fenetre_)
+        fenetre_->repaint();
 }
 } // namespace VSTGUI

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include <juce_graphics/juce_graphics.h>
 
 #include "CViewContainer.h"
@@ -8,6 +10,8 @@ namespace VSTGUI
 // The root of an editor's views. Headless, it paints into an image and
 // takes events that tests inject; the embedded window (in the host's
 // window) shows the same image.
+class CFrameFenetre;
+
 class CFrame : public CViewContainer
 {
 public:
@@ -22,11 +26,14 @@ public:
     // views) and returns it.
     const juce::Image& dessine(bool tout = true);
     const juce::Image& image() const { return image_; }
-    // The GUI thread's idle: repaints what is dirty.
+    // The GUI thread's idle: repaints what is dirty, and shows it in the
+    // host's window when embedded.
     void idle();
+    bool estEmbarque() const { return fenetre_ != nullptr; }
 
 private:
     void* systemWindow_;
+    std::unique_ptr<CFrameFenetre> fenetre_;
     juce::Image image_;
 };
 } // namespace VSTGUI
