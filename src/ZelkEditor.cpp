@@ -1,10 +1,15 @@
 #include "ZelkEditor.h"
 
+#include "GuiInterface.h"
 #include "KorvanerZelk.h"
 
-void ZelkEditor::setParameter(int, float)
+void ZelkEditor::setParameter(int index, float value)
 {
     change_.store(true, std::memory_order_relaxed);
+    if (index < kIndexSurbrillance)
+        echos_.Ecrire(index, value);
+    else
+        echos_.EcrireSurbrillance(index - kIndexSurbrillance, value);
 }
 
 void ZelkEditor::sendNoteOn(int) {}
@@ -22,6 +27,9 @@ bool ZelkEditor::onWheel(float)
 
 void ZelkEditor::idle()
 {
+    AEffGUIEditor::idle();
     if (auto* k = dynamic_cast<CKorvaner*>(effet_))
         k->IdleFunction();
+    if (gui_ != nullptr)
+        echos_.Diffuse(*gui_);
 }

@@ -426,6 +426,7 @@ int CJuceFileIO::ListEntries(const char* relativeFolder, int kinds, int maximum,
         {
             // Names of 256 bytes and more do not exist on this platform
             // (255 is the limit); the copy stays bounded all the same.
+            // The name's text lives as long as this string, not beyond the line.
             const juce::String name = entry.getFile().getFileName();
             std::strncpy(names[count], name.toRawUTF8(), kListNameSize);
             names[count][kListNameSize - 1] = '\0';

@@ -117,6 +117,9 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         if (editor_)
             editor_->idle();
         return 0;
+    case vst::kEffEditKeyDown:
+    case vst::kEffEditKeyUp: return editor_ && EditorKey(opcode, index, value, opt) ? 1 : 0;
+    case vst::kEffSetEditKnobMode: return editor_ && editor_->setKnobMode(static_cast<int>(value)) ? 1 : 0;
     case effGetChunk:
         if (!ptr)
             return 0;
@@ -128,6 +131,17 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
                         index != 0);
     default: return 0;
     }
+}
+
+bool AudioEffect::EditorKey(VstInt32 opcode, VstInt32 index, VstIntPtr value, float opt)
+{
+    // The host packs the key into the opcode's arguments: the character in
+    // index, the virtual key in value and the modifiers in opt.
+    VstKeyCode key;
+    key.character = index;
+    key.virt = static_cast<unsigned char>(value);
+    key.modifier = static_cast<unsigned char>(opt);
+    return opcode == vst::kEffEditKeyDown ? editor_->onKeyDown(key) : editor_->onKeyUp(key);
 }
 
 VstIntPtr AudioEffect::sDispatcher(AEffect* e, int opcode, int index, VstIntPtr value, void* ptr, float opt)

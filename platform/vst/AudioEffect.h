@@ -87,6 +87,8 @@ protected:
     VstInt32 curProgram_ = 0;
 
 private:
+    // A key opcode handed to the editor.
+    bool EditorKey(VstInt32 opcode, VstInt32 index, VstIntPtr value, float opt);
     static VstIntPtr sDispatcher(AEffect* e, int opcode, int index, VstIntPtr value, void* ptr, float opt);
     static void sProcess(AEffect* e, float** inputs, float** outputs, int frames);
     static void sProcessReplacing(AEffect* e, float** inputs, float** outputs, int frames);

@@ -1,0 +1,98 @@
+#pragma once
+#include <memory>
+
+#include "CControl.h"
+#include "CControlListener.h"
+
+struct VstKeyCode;
+class APanel;
+class GuiInterface;
+class InstrumentInterface;
+namespace VSTGUI
+{
+class CBitmap;
+class CFrame;
+class COffscreenContext;
+} // namespace VSTGUI
+
+// The one host-toolkit control that carries the widget tree: it turns the
+// host's mouse, wheel and key events into widget events, paints the tree
+// into an offscreen surface and copies the visible part to the screen, and
+// scrolls the content vertically (dragging empty space, the wheel, and
+// near the edges while a cable is dragged). GUI thread only.
+class AFrame : public VSTGUI::CControl, public VSTGUI::CControlListener
+{
+public:
+    // Scroll distance of one wheel notch, and of one auto-scroll step
+    // within kBordAutoScroll pixels of an edge.
+    static constexpr int kPixelsParCran = 30;
+    static constexpr int kPasAutoScroll = 10;
+    static constexpr int kBordAutoScroll = 19;
+
+    AFrame(VSTGUI::CRect& size, VSTGUI::CControlListener* listener, int tag, VSTGUI::CBitmap* background,
+           VSTGUI::CPoint& offset, VSTGUI::CFrame* hostFrame, InstrumentInterface* instrument, GuiInterface* gui);
+    ~AFrame() override;
+
+    void draw(VSTGUI::CDrawContext* ctx) override;
+    long onMouseDown(VSTGUI::CPoint& where, const long& buttons) override;
+    long onMouseUp(VSTGUI::CPoint& where, const long& buttons) override;
+    long onMouseMoved(VSTGUI::CPoint& where, const long& buttons) override;
+    bool onWheel(const VSTGUI::CPoint& where, const float& distance, const long& buttons) override;
+    void valueChanged(VSTGUI::CControl*) override {}
+
+    virtual void idle(int x, int y);
+    virtual void idlevst(int x, int y);
+    virtual bool keyDown(VstKeyCode& key);
+    virtual bool keyUp(VstKeyCode& key);
+    virtual bool onWheel(VSTGUI::CDrawContext* ctx, const VSTGUI::CPoint& where, float distance);
+    virtual bool controlModifierClicked(VSTGUI::CDrawContext*, VSTGUI::CControl*, long) { return true; }
+
+    void setContentPanel(APanel* panel);
+    APanel* getContentPanel() const { return contentPanel_; }
+    void setFrame(VSTGUI::CFrame* frame) { hostFrame_ = frame; }
+    VSTGUI::CFrame* getFrame() const { return hostFrame_; }
+    void enableScroll(bool enabled) { scrollEnabled_ = enabled; }
+    void setAutoScroll(bool autoScroll) { autoScroll_ = autoScroll; }
+    void setScrollOffset(int offset);
+    int getScrollOffset() const { return scrollOffset_; }
+    void setHeight(int h);
+    void setSize(int w, int h);
+    VSTGUI::CRect getViewRect() const;
+    void getViewRect(VSTGUI::CRect& r) const { r = getViewRect(); }
+    int getOffsetX() const;
+    int getOffsetY() const;
+    void setCurrentPosition(int x, int y);
+    void close();
+    const VSTGUI::CPoint& getLastPoint() const { return lastPoint_; }
+    InstrumentInterface* getInstrumentInterface() const { return instrument_; }
+    GuiInterface* getGuiInterface() const { return gui_; }
+
+private:
+    // 0 <= offset <= max(0, content height - visible height).
+    void ClampScroll();
+    VSTGUI::CPoint PointWidget(const VSTGUI::CPoint& p) const;
+    void Survol(int x, int y);
+
+    int scrollOffset_ = 0;
+    bool autoScroll_ = false;
+    bool scrollEnabled_ = false;
+    VSTGUI::CFrame* hostFrame_;
+    VSTGUI::CDrawContext* drawContext_ = nullptr;
+    APanel* contentPanel_ = nullptr;
+    std::unique_ptr<VSTGUI::COffscreenContext> offscreen_;
+    int lastMouseX_ = 0;
+    int lastMouseY_ = 0;
+    bool buttonDown_ = false;
+    int offsetX_;
+    int offsetY_;
+    int visibleWidth_;
+    int visibleHeight_;
+    GuiInterface* gui_;
+    InstrumentInterface* instrument_;
+    VSTGUI::CPoint dragPoint_;
+    VSTGUI::CPoint lastPoint_;
+    long downButtons_ = 0;
+    int downScroll_ = 0;
+    int downY_ = 0;
+    bool pressConsumed_ = false;
+};

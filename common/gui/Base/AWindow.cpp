@@ -1,0 +1,32 @@
+#include "AWindow.h"
+
+AWindow::~AWindow()
+{
+    APanel* racine = getContainer() != nullptr ? getContainer()->getPanel() : nullptr;
+    if (racine != nullptr && racine->getWindow() == this)
+        racine->hideWindow(this);
+}
+
+bool AWindow::mousePressed(int x, int y, int buttons)
+{
+    APanel::mousePressed(x, y, buttons);
+    return true;
+}
+
+bool AWindow::mouseDragged(int x, int y)
+{
+    APanel::mouseDragged(x, y);
+    return true;
+}
+
+bool AWindow::mouseReleased(int x, int y)
+{
+    APanel::mouseReleased(x, y);
+    return true;
+}
+
+bool AWindow::mouseMoved(int x, int y)
+{
+    APanel::mouseMoved(x, y);
+    return true;
+}

@@ -1,0 +1,66 @@
+#include "CFrameFenetre.h"
+
+#include "CButtonState.h"
+#include "CFrame.h"
+
+namespace VSTGUI
+{
+CFrameFenetre::CFrameFenetre(CFrame& cadre, void* fenetreHote) : cadre_(cadre)
+{
+    const CRect& r = cadre.getViewSize();
+    setOpaque(true);
+    setBounds(0, 0, static_cast<int>(r.width()), static_cast<int>(r.height()));
+    addToDesktop(0, fenetreHote);
+    setVisible(true);
+}
+
+CFrameFenetre::~CFrameFenetre()
+{
+    removeFromDesktop();
+}
+
+void CFrameFenetre::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colours::black);
+    g.drawImageAt(cadre_.image(), 0, 0);
+}
+
+long CFrameFenetre::Boutons(const juce::MouseEvent& e)
+{
+    const juce::ModifierKeys m = e.mods;
+    long b = 0;
+    b |= m.isLeftButtonDown() ? kLButton : 0;
+    b |= m.isMiddleButtonDown() ? kMButton : 0;
+    b |= m.isRightButtonDown() ? kRButton : 0;
+    b |= m.isShiftDown() ? kShift : 0;
+    b |= m.isCtrlDown() ? kControl : 0;
+    b |= m.isAltDown() ? kAlt : 0;
+    b |= e.getNumberOfClicks() == 2 ? kDoubleClick : 0;
+    return b;
+}
+
+void CFrameFenetre::mouseDown(const juce::MouseEvent& e)
+{
+    CPoint p(e.x, e.y);
+    cadre_.onMouseDown(p, Boutons(e));
+}
+
+void CFrameFenetre::mouseDrag(const juce::MouseEvent& e)
+{
+    CPoint p(e.x, e.y);
+    cadre_.onMouseMoved(p, Boutons(e));
+}
+
+void CFrameFenetre::mouseUp(const juce::MouseEvent& e)
+{
+    CPoint p(e.x, e.y);
+    cadre_.onMouseUp(p, Boutons(e));
+}
+
+void CFrameFenetre::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& roue)
+{
+    // JUCE gives about a quarter per notch; the toolkit counts notches.
+    constexpr float kJuceParCran = 0.25f;
+    cadre_.onWheel(CPoint(e.x, e.y), roue.deltaY / kJuceParCran * kWheelNotch, Boutons(e));
+}
+} // namespace VSTGUI

@@ -1,0 +1,28 @@
+#pragma once
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace VSTGUI
+{
+class CFrame;
+
+// The frame shown inside the host's window: a JUCE component whose native
+// window is a child of the host's, showing the frame's image and handing
+// it the mouse.
+class CFrameFenetre : public juce::Component
+{
+public:
+    CFrameFenetre(CFrame& cadre, void* fenetreHote);
+    ~CFrameFenetre() override;
+
+    void paint(juce::Graphics& g) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& roue) override;
+
+private:
+    // The button word of the toolkit for a JUCE event.
+    static long Boutons(const juce::MouseEvent& e);
+    CFrame& cadre_;
+};
+} // namespace VSTGUI

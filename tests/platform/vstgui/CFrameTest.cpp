@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "CControl.h"
+#include "CDrawContext.h"
+#include "CFrame.h"
+
+using VSTGUI::CPoint;
+using VSTGUI::CRect;
+
+namespace
+{
+// Fills its rectangle; on a press removes (and so deletes) itself.
+class VueSuicidaire : public VSTGUI::CControl
+{
+public:
+    explicit VueSuicidaire(const CRect& r) : CControl(r) {}
+    void draw(VSTGUI::CDrawContext* ctx) override
+    {
+        ctx->setFillColor(VSTGUI::CColor{0, 0, 200, 255});
+        ctx->drawRect(getViewSize(), VSTGUI::kDrawFilled);
+    }
+    long onMouseDown(CPoint&, const long&) override
+    {
+        getParentView()->removeView(this, true);
+        setValue(1.0f); // still alive here: deletion waits for the event's end
+        return VSTGUI::kMouseHandled;
+    }
+};
+} // namespace
+
+TEST(CFrame, HeadlessFramePaintsItsViewsIntoAnImage)
+{
+    VSTGUI::CFrame cadre(CRect(0, 0, 40, 30));
+    cadre.addView(new VueSuicidaire(CRect(10, 10, 20, 20)));
+    const juce::Image& image = cadre.dessine();
+    EXPECT_EQ(image.getWidth(), 40);
+    EXPECT_EQ(image.getPixelAt(15, 15), juce::Colour(0, 0, 200));
+    EXPECT_EQ(image.getPixelAt(25, 15).getAlpha(), 0);
+}
+
+TEST(CFrame, ViewRemovingItselfInItsCallbackIsDeletedAfterwards)
+{
+    VSTGUI::CFrame cadre(CRect(0, 0, 40, 30));
+    cadre.addView(new VueSuicidaire(CRect(0, 0, 10, 10)));
+    CPoint p(5, 5);
+    EXPECT_EQ(cadre.onMouseDown(p, VSTGUI::kLButton), VSTGUI::kMouseHandled);
+    EXPECT_EQ(cadre.getNbViews(), 0);
+    EXPECT_EQ(cadre.onMouseUp(p, VSTGUI::kLButton), VSTGUI::kMouseNotHandled);
+}
+
+TEST(CFrame, DeletedViewDetachesItself)
+{
+    VSTGUI::CFrame cadre(CRect(0, 0, 40, 30));
+    auto* v = new VueSuicidaire(CRect(0, 0, 10, 10));
+    cadre.addView(v);
+    delete v;
+    EXPECT_EQ(cadre.getNbViews(), 0);
+    cadre.dessine();
+}

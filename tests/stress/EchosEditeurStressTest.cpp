@@ -1,0 +1,77 @@
+// Parameter echoes from the host's threads while the editor's thread builds
+// and destroys its listeners and idles: the listener registry is only ever
+// touched by the editor's thread, and every index ends with its last value.
+// Run under ThreadSanitizer by tools/stress.sh. Bounded in time.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "AParameterReceptor.h"
+#include "GuiInterface.h"
+#include "KorvanerZelk.h"
+
+namespace
+{
+constexpr int kNbrIndices = 12;    // the rack slots, stored and echoed only
+constexpr int kPremierIndex = 412;
+constexpr float kDerniereValeur = 5.0f;
+
+// Remembers the last value per index; touched on the editor thread only.
+class Temoin : public AParameterReceptor
+{
+public:
+    std::array<float, kNbrIndices> vu{};
+    void setParameter(int index, float value) override { vu[static_cast<size_t>(index - kPremierIndex)] = value; }
+    void setHighlight(float) override {}
+};
+} // namespace
+
+TEST(EchosEditeur, EchoesFromTwoThreadsReachListenersOnlyThroughTheEditorIdle)
+{
+    CKorvaner k;
+    ZelkEditor* editeur = k.getEditor();
+    ASSERT_NE(editeur, nullptr);
+    GuiInterface gui;
+    editeur->setGuiInterface(&gui);
+    Temoin fixe;
+    for (int i = 0; i < kNbrIndices; ++i)
+        gui.addParameterListener(kPremierIndex + i, &fixe);
+
+    std::atomic<bool> fin{false};
+    auto ecrivain = [&](int parite) {
+        for (int tour = 1; !fin.load(std::memory_order_relaxed); ++tour)
+            for (int i = parite; i < kNbrIndices; i += 2)
+                k.setParameter(kPremierIndex + i, static_cast<float>(tour % 12));
+        for (int i = parite; i < kNbrIndices; i += 2)
+            k.setParameter(kPremierIndex + i, kDerniereValeur);
+    };
+    std::thread audio(ecrivain, 0), automation(ecrivain, 1);
+
+    const auto finTemps = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < finTemps)
+    {
+        // Widgets come and go while echoes arrive.
+        std::vector<std::unique_ptr<Temoin>> passagers;
+        for (int i = 0; i < 8; ++i)
+        {
+            passagers.push_back(std::make_unique<Temoin>());
+            gui.addParameterListener(kPremierIndex + i, passagers.back().get());
+        }
+        editeur->idle();
+        for (int i = 0; i < 8; ++i)
+            gui.removeParameterListener(kPremierIndex + i, passagers[static_cast<size_t>(i)].get());
+    }
+    fin = true;
+    audio.join();
+    automation.join();
+    editeur->idle();
+
+    for (int i = 0; i < kNbrIndices; ++i)
+        EXPECT_EQ(fixe.vu[static_cast<size_t>(i)], kDerniereValeur) << "index " << kPremierIndex + i;
+    editeur->setGuiInterface(nullptr);
+}
