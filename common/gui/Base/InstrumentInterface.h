@@ -1,5 +1,5 @@
 #pragma once
-#include "Type.h"
+#include "ControlKey.h"
 
 class AAssignableComponent;
 class APanel;

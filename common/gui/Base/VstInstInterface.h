@@ -32,10 +32,6 @@ public:
     virtual void StopWaitControlMidi() = 0;
     virtual bool TestParametreMidi(int index) = 0;
     virtual int GetEtatLed(int) { return 0; }
-    // A parameter waiting for the next MIDI controller, and forgetting all
-    // of them; the plug-in's learn queue answers these.
-    virtual void WaitControlMidi(int) {}
-    virtual void StopWaitControlMidi() {}
     virtual bool beginEdit(int index) = 0;
     virtual bool endEdit(int index) = 0;
     virtual bool sizeWindow(int width, int height) = 0;
