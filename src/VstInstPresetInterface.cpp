@@ -2,10 +2,15 @@
 
 #include <iterator>
 
+#include "CBank.h"
+#include "CPreset.h"
+#include "CSubBank.h"
+#include "PresetTree.h"
+
 namespace
 {
-// The fixed tree: five banks with different numbers of sub-banks; sub-bank s
-// of bank b holds 4 + 2b + s presets.
+// The fixed tree of a shell without a library: five banks with different
+// numbers of sub-banks; sub-bank s of bank b holds 4 + 2b + s presets.
 constexpr long kSousBanquesParBanque[] = {3, 1, 4, 2, 6};
 constexpr long kNbrBanquesArbre = static_cast<long>(std::size(kSousBanquesParBanque));
 
@@ -22,13 +27,21 @@ VstInstPresetInterface::VstInstPresetInterface()
     RafraichitListes();
 }
 
+void VstInstPresetInterface::AttacheArbre(PresetTree* arbre)
+{
+    arbre_ = arbre;
+    RafraichitListes();
+}
+
 long VstInstPresetInterface::CompteFichiers() const
 {
-    return kNbrBanquesArbre;
+    return arbre_ ? arbre_->GetNbrFichiers() : kNbrBanquesArbre;
 }
 
 long VstInstPresetInterface::GetNbrBanque(long bank) const
 {
+    if (arbre_)
+        return bank < 0 ? 0 : arbre_->GetNbrBanque(int(bank));
     if (bank < 0 || bank >= kNbrBanquesArbre)
         return 0;
     return kSousBanquesParBanque[bank];
@@ -38,6 +51,8 @@ long VstInstPresetInterface::GetNbrInstrument(long bank, long subBank) const
 {
     if (subBank < 0 || subBank >= GetNbrBanque(bank))
         return 0;
+    if (arbre_)
+        return arbre_->GetNbrInstrument(int(bank), int(subBank));
     return 4 + 2 * bank + subBank;
 }
 
@@ -49,4 +64,54 @@ void VstInstPresetInterface::RafraichitListes()
     indiceBanque_ = Borne(indiceBanque_, nbrBanques_);
     nbrInstruments_ = GetNbrInstrument(static_cast<long>(indiceFichier_), static_cast<long>(indiceBanque_));
     indiceInstrument_ = Borne(indiceInstrument_, nbrInstruments_);
+}
+
+std::string VstInstPresetInterface::NomFichierCourant() const
+{
+    return arbre_ ? arbre_->lectureNomFichier(int(indiceFichier_)) : std::string();
+}
+
+std::string VstInstPresetInterface::NomBanqueCourante() const
+{
+    return arbre_ ? arbre_->lectureNomBanque(int(indiceFichier_), int(indiceBanque_)) : std::string();
+}
+
+std::string VstInstPresetInterface::NomInstrumentCourant() const
+{
+    return arbre_ ? arbre_->lectureNomInstrument(int(indiceFichier_), int(indiceBanque_), int(indiceInstrument_))
+                  : std::string();
+}
+
+CPreset* VstInstPresetInterface::PresetCourant() const
+{
+    if (!arbre_)
+        return nullptr;
+    PresetTree::Guard hold = arbre_->Lock();
+    CBank* bank = arbre_->GetBankAt(int(indiceFichier_));
+    CSubBank* subBank = bank ? bank->GetSubBankAt(int(indiceBanque_)) : nullptr;
+    return subBank ? subBank->GetPresetAt(int(indiceInstrument_)) : nullptr;
+}
+
+bool VstInstPresetInterface::EmplacementCourant(long& bank, long& subBank, long& preset) const
+{
+    if (!arbre_)
+        return false;
+    PresetTree::Guard hold = arbre_->Lock();
+    const CPreset* courant = PresetCourant();
+    if (!courant)
+        return false;
+    bank = long(indiceFichier_);
+    subBank = long(indiceBanque_);
+    preset = long(indiceInstrument_);
+    if (bank == arbre_->GetNbBank())
+    {
+        // An entry of "All" stands for a preset of a real bank: its file is
+        // read and written there.
+        if (courant->originBank < 0)
+            return false;
+        bank = courant->originBank;
+        subBank = courant->originSubBank;
+        preset = courant->originPreset;
+    }
+    return true;
 }
