@@ -115,3 +115,120 @@ bool VstInstPresetInterface::EmplacementCourant(long& bank, long& subBank, long&
     }
     return true;
 }
+
+// A rename sorts the list again: the current place follows the current item
+// by its name (its new name when it is the one renamed).
+int VstInstPresetInterface::RenommeFichier(long bank, const std::string& nom)
+{
+    if (!arbre_)
+        return PresetTree::kErrBad;
+    const std::string suivi = bank == indiceFichier_ ? nom : NomFichierCourant();
+    const int statut = arbre_->EcritureNomFichier(nom, int(bank));
+    if (statut >= 0)
+    {
+        nbrFichiers_ = CompteFichiers();
+        for (long b = 0; b < nbrFichiers_; ++b)
+            if (arbre_->lectureNomFichier(int(b)) == suivi)
+                indiceFichier_ = b;
+        RafraichitListes();
+    }
+    return statut;
+}
+
+int VstInstPresetInterface::RenommeBanque(long bank, long subBank, const std::string& nom)
+{
+    if (!arbre_)
+        return PresetTree::kErrBad;
+    const bool memeListe = bank == indiceFichier_;
+    const std::string suivi = memeListe && subBank == indiceBanque_ ? nom : NomBanqueCourante();
+    const int statut = arbre_->EcritureNomBanque(nom, int(bank), int(subBank));
+    if (statut >= 0 && memeListe)
+        for (long s = 0; s < GetNbrBanque(bank); ++s)
+            if (arbre_->lectureNomBanque(int(bank), int(s)) == suivi)
+                indiceBanque_ = s;
+    if (statut >= 0)
+        RafraichitListes();
+    return statut;
+}
+
+int VstInstPresetInterface::RenommeInstrument(long bank, long subBank, long preset, const std::string& nom)
+{
+    if (!arbre_)
+        return PresetTree::kErrBad;
+    const bool memeListe = bank == indiceFichier_ && subBank == indiceBanque_;
+    const std::string suivi = memeListe && preset == indiceInstrument_ ? nom : NomInstrumentCourant();
+    const int statut = arbre_->EcritureNomInstrument(nom, int(bank), int(subBank), int(preset));
+    if (statut >= 0 && memeListe)
+        for (long p = 0; p < GetNbrInstrument(bank, subBank); ++p)
+            if (arbre_->lectureNomInstrument(int(bank), int(subBank), int(p)) == suivi)
+                indiceInstrument_ = p;
+    if (statut >= 0)
+        RafraichitListes();
+    return statut;
+}
+
+namespace
+{
+// Where the current index of one list goes when item `supprime` of that list
+// is deleted: one back when it stood after it; `courant` when it was it.
+void SuitSuppression(int64_t& indice, long supprime, bool& courant)
+{
+    courant = supprime == indice;
+    if (supprime < indice)
+        --indice;
+}
+} // namespace
+
+int VstInstPresetInterface::SupprimeFichier(long bank, bool* etaitCourant)
+{
+    if (!arbre_)
+        return PresetTree::kErrBad;
+    const int statut = arbre_->SuprimeRepertoireFichier(int(bank));
+    bool courant = false;
+    if (statut >= 0)
+    {
+        SuitSuppression(indiceFichier_, bank, courant);
+        if (courant)
+            indiceBanque_ = indiceInstrument_ = 0;
+        RafraichitListes();
+    }
+    if (etaitCourant)
+        *etaitCourant = courant;
+    return statut;
+}
+
+int VstInstPresetInterface::SupprimeBanque(long bank, long subBank, bool* etaitCourant)
+{
+    if (!arbre_)
+        return PresetTree::kErrBad;
+    const bool memeListe = bank == indiceFichier_;
+    const int statut = arbre_->SuprimeRepertoireBanque(int(bank), int(subBank));
+    bool courant = false;
+    if (statut >= 0 && memeListe)
+    {
+        SuitSuppression(indiceBanque_, subBank, courant);
+        if (courant)
+            indiceInstrument_ = 0;
+    }
+    if (statut >= 0)
+        RafraichitListes();
+    if (etaitCourant)
+        *etaitCourant = courant;
+    return statut;
+}
+
+int VstInstPresetInterface::SupprimeInstrument(long bank, long subBank, long preset, bool* etaitCourant)
+{
+    if (!arbre_)
+        return PresetTree::kErrBad;
+    const bool memeListe = bank == indiceFichier_ && subBank == indiceBanque_;
+    const int statut = arbre_->SuprimeRepertoireInstrument(int(bank), int(subBank), int(preset));
+    bool courant = false;
+    if (statut >= 0 && memeListe)
+        SuitSuppression(indiceInstrument_, preset, courant);
+    if (statut >= 0)
+        RafraichitListes();
+    if (etaitCourant)
+        *etaitCourant = courant;
+    return statut;
+}

@@ -45,6 +45,21 @@ public:
     // The preset object at the current place, null when there is none.
     CPreset* PresetCourant() const;
 
+    // Renames a bank, sub-bank or preset of the attached tree: 0, or the
+    // tree's status (negative; also without a tree).
+    int RenommeFichier(long bank, const std::string& nom);
+    int RenommeBanque(long bank, long subBank, const std::string& nom);
+    int RenommeInstrument(long bank, long subBank, long preset, const std::string& nom);
+
+    // Deletes a bank, sub-bank or preset: 0, or the tree's status. The
+    // current place keeps pointing at the same item when one before it goes;
+    // `etaitCourant` tells whether the current one itself went (the caller
+    // then loads what the indices now point at). Whether it is the current
+    // one is decided before the tree changes.
+    int SupprimeFichier(long bank, bool* etaitCourant = nullptr);
+    int SupprimeBanque(long bank, long subBank, bool* etaitCourant = nullptr);
+    int SupprimeInstrument(long bank, long subBank, long preset, bool* etaitCourant = nullptr);
+
 protected:
     // Banks in the tree, as a fresh count.
     long CompteFichiers() const;
