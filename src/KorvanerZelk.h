@@ -272,10 +272,15 @@ public:
     void ChangeTempoHote(double bpm);
     double TempoHote() const { return tempoHote_; }
     // Loads the preset at the current bank, sub-bank and preset indices
-    // under the loading handshake: the default patch, then every parameter
-    // through the road. Returns 0 (1 when the preset's file cannot be read,
-    // -1 when the engine could not be taken).
+    // under the loading handshake: the default patch, the preset's file read
+    // into the record, then every parameter through the road (also when no
+    // file could be read). Returns 0 (1 when the preset's file cannot be
+    // read, -1 when the engine could not be taken).
     long ReadKorvaneParameter();
+    // Writes the record into the current preset's file, creating a bank,
+    // sub-bank or preset first where the library has none; a preset of the
+    // "All" bank is written in its own folder. 0, or the failing status.
+    long WriteKorvaneParameter();
     // Holds the engine for a load on any thread but the audio thread: raises
     // the loading counter and waits until no callback is inside the engine
     // (the callbacks then write silence); lets go when destroyed. Nests on

@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "CBank.h"
+#include "CPreset.h"
+#include "CSubBank.h"
+#include "PresetTree.h"
+
 namespace
 {
-// The fixed tree: five banks with different numbers of sub-banks; sub-bank s
-// of bank b holds 4 + 2b + s presets.
+// The fixed tree of a shell without a library: five banks with different
+// numbers of sub-banks; sub-bank s of bank b holds 4 + 2b + s presets.
 constexpr long kSousBanquesParBanque[] = {3, 1, 4, 2, 6};
 constexpr long kNbrBanquesArbre = static_cast<long>(std::size(kSousBanquesParBanque));
 
@@ -54,13 +59,21 @@ VstInstPresetInterface::VstInstPresetInterface()
     RafraichitListes();
 }
 
+void VstInstPresetInterface::AttacheArbre(PresetTree* arbre)
+{
+    arbre_ = arbre;
+    RafraichitListes();
+}
+
 long VstInstPresetInterface::CompteFichiers() const
 {
-    return kNbrBanquesArbre;
+    return arbre_ ? arbre_->GetNbrFichiers() : kNbrBanquesArbre;
 }
 
 long VstInstPresetInterface::GetNbrBanque(long bank) const
 {
+    if (arbre_)
+        return bank < 0 ? 0 : arbre_->GetNbrBanque(int(bank));
     if (bank < 0 || bank >= kNbrBanquesArbre)
         return 0;
     return kSousBanquesParBanque[bank];
@@ -70,6 +83,8 @@ long VstInstPresetInterface::GetNbrInstrument(long bank, long subBank) const
 {
     if (subBank < 0 || subBank >= GetNbrBanque(bank))
         return 0;
+    if (arbre_)
+        return arbre_->GetNbrInstrument(int(bank), int(subBank));
     return 4 + 2 * bank + subBank;
 }
 
@@ -107,4 +122,171 @@ void VstInstPresetInterface::GetNouveauxNoms(char* bank, char* subBank, char* pr
     CopieNom(bank, nouveauNomFichier_, kTailleCopieNom);
     CopieNom(subBank, nouveauNomBanque_, kTailleCopieNom);
     CopieNom(preset, nouveauNomInstrument_, kTailleCopieNom);
+}
+
+std::string VstInstPresetInterface::NomFichierCourant() const
+{
+    return arbre_ ? arbre_->lectureNomFichier(int(indiceFichier_)) : std::string();
+}
+
+std::string VstInstPresetInterface::NomBanqueCourante() const
+{
+    return arbre_ ? arbre_->lectureNomBanque(int(indiceFichier_), int(indiceBanque_)) : std::string();
+}
+
+std::string VstInstPresetInterface::NomInstrumentCourant() const
+{
+    return arbre_ ? arbre_->lectureNomInstrument(int(indiceFichier_), int(indiceBanque_), int(indiceInstrument_))
+                  : std::string();
+}
+
+CPreset* VstInstPresetInterface::PresetCourant() const
+{
+    if (!arbre_)
+        return nullptr;
+    PresetTree::Guard hold = arbre_->Lock();
+    CBank* bank = arbre_->GetBankAt(int(indiceFichier_));
+    CSubBank* subBank = bank ? bank->GetSubBankAt(int(indiceBanque_)) : nullptr;
+    return subBank ? subBank->GetPresetAt(int(indiceInstrument_)) : nullptr;
+}
+
+bool VstInstPresetInterface::EmplacementCourant(long& bank, long& subBank, long& preset) const
+{
+    if (!arbre_)
+        return false;
+    PresetTree::Guard hold = arbre_->Lock();
+    const CPreset* courant = PresetCourant();
+    if (!courant)
+        return false;
+    bank = long(indiceFichier_);
+    subBank = long(indiceBanque_);
+    preset = long(indiceInstrument_);
+    if (bank == arbre_->GetNbBank())
+    {
+        // An entry of "All" stands for a preset of a real bank: its file is
+        // read and written there.
+        if (courant->originBank < 0)
+            return false;
+        bank = courant->originBank;
+        subBank = courant->originSubBank;
+        preset = courant->originPreset;
+    }
+    return true;
+}
+
+// A rename sorts the list again: the current place follows the current item
+// by its name (its new name when it is the one renamed).
+int VstInstPresetInterface::RenommeFichier(long bank, const std::string& nom)
+{
+    if (!arbre_)
+        return PresetTree::kErrBad;
+    const std::string suivi = bank == indiceFichier_ ? nom : NomFichierCourant();
+    const int statut = arbre_->EcritureNomFichier(nom, int(bank));
+    if (statut >= 0)
+    {
+        nbrFichiers_ = CompteFichiers();
+        for (long b = 0; b < nbrFichiers_; ++b)
+            if (arbre_->lectureNomFichier(int(b)) == suivi)
+                indiceFichier_ = b;
+        RafraichitListes();
+    }
+    return statut;
+}
+
+int VstInstPresetInterface::RenommeBanque(long bank, long subBank, const std::string& nom)
+{
+    if (!arbre_)
+        return PresetTree::kErrBad;
+    const bool memeListe = bank == indiceFichier_;
+    const std::string suivi = memeListe && subBank == indiceBanque_ ? nom : NomBanqueCourante();
+    const int statut = arbre_->EcritureNomBanque(nom, int(bank), int(subBank));
+    if (statut >= 0 && memeListe)
+        for (long s = 0; s < GetNbrBanque(bank); ++s)
+            if (arbre_->lectureNomBanque(int(bank), int(s)) == suivi)
+                indiceBanque_ = s;
+    if (statut >= 0)
+        RafraichitListes();
+    return statut;
+}
+
+int VstInstPresetInterface::RenommeInstrument(long bank, long subBank, long preset, const std::string& nom)
+{
+    if (!arbre_)
+        return PresetTree::kErrBad;
+    const bool memeListe = bank == indiceFichier_ && subBank == indiceBanque_;
+    const std::string suivi = memeListe && preset == indiceInstrument_ ? nom : NomInstrumentCourant();
+    const int statut = arbre_->EcritureNomInstrument(nom, int(bank), int(subBank), int(preset));
+    if (statut >= 0 && memeListe)
+        for (long p = 0; p < GetNbrInstrument(bank, subBank); ++p)
+            if (arbre_->lectureNomInstrument(int(bank), int(subBank), int(p)) == suivi)
+                indiceInstrument_ = p;
+    if (statut >= 0)
+        RafraichitListes();
+    return statut;
+}
+
+namespace
+{
+// Where the current index of one list goes when item `supprime` of that list
+// is deleted: one back when it stood after it; `courant` when it was it.
+void SuitSuppression(int64_t& indice, long supprime, bool& courant)
+{
+    courant = supprime == indice;
+    if (supprime < indice)
+        --indice;
+}
+} // namespace
+
+int VstInstPresetInterface::SupprimeFichier(long bank, bool* etaitCourant)
+{
+    if (!arbre_)
+        return PresetTree::kErrBad;
+    const int statut = arbre_->SuprimeRepertoireFichier(int(bank));
+    bool courant = false;
+    if (statut >= 0)
+    {
+        SuitSuppression(indiceFichier_, bank, courant);
+        if (courant)
+            indiceBanque_ = indiceInstrument_ = 0;
+        RafraichitListes();
+    }
+    if (etaitCourant)
+        *etaitCourant = courant;
+    return statut;
+}
+
+int VstInstPresetInterface::SupprimeBanque(long bank, long subBank, bool* etaitCourant)
+{
+    if (!arbre_)
+        return PresetTree::kErrBad;
+    const bool memeListe = bank == indiceFichier_;
+    const int statut = arbre_->SuprimeRepertoireBanque(int(bank), int(subBank));
+    bool courant = false;
+    if (statut >= 0 && memeListe)
+    {
+        SuitSuppression(indiceBanque_, subBank, courant);
+        if (courant)
+            indiceInstrument_ = 0;
+    }
+    if (statut >= 0)
+        RafraichitListes();
+    if (etaitCourant)
+        *etaitCourant = courant;
+    return statut;
+}
+
+int VstInstPresetInterface::SupprimeInstrument(long bank, long subBank, long preset, bool* etaitCourant)
+{
+    if (!arbre_)
+        return PresetTree::kErrBad;
+    const bool memeListe = bank == indiceFichier_ && subBank == indiceBanque_;
+    const int statut = arbre_->SuprimeRepertoireInstrument(int(bank), int(subBank), int(preset));
+    bool courant = false;
+    if (statut >= 0 && memeListe)
+        SuitSuppression(indiceInstrument_, preset, courant);
+    if (statut >= 0)
+        RafraichitListes();
+    if (etaitCourant)
+        *etaitCourant = courant;
+    return statut;
 }

@@ -1,15 +1,26 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+class CPreset;
+class PresetTree;
 
 // The preset face of the plug-in as the preset selectors use it: the cached
-// list lengths and the current bank, sub-bank and preset. Until the preset
-// library exists the lists come from a small fixed tree, so the selectors can
-// move through lists of different lengths.
+// list lengths and the current bank, sub-bank and preset. Attached to the
+// process-wide preset tree, the lists and names are the library's; a shell
+// with no library attached (tests of the selector road) moves through a small
+// fixed tree of different list lengths and has no files.
 class VstInstPresetInterface
 {
 public:
     VstInstPresetInterface();
+    virtual ~VstInstPresetInterface() = default;
+
+    // Lists and names come from this tree from now on (null: the fixed
+    // tree). The tree is not owned.
+    void AttacheArbre(PresetTree* arbre);
+    PresetTree* Arbre() const { return arbre_; }
 
     // Sub-banks of a bank; 0 for a bank that does not exist.
     long GetNbrBanque(long bank) const;
@@ -41,6 +52,33 @@ public:
     int64_t NbrBanques() const { return nbrBanques_; }
     int64_t NbrInstruments() const { return nbrInstruments_; }
 
+    // Names of the current bank, sub-bank and preset; empty without a tree
+    // or when the list is empty.
+    std::string NomFichierCourant() const;
+    std::string NomBanqueCourante() const;
+    std::string NomInstrumentCourant() const;
+
+    // The folder numbers of the current preset: for an entry of the "All"
+    // bank those of the real preset it lists. False when no preset is there.
+    bool EmplacementCourant(long& bank, long& subBank, long& preset) const;
+    // The preset object at the current place, null when there is none.
+    CPreset* PresetCourant() const;
+
+    // Renames a bank, sub-bank or preset of the attached tree: 0, or the
+    // tree's status (negative; also without a tree).
+    int RenommeFichier(long bank, const std::string& nom);
+    int RenommeBanque(long bank, long subBank, const std::string& nom);
+    int RenommeInstrument(long bank, long subBank, long preset, const std::string& nom);
+
+    // Deletes a bank, sub-bank or preset: 0, or the tree's status. The
+    // current place keeps pointing at the same item when one before it goes;
+    // `etaitCourant` tells whether the current one itself went (the caller
+    // then loads what the indices now point at). Whether it is the current
+    // one is decided before the tree changes.
+    int SupprimeFichier(long bank, bool* etaitCourant = nullptr);
+    int SupprimeBanque(long bank, long subBank, bool* etaitCourant = nullptr);
+    int SupprimeInstrument(long bank, long subBank, long preset, bool* etaitCourant = nullptr);
+
 protected:
     // Banks in the tree, as a fresh count.
     long CompteFichiers() const;
@@ -48,6 +86,7 @@ protected:
     // their lists, as a preset load does.
     void RafraichitListes();
 
+    PresetTree* arbre_ = nullptr;
     int64_t nbrFichiers_ = 0;      // banks
     int64_t nbrBanques_ = 0;       // sub-banks of the current bank
     int64_t nbrInstruments_ = 0;   // presets of the current sub-bank
