@@ -57,7 +57,9 @@ long CKorvaner::ReadKorvaneParameter()
         moteur_->PanicReStart();
     KorvanerDefaut();
     RafraichitListes();
-    long statut = 1;
+    // Without a library (the fixed stand-in tree) the default patch is the
+    // preset, and loading it succeeds.
+    long statut = arbre_ ? 1 : 0;
     long bank = 0;
     long subBank = 0;
     long preset = 0;
@@ -66,8 +68,8 @@ long CKorvaner::ReadKorvaneParameter()
         PresetTree::Guard hold = arbre_->Lock();
         if (LitFichier(*arbre_, bank, subBank, preset, *programme_, PresetCourant()))
             statut = 0;
-        ChangementNomProgramme(NomFichierCourant().c_str(), NomBanqueCourante().c_str(),
-                               NomInstrumentCourant().c_str());
+        ChangementNomProgramme(NomFichierArbre().c_str(), NomBanqueArbre().c_str(),
+                               NomInstrumentArbre().c_str());
     }
     // Sent even when nothing could be read: the engine must hear the
     // default patch the record now holds.

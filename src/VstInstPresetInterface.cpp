@@ -124,17 +124,17 @@ void VstInstPresetInterface::GetNouveauxNoms(char* bank, char* subBank, char* pr
     CopieNom(preset, nouveauNomInstrument_, kTailleCopieNom);
 }
 
-std::string VstInstPresetInterface::NomFichierCourant() const
+std::string VstInstPresetInterface::NomFichierArbre() const
 {
     return arbre_ ? arbre_->lectureNomFichier(int(indiceFichier_)) : std::string();
 }
 
-std::string VstInstPresetInterface::NomBanqueCourante() const
+std::string VstInstPresetInterface::NomBanqueArbre() const
 {
     return arbre_ ? arbre_->lectureNomBanque(int(indiceFichier_), int(indiceBanque_)) : std::string();
 }
 
-std::string VstInstPresetInterface::NomInstrumentCourant() const
+std::string VstInstPresetInterface::NomInstrumentArbre() const
 {
     return arbre_ ? arbre_->lectureNomInstrument(int(indiceFichier_), int(indiceBanque_), int(indiceInstrument_))
                   : std::string();
@@ -180,7 +180,7 @@ int VstInstPresetInterface::RenommeFichier(long bank, const std::string& nom)
 {
     if (!arbre_)
         return PresetTree::kErrBad;
-    const std::string suivi = bank == indiceFichier_ ? nom : NomFichierCourant();
+    const std::string suivi = bank == indiceFichier_ ? nom : NomFichierArbre();
     const int statut = arbre_->EcritureNomFichier(nom, int(bank));
     if (statut >= 0)
     {
@@ -198,7 +198,7 @@ int VstInstPresetInterface::RenommeBanque(long bank, long subBank, const std::st
     if (!arbre_)
         return PresetTree::kErrBad;
     const bool memeListe = bank == indiceFichier_;
-    const std::string suivi = memeListe && subBank == indiceBanque_ ? nom : NomBanqueCourante();
+    const std::string suivi = memeListe && subBank == indiceBanque_ ? nom : NomBanqueArbre();
     const int statut = arbre_->EcritureNomBanque(nom, int(bank), int(subBank));
     if (statut >= 0 && memeListe)
         for (long s = 0; s < GetNbrBanque(bank); ++s)
@@ -214,7 +214,7 @@ int VstInstPresetInterface::RenommeInstrument(long bank, long subBank, long pres
     if (!arbre_)
         return PresetTree::kErrBad;
     const bool memeListe = bank == indiceFichier_ && subBank == indiceBanque_;
-    const std::string suivi = memeListe && preset == indiceInstrument_ ? nom : NomInstrumentCourant();
+    const std::string suivi = memeListe && preset == indiceInstrument_ ? nom : NomInstrumentArbre();
     const int statut = arbre_->EcritureNomInstrument(nom, int(bank), int(subBank), int(preset));
     if (statut >= 0 && memeListe)
         for (long p = 0; p < GetNbrInstrument(bank, subBank); ++p)

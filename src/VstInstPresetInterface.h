@@ -54,9 +54,9 @@ public:
 
     // Names of the current bank, sub-bank and preset; empty without a tree
     // or when the list is empty.
-    std::string NomFichierCourant() const;
-    std::string NomBanqueCourante() const;
-    std::string NomInstrumentCourant() const;
+    std::string NomFichierArbre() const;
+    std::string NomBanqueArbre() const;
+    std::string NomInstrumentArbre() const;
 
     // The folder numbers of the current preset: for an entry of the "All"
     // bank those of the real preset it lists. False when no preset is there.

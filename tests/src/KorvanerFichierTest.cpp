@@ -59,7 +59,7 @@ TEST(KorvanerFichier, SavingIntoAnEmptyLibraryCreatesTheLevelsAndReadsBack)
     ASSERT_EQ(b.k.WriteKorvaneParameter(), 0);
     EXPECT_EQ(b.arbre->GetNbBank(), 1);
     EXPECT_EQ(b.k.NbrInstruments(), 1);
-    EXPECT_EQ(b.k.NomInstrumentCourant(), PresetTree::kDefaultPresetText);
+    EXPECT_EQ(b.k.NomInstrumentArbre(), PresetTree::kDefaultPresetText);
 
     b.k.setParameter(kIndexEssai, 0.75f);
     b.k.Programme().valeurs[SlotParametre(kIndexCable)] = -1.0f;

@@ -62,7 +62,7 @@ TEST(VstInstPresetInterface, DeletingAPresetKeepsPointingAtTheSameOne)
         ASSERT_EQ(a.face.SupprimeInstrument(0, 1, c.supprime, &courant), PresetTree::kOk) << c.supprime;
         EXPECT_EQ(courant, c.courant) << c.supprime;
         EXPECT_EQ(a.face.GetIndiceInstrument(), c.indice) << c.supprime;
-        EXPECT_EQ(a.face.NomInstrumentCourant(), c.nom) << c.supprime;
+        EXPECT_EQ(a.face.NomInstrumentArbre(), c.nom) << c.supprime;
         EXPECT_EQ(a.face.NbrInstruments(), 2);
     }
 }
@@ -80,8 +80,8 @@ TEST(VstInstPresetInterface, DeletingInAnotherListOrBeforeTheCurrentSubBank)
     ASSERT_EQ(a.face.SupprimeBanque(0, 0, &courant), PresetTree::kOk);
     EXPECT_FALSE(courant);
     EXPECT_EQ(a.face.GetIndiceBanque(), 0);
-    EXPECT_EQ(a.face.NomBanqueCourante(), "S1");
-    EXPECT_EQ(a.face.NomInstrumentCourant(), "P2");
+    EXPECT_EQ(a.face.NomBanqueArbre(), "S1");
+    EXPECT_EQ(a.face.NomInstrumentArbre(), "P2");
 }
 
 TEST(VstInstPresetInterface, ARenameKeepsTheSelectionByNameAfterTheSort)
@@ -91,9 +91,9 @@ TEST(VstInstPresetInterface, ARenameKeepsTheSelectionByNameAfterTheSort)
     // The current one renamed sorts first; another one renamed sorts last.
     ASSERT_EQ(a.face.RenommeInstrument(0, 0, 2, "Lead"), PresetTree::kOk);
     EXPECT_EQ(a.face.GetIndiceInstrument(), 0);
-    EXPECT_EQ(a.face.NomInstrumentCourant(), "Lead");
+    EXPECT_EQ(a.face.NomInstrumentArbre(), "Lead");
     a.face.Place(0, 0, 1);
     ASSERT_EQ(a.face.RenommeInstrument(0, 0, 0, "Zither"), PresetTree::kOk);
     EXPECT_EQ(a.face.GetIndiceInstrument(), 0);
-    EXPECT_EQ(a.face.NomInstrumentCourant(), "P0");
+    EXPECT_EQ(a.face.NomInstrumentArbre(), "P0");
 }
