@@ -4,44 +4,11 @@
 #include <cmath>
 
 #include "CodesZelk.h"
+#include "ReglagesPatch.h"
 
 namespace
 {
-// Output jacks.
-constexpr long kOsc1Scie = 0;
-constexpr long kOsc2Scie = 5;
-constexpr long kOsc3Carre = 11;
-constexpr long kFiltre1Sortie = 45;
-constexpr long kAdsr3Sortie = 51;
-constexpr long kMixe1Sortie = 57;
-constexpr long kGateClavier = 77;
-constexpr long kLfo1Sinus = 94;
-// Input jacks.
-constexpr long kFiltre1Coupure1 = 80;
-constexpr long kFiltre1Coupure2 = 81;
-constexpr long kFiltre1Entree = 84;
-constexpr long kMixeEntree0 = 100;
-constexpr long kVca1Entree = 132;
-constexpr long kVca2Entree = 133;
-constexpr long kAdsr1Trigg = 136;
-
-void Enveloppe(PiloteMoteur& p, long code, float attaqueMs, float decayMs, float sustain, float releaseMs)
-{
-    ParamModZelk& r = p.Record();
-    r.tempsAttaque = attaqueMs;
-    r.tempsSlop = 1.0f;
-    r.tempsDecay = decayMs;
-    r.tempsRelease = releaseMs;
-    r.niveauSlop = 1.0f;  // no slope segment
-    r.niveauSustain = sustain;
-    r.constanteAdsr = 1;
-    r.bouclage = 0;
-    r.retrigg = 0;
-    r.valeur = 0;  // no infinite release
-    r.seuil = r.reserveAdsr = 0.0f;
-    r.motAdsr = 0;
-    p.Commande(code);
-}
+using namespace ReglagesPatch;
 
 void Oscillateur(PiloteMoteur& p, long index, long gamme, float accordage, float largeur)
 {
