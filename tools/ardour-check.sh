@@ -23,6 +23,11 @@ export HOME="$work/home" LXVST_PATH="$work/vst" LD_LIBRARY_PATH="/usr/lib/ardour
 mkdir -p "$HOME/.config/ardour7/scripts" "$LXVST_PATH"
 cp tools/ardour/scripts/*.lua "$HOME/.config/ardour7/scripts/"
 cp "$build/plugins/Korvane2.so" "$build/plugins/Korvane2 Efx.so" "$LXVST_PATH/"
+# Ardour trusts its scan cache only when the plug-in file is older than the
+# cache entry, and file times are kept in whole seconds here: a copy made in
+# the same second as the scan would be scanned again, and dropped, inside the
+# session tool.
+touch -d "1 hour ago" "$LXVST_PATH/Korvane2.so" "$LXVST_PATH/Korvane2 Efx.so"
 
 # One cable and the amplifier's level: the default patch has no cable.
 "$build/tools/hote/korvane-hote" "$LXVST_PATH/Korvane2.so" "$work/chunk.wav" --set 660=0,699=77,6=0.8 \
