@@ -39,6 +39,18 @@ long CFrameFenetre::Boutons(const juce::MouseEvent& e)
     return b;
 }
 
+void CFrameFenetre::mouseMove(const juce::MouseEvent& e)
+{
+    CPoint p(e.x, e.y);
+    cadre_.onMouseMoved(p, Boutons(e));
+}
+
+void CFrameFenetre::mouseExit(const juce::MouseEvent& e)
+{
+    CPoint dehors(-1, -1);
+    cadre_.onMouseMoved(dehors, Boutons(e));
+}
+
 void CFrameFenetre::mouseDown(const juce::MouseEvent& e)
 {
     CPoint p(e.x, e.y);

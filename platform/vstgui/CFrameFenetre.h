@@ -15,6 +15,9 @@ public:
     ~CFrameFenetre() override;
 
     void paint(juce::Graphics& g) override;
+    // Hovering, for tooltips; leaving the window hovers nothing.
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "CControl.h"
@@ -74,4 +75,15 @@ TEST(CTooltipSupport, TheFrameDrawsTheBoxAndForgetsARemovedView)
     EXPECT_FALSE(b.bulles.isShowing());
     EXPECT_TRUE(b.bulles.idle(10000));
     EXPECT_FALSE(b.bulles.idle(20000));
+}
+
+TEST(CTooltipSupport, TheFramePassesHoversWithoutAButtonOnly)
+{
+    Barre b;
+    CPoint p(10, 10);
+    b.cadre.onMouseMoved(p, VSTGUI::kLButton);
+    EXPECT_FALSE(b.bulles.idle(INT64_MAX / 2));
+    b.cadre.onMouseMoved(p, 0);
+    EXPECT_TRUE(b.bulles.idle(INT64_MAX / 2));
+    EXPECT_EQ(b.bulles.getShownText(), "Save preset");
 }
