@@ -275,6 +275,9 @@ TEST_F(KnobTest, DoubleKnobNameIsABoundedCopy)
     AKnobStyle style = StyleCadran();
     ADoubleKnob k(&style, &inst, 20, 21, true);
     EXPECT_STREQ(k.getNameBuffer(), "Nom20");
+    inst.nomFixe = std::string(40, 'n');
+    ADoubleKnob longue(&style, &inst, 20, 21, true);
+    EXPECT_EQ(std::string(longue.getNameBuffer()), std::string(ADoubleKnob::kTailleNom - 1, 'n'));
 }
 
 TEST_F(KnobTest, AutomationDuringAFineDragDoesNotMoveTheDragToCoarse)

@@ -26,6 +26,7 @@ public:
     bool apprend = false;
     bool echo = true;
     bool nomVide = false;
+    std::string nomFixe; // answered for every index when set
     bool texteNul = false;
     int led = 0;
 
@@ -45,6 +46,8 @@ public:
     {
         if (nomVide)
             return "";
+        if (!nomFixe.empty())
+            return nomFixe.c_str();
         std::snprintf(tampon_, sizeof tampon_, "Nom%ld", index);
         return tampon_;
     }
