@@ -4,13 +4,23 @@
 #include <vector>
 
 #include "AKeyboard.h"
+#include "BitmapManager.h"
 #include "CRecordingDrawContext.h"
 #include "InstrumentTemoin.h"
 
 namespace
 {
 using Notes = std::vector<std::pair<int, int>>;
-}
+
+// The keyboard takes its images from the process's cache, which empties
+// when the last registered editor leaves: the tests register as one.
+class ClavierTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { BitmapManager::regist(); }
+    void TearDown() override { BitmapManager::unregist(); }
+};
+} // namespace
 
 TEST(AKeyboard, KeyUnderAPoint)
 {
@@ -24,7 +34,7 @@ TEST(AKeyboard, KeyUnderAPoint)
         EXPECT_EQ(AKeyboard::keyAt(c.x, c.y), c.touche) << c.x << "," << c.y;
 }
 
-TEST(AKeyboard, ClicksAndDragsPlayOneNoteAtATime)
+TEST_F(ClavierTest, ClicksAndDragsPlayOneNoteAtATime)
 {
     InstrumentTemoin inst;
     AKeyboard clavier(&inst);
@@ -39,7 +49,7 @@ TEST(AKeyboard, ClicksAndDragsPlayOneNoteAtATime)
     EXPECT_EQ(inst.notes, (Notes{{36, 64}, {36, 0}, {38, 64}, {38, 0}, {96, 64}, {96, 0}}));
 }
 
-TEST(AKeyboard, ClosingWithAKeyHeldLetsTheNoteGo)
+TEST_F(ClavierTest, ClosingWithAKeyHeldLetsTheNoteGo)
 {
     InstrumentTemoin inst;
     {
@@ -49,7 +59,7 @@ TEST(AKeyboard, ClosingWithAKeyHeldLetsTheNoteGo)
     EXPECT_EQ(inst.notes, (Notes{{37, 64}, {37, 0}}));
 }
 
-TEST(AKeyboard, SetNoteOutsideTheKeysChangesNoFlagButRepaints)
+TEST_F(ClavierTest, SetNoteOutsideTheKeysChangesNoFlagButRepaints)
 {
     InstrumentTemoin inst;
     AKeyboard clavier(&inst);
@@ -65,7 +75,7 @@ TEST(AKeyboard, SetNoteOutsideTheKeysChangesNoFlagButRepaints)
     EXPECT_TRUE(clavier.isHeld(0));
 }
 
-TEST(AKeyboard, AdjacentHeldWhitesUseTheThirdViewOnTheRight)
+TEST_F(ClavierTest, AdjacentHeldWhitesUseTheThirdViewOnTheRight)
 {
     InstrumentTemoin inst;
     AKeyboard clavier(&inst);
