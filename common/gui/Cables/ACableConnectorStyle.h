@@ -1,31 +1,31 @@
 #pragma once
-
-namespace VSTGUI
-{
-class CBitmap;
-}
+#include "CBitmap.h"
+#include "CColor.h"
 
 // The look of a cable jack, shared by every jack of that look and held by
-// value in the style tables: a filmstrip of frames of the style's size
-// stacked vertically (the connected frame second, or the amount ring's
-// frames), and an optional plug drawn over an input whose default
-// connection is bypassed. The bitmaps belong to the bitmap cache.
+// value in the style tables.
 struct ACableConnectorStyle
 {
     ACableConnectorStyle() = default;
-    ACableConnectorStyle(VSTGUI::CBitmap* b, int w, int h, bool t) : bitmap(b), width(w), height(h), transparent(t) {}
-    ACableConnectorStyle(VSTGUI::CBitmap* b, int w, int h, bool t, int frames)
-        : bitmap(b), width(w), height(h), transparent(t), ringFrames(frames)
+    ACableConnectorStyle(VSTGUI::CBitmap* bitmap_, int width_, int height_, bool transparent_)
+        : bitmap(bitmap_), width(width_), height(height_), transparent(transparent_)
     {
+        if (bitmap != nullptr)
+            bitmap->setTransparentColor(VSTGUI::kGreenKeyCColor);
+    }
+    ACableConnectorStyle(VSTGUI::CBitmap* bitmap_, int width_, int height_, bool transparent_, int ringFrames_)
+        : ACableConnectorStyle(bitmap_, width_, height_, transparent_)
+    {
+        ringFrames = ringFrames_;
     }
 
-    VSTGUI::CBitmap* bitmap = nullptr;
-    VSTGUI::CBitmap* plugBitmap = nullptr;
+    VSTGUI::CBitmap* bitmap = nullptr;  // pure green is transparent
+    // A second look the style tables may set: the plug drawn over an input
+    // whose default connection is bypassed.
+    VSTGUI::CBitmap* bitmap2 = nullptr;
     int width = 0;
     int height = 0;
-    // Drawn with the bitmap's transparent colour left out.
     bool transparent = false;
-    int ringFrames = 0;
-    // An input shows its second frame while connected.
-    bool connectedFrame = false;
+    int ringFrames = 0;          // frames of the modulation-amount ring
+    bool connectedFrame = false; // an input shows its second frame while connected
 };

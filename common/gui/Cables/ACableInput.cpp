@@ -33,7 +33,7 @@ void ACableInput::disconnect()
 
 bool ACableInput::bouchonnable() const
 {
-    return style_->plugBitmap != nullptr;
+    return style_->bitmap2 != nullptr;
 }
 
 void ACableInput::paint(VSTGUI::CDrawContext* ctx, int x, int y)
@@ -44,7 +44,7 @@ void ACableInput::paint(VSTGUI::CDrawContext* ctx, int x, int y)
         source = style_->height;
     DessineImage(style_->bitmap, ctx, x, y, source);
     if (isBypassed())
-        DessineImage(style_->plugBitmap, ctx, x, y, 0);
+        DessineImage(style_->bitmap2, ctx, x, y, 0);
     DessineSurbrillance(ctx, x, y, 1);
 }
 

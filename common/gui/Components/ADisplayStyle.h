@@ -1,9 +1,29 @@
 #pragma once
+#include "CColor.h"
+#include "CDrawContext.h"
 
-// The look of the text displays, held by value in the style tables. Its
-// fields come with the displays that draw it; subclasses add their own, so
-// the destructor is virtual.
+namespace VSTGUI
+{
+class CBitmap;
+}
+
+// The look of the one-line text displays, held by value in the style
+// tables. The drawing layer has a single small font, so the size and
+// style are kept for the look's record and the text is drawn in that font.
 struct ADisplayStyle
 {
+    ADisplayStyle() = default;
+    ADisplayStyle(VSTGUI::CBitmap* bitmap, int width, int height, int fontSize, VSTGUI::CColor color,
+                  VSTGUI::CHoriTxtAlign alignment, int fontStyle);
     virtual ~ADisplayStyle() = default;
+    ADisplayStyle(const ADisplayStyle&) = default;
+    ADisplayStyle& operator=(const ADisplayStyle&) = default;
+
+    VSTGUI::CBitmap* bitmap = nullptr; // background, may be null
+    int width = 0;
+    int height = 0;
+    int fontSize = 12;
+    VSTGUI::CHoriTxtAlign alignment = VSTGUI::kCenterText;
+    int fontStyle = 0;
+    VSTGUI::CColor color = VSTGUI::kBlackCColor;
 };

@@ -1,0 +1,82 @@
+#include "ALamp.h"
+
+#include <algorithm>
+
+#include "ASwitchStyle.h"
+#include "CBitmap.h"
+#include "ComponentConstants.h"
+#include "GuiUtilities.h"
+#include "InstrumentInterface.h"
+
+ALamp::ALamp(ASwitchStyle* style) : style_(style)
+{
+    setBounds(0, 0, style->width, style->height);
+}
+
+ALamp::ALamp(ASwitchStyle* style, InstrumentInterface* instrument, int led)
+    : style_(style), instrument_(instrument), led_(led)
+{
+    setBounds(0, 0, style->width, style->height);
+}
+
+void ALamp::setStyle(ASwitchStyle* style)
+{
+    style_ = style;
+    repaint();
+}
+
+void ALamp::setValue(int state)
+{
+    apply(state, getTimeMillis());
+}
+
+void ALamp::apply(int state, std::int64_t now)
+{
+    if (state != 0)
+    {
+        offPending_ = false;
+        earliestOff_ = now + composants::kDureeMinLampeMs;
+    }
+    if (state == shown_)
+        return;
+    if (state != 0)
+    {
+        shown_ = state;
+        repaint();
+    }
+    else if (now > earliestOff_)
+    {
+        shown_ = 0;
+        offPending_ = false;
+        repaint();
+    }
+    else
+        offPending_ = true;
+}
+
+void ALamp::idle()
+{
+    const std::int64_t now = getTimeMillis();
+    if (instrument_ != nullptr)
+        apply(instrument_->getEtatLed(led_), now);
+    else if (offPending_ && now > earliestOff_)
+    {
+        shown_ = 0;
+        offPending_ = false;
+        repaint();
+    }
+}
+
+void ALamp::paint(VSTGUI::CDrawContext* ctx, int x, int y)
+{
+    if (style_->bitmap == nullptr)
+        return;
+    const int frames = std::max(1, style_->positions);
+    const int frame = std::clamp(style_->reversed ? frames - 1 - shown_ : shown_, 0, frames - 1);
+    const VSTGUI::CPoint source(0, static_cast<VSTGUI::CCoord>(frame) * style_->height);
+    const VSTGUI::CRect r = rectangleA(x, y);
+    if (style_->transparent)
+        style_->bitmap->drawTransparent(ctx, r, source);
+    else
+        style_->bitmap->draw(ctx, r, source);
+}
