@@ -9,3 +9,10 @@ struct VstKeyCode
     unsigned char virt = 0;
     unsigned char modifier = 0;
 };
+
+// The virtual key codes a text field acts on (the others it leaves to the
+// host).
+constexpr unsigned char kVKeyBack = 1;
+constexpr unsigned char kVKeyReturn = 4;
+constexpr unsigned char kVKeyEscape = 6;
+constexpr unsigned char kVKeyEnter = 19;

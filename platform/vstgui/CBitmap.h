@@ -21,6 +21,8 @@ public:
     CCoord getWidth() const { return image_.isValid() ? image_.getWidth() : 0; }
     CCoord getHeight() const { return image_.isValid() ? image_.getHeight() : 0; }
     int getResourceId() const { return id_; }
+    // The image as keyed for transparent drawing (the plain one without a key).
+    const juce::Image& getImage() const { return aTransparente_ ? imageCle_ : image_; }
 
     // The part of the image at `offset` into `dest`; never reads outside
     // the image.

@@ -20,6 +20,16 @@ CControl::~CControl()
         background_->forget();
 }
 
+void CControl::setBackground(CBitmap* background)
+{
+    if (background != nullptr)
+        background->remember();
+    if (background_ != nullptr)
+        background_->forget();
+    background_ = background;
+    setDirty(true);
+}
+
 void CControl::bounceValue()
 {
     setValue(std::clamp(getValue(), min_, max_));

@@ -27,6 +27,8 @@ public:
     CControlListener* getListener() const { return listener_; }
     void setListener(CControlListener* l) { listener_ = l; }
     CBitmap* getBackground() const { return background_; }
+    // Takes a reference to the new bitmap and drops the old one's.
+    void setBackground(CBitmap* background);
     // The value clamped to min..max.
     void bounceValue();
     // Tells the listener, if any.

@@ -1,12 +1,31 @@
 #include "CFrame.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "CDrawContext.h"
 #include "CFrameFenetre.h"
+#include "CTooltipSupport.h"
 
 namespace VSTGUI
 {
+namespace
+{
+std::int64_t MaintenantMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool EstDans(const CView* v, const CView* contenant)
+{
+    for (; v != nullptr; v = v->getParentView())
+        if (v == contenant)
+            return true;
+    return false;
+}
+} // namespace
+
 CFrame::CFrame(const CRect& size, void* systemWindow) : CViewContainer(size), systemWindow_(systemWindow)
 {
     setSize(size.width(), size.height());
@@ -21,6 +40,75 @@ CFrame::~CFrame()
 {
     fenetre_.reset();
     removeAll(true);
+    if (tooltip_ != nullptr)
+        tooltip_->frameGone();
+}
+
+juce::Component* CFrame::getComposant() const
+{
+    return fenetre_.get();
+}
+
+void CFrame::setFocusView(CView* view)
+{
+    if (view == focusView_)
+        return;
+    CView* ancienne = focusView_;
+    focusView_ = view;
+    if (ancienne != nullptr)
+        ancienne->looseFocus();
+    if (view != nullptr && focusView_ == view)
+        view->takeFocus();
+}
+
+CView* CFrame::getViewAtDeep(const CPoint& where) const
+{
+    CView* v = getViewAt(where);
+    while (auto* c = dynamic_cast<CViewContainer*>(v))
+    {
+        CView* dedans = c->getViewAt(where);
+        if (dedans == nullptr)
+            break;
+        v = dedans;
+    }
+    return v;
+}
+
+void CFrame::vueRetiree(CView* view)
+{
+    if (EstDans(focusView_, view))
+        focusView_ = nullptr;
+    if (tooltip_ != nullptr)
+        tooltip_->vueRetiree(view);
+}
+
+long CFrame::onMouseDown(CPoint& where, const long& buttons)
+{
+    if (tooltip_ != nullptr)
+        tooltip_->onMouseDown();
+    // A press elsewhere ends an edit under way.
+    if (focusView_ != nullptr && !focusView_->getMouseableArea().pointInside(where))
+        setFocusView(nullptr);
+    return CViewContainer::onMouseDown(where, buttons);
+}
+
+long CFrame::onMouseMoved(CPoint& where, const long& buttons)
+{
+    constexpr long kBoutonsSouris = kLButton | kMButton | kRButton;
+    if (tooltip_ != nullptr && !(buttons & kBoutonsSouris))
+        tooltip_->onMouseMoved(getViewAtDeep(where), where, MaintenantMs());
+    return CViewContainer::onMouseMoved(where, buttons);
+}
+
+long CFrame::onKeyDown(VstKeyCode& key)
+{
+    if (focusView_ != nullptr)
+    {
+        const long r = focusView_->onKeyDown(key);
+        if (r != -1)
+            return r;
+    }
+    return CViewContainer::onKeyDown(key);
 }
 
 bool CFrame::setSize(CCoord width, CCoord height)
@@ -45,12 +133,16 @@ const juce::Image& CFrame::dessine(bool tout)
         draw(&ctx);
     else
         drawDirty(&ctx);
+    if (tooltip_ != nullptr)
+        tooltip_->draw(&ctx);
     return image_;
 }
 
 void CFrame::idle()
 {
-    dessine(false);
+    // A tooltip appearing or going covers or uncovers any view: all repaint.
+    const bool tout = tooltip_ != nullptr && tooltip_->idle(MaintenantMs());
+    dessine(tout);
     if (fenetre_)
         fenetre_->repaint();
 }

@@ -5,8 +5,15 @@
 
 #include "CViewContainer.h"
 
+namespace juce
+{
+class Component;
+}
+
 namespace VSTGUI
 {
+class CTooltipSupport;
+
 // The root of an editor's views. Headless, it paints into an image and
 // takes events that tests inject; the embedded window (in the host's
 // window) shows the same image.
@@ -30,10 +37,32 @@ public:
     // host's window when embedded.
     void idle();
     bool estEmbarque() const { return fenetre_ != nullptr; }
+    // The JUCE component showing the frame in the host's window; null
+    // headless. Popups and text fields open over it.
+    juce::Component* getComposant() const;
+
+    // The view that gets the keys first (a text being edited). The old one
+    // loses the focus, then the new one takes it.
+    void setFocusView(CView* view);
+    CView* getFocusView() const { return focusView_; }
+    // Told of hovers and presses; not owned (its creator registers it).
+    void setTooltipSupport(CTooltipSupport* support) { tooltip_ = support; }
+    CTooltipSupport* getTooltipSupport() const { return tooltip_; }
+    // The deepest visible view under the point.
+    CView* getViewAtDeep(const CPoint& where) const;
+    // A view leaving the tree: forgets it as the focus or hovered view,
+    // with any view inside it.
+    void vueRetiree(CView* view);
+
+    long onMouseDown(CPoint& where, const long& buttons) override;
+    long onMouseMoved(CPoint& where, const long& buttons) override;
+    long onKeyDown(VstKeyCode& key) override;
 
 private:
     void* systemWindow_;
     std::unique_ptr<CFrameFenetre> fenetre_;
     juce::Image image_;
+    CView* focusView_ = nullptr;
+    CTooltipSupport* tooltip_ = nullptr;
 };
 } // namespace VSTGUI

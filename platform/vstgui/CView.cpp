@@ -1,5 +1,8 @@
 #include "CView.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "CViewContainer.h"
 
 namespace VSTGUI
@@ -48,6 +51,45 @@ void CView::setViewSize(const CRect& size)
 {
     size_ = size;
     setDirty(true);
+}
+
+void CView::forget()
+{
+    if (--references_ <= 0)
+        delete this;
+}
+
+bool CView::setAttribute(CViewAttributeID id, long size, const void* data)
+{
+    if (data == nullptr || size <= 0)
+        return false;
+    const char* octets = static_cast<const char*>(data);
+    attributes_[id].assign(octets, octets + size);
+    return true;
+}
+
+bool CView::getAttributeSize(CViewAttributeID id, long& size) const
+{
+    const auto it = attributes_.find(id);
+    if (it == attributes_.end())
+        return false;
+    size = static_cast<long>(it->second.size());
+    return true;
+}
+
+bool CView::getAttribute(CViewAttributeID id, long inSize, void* data, long& outSize) const
+{
+    const auto it = attributes_.find(id);
+    if (it == attributes_.end() || data == nullptr)
+        return false;
+    outSize = std::min(inSize, static_cast<long>(it->second.size()));
+    std::memcpy(data, it->second.data(), static_cast<size_t>(std::max(0L, outSize)));
+    return true;
+}
+
+bool CView::removeAttribute(CViewAttributeID id)
+{
+    return attributes_.erase(id) > 0;
 }
 
 CFrame* CView::getFrame() const

@@ -1,5 +1,7 @@
 #pragma once
 #include <atomic>
+#include <map>
+#include <vector>
 
 #include "CButtonState.h"
 #include "CRect.h"
@@ -12,9 +14,20 @@ class CDrawContext;
 class CFrame;
 class CViewContainer;
 
+// Keys of the data a view carries for others to read.
+enum CViewAttributeID : long
+{
+    // The view's tooltip text, its terminating zero included.
+    kCViewTooltipAttribute = 1
+};
+
 // A rectangle of the editor window that draws itself and takes events. A
 // view belongs to the container it is added to; deleting a view takes it
-// out of its container first. Only the GUI thread changes the tree; the
+// out of its container first. A view may be held in two places (a menu
+// that is both a submenu and shown in a container): each holder takes a
+// reference with remember() and drops it with forget(); the last forget
+// deletes the view. A container adopts the reference of a view added to
+// it. Only the GUI thread changes the tree; the
 // dirty mark may be set from any thread.
 class CView
 {
@@ -46,6 +59,17 @@ public:
     void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
 
+    void remember() { ++references_; }
+    void forget();
+    int getNbReference() const { return references_; }
+
+    // Copies `size` bytes under `id`; false for a null or empty value.
+    bool setAttribute(CViewAttributeID id, long size, const void* data);
+    bool getAttributeSize(CViewAttributeID id, long& size) const;
+    // Copies at most `inSize` bytes into `data`; false when absent.
+    bool getAttribute(CViewAttributeID id, long inSize, void* data, long& outSize) const;
+    bool removeAttribute(CViewAttributeID id);
+
     CViewContainer* getParentView() const { return parent_; }
     CFrame* getFrame() const;
     // The frame itself when this view is one.
@@ -58,5 +82,7 @@ private:
     CViewContainer* parent_ = nullptr;
     bool visible_ = true;
     std::atomic<bool> dirty_{true};
+    int references_ = 1;
+    std::map<long, std::vector<char>> attributes_;
 };
 } // namespace VSTGUI

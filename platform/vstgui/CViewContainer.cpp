@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CDrawContext.h"
+#include "CFrame.h"
 
 namespace VSTGUI
 {
@@ -49,6 +50,8 @@ void CViewContainer::removeView(CView* view, bool forget)
     auto trouve = std::find(vues_.begin(), vues_.end(), view);
     if (trouve == vues_.end())
         return;
+    if (CFrame* cadre = getFrame())
+        cadre->vueRetiree(view);
     vues_.erase(trouve);
     view->parent_ = nullptr;
     if (vueSouris_ == view)
@@ -59,7 +62,7 @@ void CViewContainer::removeView(CView* view, bool forget)
     if (profondeur_ > 0)
         aSupprimer_.push_back(view);
     else
-        delete view;
+        view->forget();
 }
 
 void CViewContainer::removeAll(bool forget)
@@ -163,6 +166,6 @@ void CViewContainer::SupprimeDifferes()
     std::vector<CView*> liste;
     liste.swap(aSupprimer_);
     for (CView* v : liste)
-        delete v;
+        v->forget();
 }
 } // namespace VSTGUI

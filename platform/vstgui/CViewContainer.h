@@ -6,8 +6,8 @@
 namespace VSTGUI
 {
 // A view holding views, the first added drawn first. Children are owned:
-// the container deletes them when it goes, and removeView with forget
-// deletes one. A view removed while it is handling an event of this
+// the container drops its reference to them when it goes, and removeView
+// with forget drops one. A view removed while it is handling an event of this
 // container is deleted after the event, not under its own feet.
 class CViewContainer : public CView
 {

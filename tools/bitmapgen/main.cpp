@@ -3,6 +3,7 @@
 // without files beside it. Deterministic: the same manifest always gives
 // the same bytes. Colours keep clear of green, so that only pure green
 // (the transparent key) is green, with hard edges against it.
+#include <cmath>
 #include <cstdio>
 
 #include <juce_graphics/juce_graphics.h>
@@ -18,6 +19,44 @@ juce::Colour Teinte(int id, int image)
     const auto g = static_cast<juce::uint8>(30 + (id * 11) % 90);
     const auto b = static_cast<juce::uint8>(60 + (id * 53 + image * 30) % 160);
     return juce::Colour(r, g, b);
+}
+
+// A dial on the transparent key with a pointer at the frame's angle along
+// the arc. Pixels are set one by one, inside or out, so that no blended
+// edge comes near green.
+void DessineBouton(juce::Image& image, const bitmaps::EntreeManifeste& e, int n, int haut)
+{
+    const float cx = static_cast<float>(e.centreX == bitmaps::kCentreMilieu ? e.largeur / 2 : e.centreX);
+    const float cy = static_cast<float>(e.centreY == bitmaps::kCentreMilieu ? e.hauteurImage / 2 : e.centreY);
+    const float rayon = static_cast<float>(std::min(e.largeur, e.hauteurImage)) / 2.0f - 1.0f;
+    const float part = e.images > 1 ? static_cast<float>(n) / static_cast<float>(e.images - 1) : 0.0f;
+    const float t = e.arcDebut + part * (e.arcFin - e.arcDebut);
+    // t is 0 straight below the centre and grows clockwise on screen.
+    const float dx = -std::sin(t);
+    const float dy = std::cos(t);
+    for (int y = 0; y < e.hauteurImage; ++y)
+        for (int x = 0; x < e.largeur; ++x)
+        {
+            const float px = static_cast<float>(x) + 0.5f - cx;
+            const float py = static_cast<float>(y) + 0.5f - cy;
+            const float long_ = px * dx + py * dy;
+            const float travers = std::abs(px * dy - py * dx);
+            juce::Colour c(0, 255, 0);
+            if (px * px + py * py <= rayon * rayon)
+                c = long_ >= 0.0f && travers <= 1.5f ? juce::Colour(240, 235, 225) : Teinte(e.id, 0);
+            image.setPixelAt(x, haut + y, c);
+        }
+}
+
+// A wheel: a dark face with a light ridge, at the bottom in the first
+// frame and at the top in the last.
+void DessineMolette(juce::Image& image, const bitmaps::EntreeManifeste& e, int n, int haut)
+{
+    const juce::Rectangle<int> cadre(0, haut, e.largeur, e.hauteurImage);
+    image.clear(cadre, Teinte(e.id, 0));
+    const int course = e.hauteurImage - 4;
+    const int y = e.images > 1 ? course - n * course / (e.images - 1) : course / 2;
+    image.clear(juce::Rectangle<int>(0, haut + y, e.largeur, 4), juce::Colour(230, 225, 215));
 }
 
 void DessineImage(juce::Image& image, const bitmaps::EntreeManifeste& e, int n)
@@ -39,6 +78,12 @@ void DessineImage(juce::Image& image, const bitmaps::EntreeManifeste& e, int n)
     case bitmaps::Motif::Icone:
         image.clear(cadre, juce::Colour(0, 255, 0));
         image.clear(cadre.reduced(std::min(2, e.largeur / 4), std::min(2, e.hauteurImage / 4)), Teinte(e.id, n));
+        break;
+    case bitmaps::Motif::Bouton:
+        DessineBouton(image, e, n, haut);
+        break;
+    case bitmaps::Motif::Molette:
+        DessineMolette(image, e, n, haut);
         break;
     }
 }

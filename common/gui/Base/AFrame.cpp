@@ -5,6 +5,7 @@
 #include "APanel.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
+#include "COptionMenu.h"
 
 using VSTGUI::CPoint;
 using VSTGUI::CRect;
@@ -24,6 +25,7 @@ AFrame::AFrame(CRect& size, VSTGUI::CControlListener* listener, int tag, VSTGUI:
 
 AFrame::~AFrame()
 {
+    hideMenu(false);
     delete contentPanel_;
 }
 
@@ -93,8 +95,46 @@ void AFrame::setCurrentPosition(int x, int y)
         contentPanel_->currentPositionChanged(x, y - scrollOffset_);
 }
 
+void AFrame::showMenu(VSTGUI::COptionMenu* menu)
+{
+    hideMenu(false);
+    if (menu == nullptr)
+        return;
+    optionMenu_ = menu;
+    if (scrollOffset_ > 0)
+    {
+        CRect r = menu->getViewSize();
+        r.offset(0, offsetY_ - scrollOffset_).normalize();
+        menu->setViewSize(r);
+        menu->setMouseableArea(r);
+    }
+    // The frame's own reference: a menu still shown when the frame goes
+    // is released by it, not deleted under its owner.
+    menu->remember();
+    if (hostFrame_ != nullptr)
+        hostFrame_->addView(menu);
+    menu->takeFocus();
+    if (hostFrame_ == nullptr)
+        menu->forget();
+}
+
+void AFrame::hideMenu(bool forget)
+{
+    VSTGUI::COptionMenu* menu = optionMenu_;
+    if (menu == nullptr)
+        return;
+    optionMenu_ = nullptr;
+    // A popup still open goes with its menu, answering nobody.
+    menu->dismiss();
+    if (forget)
+        menu->forget();
+    if (hostFrame_ != nullptr && hostFrame_->isChild(menu))
+        hostFrame_->removeView(menu, true);
+}
+
 void AFrame::close()
 {
+    hideMenu(false);
     if (contentPanel_ != nullptr)
         contentPanel_->setVisible(false);
     offscreen_.reset();

@@ -13,6 +13,7 @@ namespace VSTGUI
 class CBitmap;
 class CFrame;
 class COffscreenContext;
+class COptionMenu;
 } // namespace VSTGUI
 
 // The one host-toolkit control that carries the widget tree: it turns the
@@ -62,6 +63,15 @@ public:
     int getOffsetX() const;
     int getOffsetY() const;
     void setCurrentPosition(int x, int y);
+    // Shows `menu` over the tree and opens it: the host frame holds it
+    // (with a reference of its own) until hideMenu, the next showMenu or
+    // close. The caller places the menu in root-panel coordinates first.
+    void showMenu(VSTGUI::COptionMenu* menu);
+    // Takes the shown menu off the host frame; `forget` also drops the
+    // caller's reference to it.
+    void hideMenu(bool forget);
+    VSTGUI::COptionMenu* getShownMenu() const { return optionMenu_; }
+    static bool menuIsShowing() { return false; }
     void close();
     const VSTGUI::CPoint& getLastPoint() const { return lastPoint_; }
     InstrumentInterface* getInstrumentInterface() const { return instrument_; }
@@ -78,6 +88,7 @@ private:
     bool scrollEnabled_ = false;
     VSTGUI::CFrame* hostFrame_;
     VSTGUI::CDrawContext* drawContext_ = nullptr;
+    VSTGUI::COptionMenu* optionMenu_ = nullptr;
     APanel* contentPanel_ = nullptr;
     std::unique_ptr<VSTGUI::COffscreenContext> offscreen_;
     int lastMouseX_ = 0;

@@ -22,8 +22,29 @@ T* Style(std::vector<T>& table, GuiInterface& gui, void (GuiInterface::*cree)(),
 }
 } // namespace
 
+AParameterReceptor::~AParameterReceptor()
+{
+    while (!inscriptions_.empty())
+    {
+        const size_t avant = inscriptions_.size();
+        const auto [gui, index] = inscriptions_.back();
+        gui->removeParameterListener(index, this);
+        if (inscriptions_.size() == avant)
+            inscriptions_.pop_back();
+    }
+}
+
 GuiInterface::~GuiInterface()
 {
+    // Receptors outliving the registry must not reach back into it.
+    for (auto& [index, liste] : receptors_)
+        for (AParameterReceptor* r : liste)
+            if (r != nullptr)
+            {
+                auto& ins = r->inscriptions_;
+                ins.erase(std::remove_if(ins.begin(), ins.end(), [this](const auto& p) { return p.first == this; }),
+                          ins.end());
+            }
     VideDepuisLaFin(choiceStyles_);
     VideDepuisLaFin(displayStyles_);
     VideDepuisLaFin(buttonStyles_);
@@ -36,6 +57,8 @@ GuiInterface::~GuiInterface()
 void GuiInterface::addParameterListener(int index, AParameterReceptor* receptor)
 {
     receptors_[index].push_back(receptor);
+    if (receptor != nullptr)
+        receptor->inscriptions_.emplace_back(this, index);
 }
 
 void GuiInterface::removeParameterListener(int index, AParameterReceptor* receptor)
@@ -47,6 +70,10 @@ void GuiInterface::removeParameterListener(int index, AParameterReceptor* recept
     auto entree = std::find(liste.begin(), liste.end(), receptor);
     if (entree == liste.end())
         return;
+    auto& ins = receptor->inscriptions_;
+    const auto inscription = std::find(ins.begin(), ins.end(), std::make_pair(this, index));
+    if (inscription != ins.end())
+        ins.erase(inscription);
     if (profondeurDiffusion_ > 0)
     {
         *entree = nullptr;

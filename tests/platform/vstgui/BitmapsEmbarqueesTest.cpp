@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "CBitmap.h"
 #include "CBitmapResources.h"
 #include "ManifesteBitmaps.h"
@@ -27,5 +30,27 @@ TEST(BitmapsEmbarquees, EachIdLoadsWithItsSizeAndOnlyPureGreenIsGreen)
                 presqueVerts += vert && !pur;
             }
         EXPECT_EQ(presqueVerts, 0) << e.id;
+    }
+}
+
+// A knob strip's pointer stands at the start of the style's arc in the
+// first frame and at its end in the last (0 straight below the pivot,
+// growing clockwise on screen).
+TEST(BitmapsEmbarquees, KnobStripsSweepTheirArc)
+{
+    for (const auto& e : bitmaps::kManifeste)
+    {
+        if (e.motif != bitmaps::Motif::Bouton || e.largeur < 40)
+            continue;
+        const juce::Image image = VSTGUI::CBitmapResources::Charge(e.id);
+        const float cx = static_cast<float>(e.centreX == bitmaps::kCentreMilieu ? e.largeur / 2 : e.centreX);
+        const float cy = static_cast<float>(e.centreY == bitmaps::kCentreMilieu ? e.hauteurImage / 2 : e.centreY);
+        const float r = 0.6f * static_cast<float>(std::min(e.largeur, e.hauteurImage)) / 2.0f;
+        for (const auto& [image_, angle] : {std::pair{0, e.arcDebut}, std::pair{e.images - 1, e.arcFin}})
+        {
+            const int x = static_cast<int>(cx - r * std::sin(angle));
+            const int y = static_cast<int>(cy + r * std::cos(angle)) + image_ * e.hauteurImage;
+            EXPECT_GT(image.getPixelAt(x, y).getBrightness(), 0.9f) << e.id << " frame " << image_;
+        }
     }
 }

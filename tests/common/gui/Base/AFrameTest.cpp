@@ -3,6 +3,7 @@
 #include "AFrame.h"
 #include "CButtonState.h"
 #include "CFrame.h"
+#include "COptionMenu.h"
 #include "WidgetTemoin.h"
 
 using Journal = std::vector<std::string>;
@@ -130,4 +131,54 @@ TEST(AFrame, LowWindowEndsThirtyPixelsAboveTheViewBottom)
     EXPECT_EQ(w.getX(), 240) << "kept inside on the right";
     EXPECT_EQ(w.getY() + w.getHeight(), 100 + 200 - 30);
     h.panneau->hideWindow(&w);
+}
+
+namespace
+{
+// Hides the shown menu on a choice, as the widgets that open menus do.
+struct Cacheur : VSTGUI::CControlListener
+{
+    AFrame* af = nullptr;
+    int choix = -1;
+    void valueChanged(VSTGUI::CControl* c) override
+    {
+        choix = static_cast<int>(c->getValue());
+        af->hideMenu(false);
+    }
+};
+} // namespace
+
+TEST(AFrame, ShownMenuSitsOnTheHostFrameUntilTheChoiceHidesIt)
+{
+    Cacheur l;
+    auto* menu = new VSTGUI::COptionMenu(CRect(10, 300, 10, 300), &l, 0);
+    menu->addEntry("a");
+    menu->addEntry("b");
+    auto* autre = new VSTGUI::COptionMenu(CRect(), &l, 1);
+    {
+        Hote h;
+        l.af = h.af;
+        h.af->setScrollOffset(100);
+        h.af->showMenu(menu);
+        EXPECT_TRUE(h.cadre.isChild(menu));
+        EXPECT_TRUE(menu->isOpen());
+        EXPECT_EQ(menu->getViewSize(), CRect(10, 200, 10, 200)); // moved by the scroll
+        EXPECT_TRUE(menu->choose(menu, 1));
+        EXPECT_EQ(l.choix, 1);
+        EXPECT_FALSE(h.cadre.isChild(menu));
+        EXPECT_EQ(h.af->getShownMenu(), nullptr);
+        EXPECT_EQ(menu->getNbReference(), 1);
+
+        // A second menu takes the first one's place; the frame goes while
+        // it is shown and leaves it to its owner.
+        h.af->showMenu(menu);
+        h.af->showMenu(autre);
+        EXPECT_FALSE(h.cadre.isChild(menu));
+        EXPECT_FALSE(menu->isOpen());
+        EXPECT_TRUE(h.cadre.isChild(autre));
+    }
+    EXPECT_EQ(autre->getNbReference(), 1);
+    EXPECT_EQ(menu->getNbReference(), 1);
+    autre->forget();
+    menu->forget();
 }

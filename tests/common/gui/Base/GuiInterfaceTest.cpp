@@ -12,7 +12,7 @@
 namespace
 {
 // Writes what it hears into a shared log, tagged with its name.
-class Ecouteur : public AParameterReceptor
+class Ecouteur final : public AParameterReceptor
 {
 public:
     Ecouteur(const char* nom, std::vector<std::string>& journal) : nom_(nom), journal_(journal) {}
@@ -152,4 +152,40 @@ TEST(ParameterEchoStore, EditorSendsIndicesFromTheHighlightBaseToTheHighlightCha
     editeur.setGuiInterface(&gui);
     editeur.idle();
     EXPECT_EQ(j, (Journal{"A 5=0.50", "A h1.00"}));
+}
+
+// A receptor that goes takes back every registration it holds, also in
+// the middle of a broadcast; one that outlives the registry leaves it be.
+TEST(GuiInterface, DestroyedReceptorTakesBackItsRegistrations)
+{
+    Journal j;
+    Ecouteur a("A", j);
+    {
+        GuiInterface gui;
+        {
+            Ecouteur parti("P", j);
+            gui.addParameterListener(4, &parti);
+            gui.addParameterListener(4, &parti);
+            gui.addParameterListener(5, &parti);
+            EXPECT_EQ(parti.NbrInscriptions(), 3);
+            gui.removeParameterListener(4, &parti);
+            EXPECT_EQ(parti.NbrInscriptions(), 2);
+        }
+        EXPECT_EQ(gui.NbrReceptors(4), 0);
+        EXPECT_EQ(gui.NbrReceptors(5), 0);
+
+        auto* victime = new Ecouteur("V", j);
+        gui.addParameterListener(4, &a);
+        gui.addParameterListener(4, victime);
+        a.action = [&victime] {
+            delete victime;
+            victime = nullptr;
+        };
+        gui.setParameter(4, 0.5f);
+        a.action = nullptr;
+        gui.setParameter(4, 0.25f);
+        EXPECT_EQ(j, (Journal{"A 4=0.50", "A 4=0.25"}));
+        EXPECT_EQ(gui.NbrReceptors(4), 1);
+    }
+    EXPECT_EQ(a.NbrInscriptions(), 0);
 }
