@@ -125,7 +125,8 @@ void CDrawContext::drawString(const std::string& text, const CRect& r, CHoriTxtA
                                                        juce::Justification::centred,
                                                        juce::Justification::centredRight};
     g_.setColour(Couleur(font_));
-    g_.setFont(juce::Font(kNomFontePetite, kTailleFontePetite, juce::Font::plain));
+    g_.setFont(juce::Font(kNomFontePetite, kTailleFontePetite,
+                          fontId_ == kNormalFontSmallBold ? juce::Font::bold : juce::Font::plain));
     g_.drawText(juce::String::fromUTF8(text.c_str()), Rectangle(r), kAlignements[align], false);
 }
 

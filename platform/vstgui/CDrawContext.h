@@ -28,8 +28,9 @@ enum CHoriTxtAlign
 
 enum CFontId
 {
-    // DejaVu Sans 12 px, the toolkit's small font.
-    kNormalFontSmall = 0
+    // DejaVu Sans 12 px, the toolkit's small font, and its bold cut.
+    kNormalFontSmall = 0,
+    kNormalFontSmallBold = 1
 };
 
 // Drawing on a surface, in the surface's pixels: clip rectangle, colours,
@@ -55,6 +56,7 @@ public:
     CColor getFillColor() const { return fill_; }
     virtual void setLineWidth(CCoord width) { lineWidth_ = width; }
     virtual void setFont(CFontId font) { fontId_ = font; }
+    CFontId getFont() const { return fontId_; }
 
     virtual void moveTo(const CPoint& p) { pen_ = p; }
     virtual void lineTo(const CPoint& p);

@@ -41,7 +41,7 @@ void AControlPopup::paint(VSTGUI::CDrawContext* ctx, int x, int y)
             ligne1 = copie(instrument_->ParamName(parameter_));
         ligne2 = copie(instrument_->ParamToValue(parameter_));
     }
-    popups::dessineLigne(ctx, ligne1, x, width_, y + kLignes[0], y + kLignes[1]);
+    popups::dessineLigne(ctx, ligne1, x, width_, y + kLignes[0], y + kLignes[1], true);
     popups::dessineLigne(ctx, ligne2, x, width_, y + kLignes[1], y + kLignes[2]);
     if (secondary_ != -1)
         popups::dessineLigne(ctx, ligne3, x, width_, y + kLignes[2], y + kLignes[3]);

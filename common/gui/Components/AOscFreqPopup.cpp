@@ -15,7 +15,7 @@ void AOscFreqPopup::paint(VSTGUI::CDrawContext* ctx, int x, int y)
     popups::dessineFond(ctx, x, y, width_, height_);
     const std::string grossier = copie(instrument_->ParamToValue(coarse_));
     const std::string fin = copie(instrument_->ParamToValue(fine_));
-    popups::dessineLigne(ctx, copie(name_), x, width_, y + 2, y + 15);
+    popups::dessineLigne(ctx, copie(name_), x, width_, y + 2, y + 15, true);
     popups::dessineLigne(ctx, "Coarse tune: " + grossier, x, width_, y + 15, y + 28);
     popups::dessineLigne(ctx, "Fine tune: " + fin + " (shift + click)", x, width_, y + 28, y + 41);
 }

@@ -16,10 +16,11 @@ void dessineFond(VSTGUI::CDrawContext* ctx, int x, int y, int width, int height)
     ctx->drawRect(VSTGUI::CRect(x, y, x + width - 1, y + height - 1), VSTGUI::kDrawFilledAndStroked);
 }
 
-void dessineLigne(VSTGUI::CDrawContext* ctx, const std::string& text, int x, int width, int top, int bottom)
+void dessineLigne(VSTGUI::CDrawContext* ctx, const std::string& text, int x, int width, int top, int bottom,
+                  bool bold)
 {
     ctx->setFontColor(VSTGUI::kBlackCColor);
-    ctx->setFont(VSTGUI::kNormalFontSmall);
+    ctx->setFont(bold ? VSTGUI::kNormalFontSmallBold : VSTGUI::kNormalFontSmall);
     ctx->drawString(text, VSTGUI::CRect(x + kMargeGauche, top, x + width - kMargeDroite, bottom), VSTGUI::kLeftText);
 }
 

@@ -17,8 +17,10 @@ constexpr int kMargeDroite = 8;
 
 // The box from (x, y) to (x + width - 1, y + height - 1).
 void dessineFond(VSTGUI::CDrawContext* ctx, int x, int y, int width, int height);
-// One text line from (x + 4, top) to (x + width - 8, bottom).
-void dessineLigne(VSTGUI::CDrawContext* ctx, const std::string& text, int x, int width, int top, int bottom);
+// One text line from (x + 4, top) to (x + width - 8, bottom); a popup's
+// first line is bold.
+void dessineLigne(VSTGUI::CDrawContext* ctx, const std::string& text, int x, int width, int top, int bottom,
+                  bool bold = false);
 // A text the instrument answered, copied at once (its buffer is reused by
 // the next call); null reads as empty.
 std::string copie(const char* text);

@@ -128,6 +128,36 @@ TEST_F(PopupsTest, ControlPopupLinesAndSizes)
     EXPECT_EQ(Textes(c), (std::vector<std::string>{"Nom5", ""}));
 }
 
+namespace
+{
+// Writes down which lines are drawn bold.
+class ContexteGras : public VSTGUI::CRecordingDrawContext
+{
+public:
+    ContexteGras() : CRecordingDrawContext(300, 100) {}
+    std::vector<bool> gras;
+    void drawString(const std::string& text, const VSTGUI::CRect& r, VSTGUI::CHoriTxtAlign align) override
+    {
+        gras.push_back(getFont() == VSTGUI::kNormalFontSmallBold);
+        CRecordingDrawContext::drawString(text, r, align);
+    }
+};
+} // namespace
+
+TEST_F(PopupsTest, FirstLinesAreBoldAndNameLinesPlain)
+{
+    AControlPopup controle(&inst, 5, 6);
+    AOscFreqPopup oscillateur("Osc", &inst, 7, 8);
+    ANamePopup nom("Learn");
+    ContexteGras a, b, c;
+    controle.paint(&a, 0, 0);
+    oscillateur.paint(&b, 0, 0);
+    nom.paint(&c, 0, 0);
+    EXPECT_EQ(a.gras, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(b.gras, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(c.gras, (std::vector<bool>{false}));
+}
+
 TEST_F(PopupsTest, OscillatorPopupReadsCoarseAndFine)
 {
     char nom[32] = "Osc 1 tune";
