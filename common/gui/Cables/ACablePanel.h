@@ -17,14 +17,11 @@ class COffscreenContext;
 // cables are drawn over a copy of it, so that a moving cable costs only a
 // copy of where it was and a redraw of the cables there. Its idle drives
 // the connection manager's rebuilds and the cable simulation; the pointer
-// pushes the cables, a click selects one and Backspace or Delete unplugs
-// it. GUI thread only.
+// pushes the cables, a click selects one and Backspace or Delete (the
+// virtual keys kVKeyBack and kVKeyDelete) unplugs it. GUI thread only.
 class ACablePanel : public APanel
 {
 public:
-    // Virtual keys of the host's key code that delete the selected cable.
-    static constexpr unsigned char kVKeyBack = 1;
-    static constexpr unsigned char kVKeyDelete = 22;
     static constexpr int kPerspectiveX = 500;
     static constexpr int kPerspectiveY = 300;
     static constexpr double kPerspective = 0.001;

@@ -5,14 +5,33 @@
 
 #include "ACableInput.h"
 #include "ACableOutput.h"
+#include "AFrame.h"
+#include "AOptionMenu.h"
 #include "APanel.h"
 #include "Cable.h"
 #include "CableSetView.h"
 #include "GuiInterface.h"
 #include "InstrumentInterface.h"
 
+using VSTGUI::COptionMenu;
+using VSTGUI::CRect;
+
 namespace
 {
+constexpr const char* kConnect = "Connect";
+constexpr const char* kRemove = "Remove connection";
+constexpr const char* kBypass = "Bypass default connection";
+constexpr const char* kNotConnected = "[ Not Connected ]";
+constexpr const char* kSyncList = "Sync";
+// Entries every input menu keeps when rebuilt ("Connect"), and the output
+// menu ("Connect", "-", "Remove connection", "-").
+constexpr long kInputMenuHead = 1;
+
+std::string LigneConnexion(const std::string& quoi)
+{
+    return "Connected to [ " + quoi + " ]";
+}
+
 int NumeroSortie(float value)
 {
     return static_cast<int>(std::trunc(value));
@@ -24,7 +43,12 @@ CableConnectionManager::CableConnectionManager(InstrumentInterface* instrument, 
 {
 }
 
-CableConnectionManager::~CableConnectionManager() = default;
+CableConnectionManager::~CableConnectionManager()
+{
+    for (COptionMenu* m : {outputMenu_, audioInputMenu_, triggerInputMenu_, syncInputMenu_})
+        if (m != nullptr)
+            m->forget();
+}
 
 void CableConnectionManager::registerInputConnector(ACableInput* input, const std::string& category)
 {
@@ -66,6 +90,10 @@ void CableConnectionManager::registerOutputConnector(ACableOutput* output, const
 
 void CableConnectionManager::connectorListHasChanged()
 {
+    rebuildOutputMenu_ = true;
+    rebuildAudioInputMenu_ = true;
+    rebuildTriggerInputMenu_ = true;
+    rebuildSyncInputMenu_ = true;
 }
 
 ACableOutput* CableConnectionManager::SortieAudio(int output) const
@@ -238,17 +266,220 @@ void CableConnectionManager::buildCables(CableSetView* cables)
     cables->endCableCheck();
 }
 
-void CableConnectionManager::valueChanged(VSTGUI::CControl* control)
+bool CableConnectionManager::Prepare(Menu m)
 {
-    (void)control;
+    if (m.menu == nullptr)
+    {
+        m.menu = new COptionMenu(CRect(), this, m.tag);
+        m.rebuild = true;
+    }
+    if (!m.rebuild)
+        return false;
+    m.rebuild = false;
+    m.menu->removeAllEntry();
+    return true;
+}
+
+// A submenu of the enabled jacks of `jacks`, choices reported under listTag.
+AOptionMenu* CableConnectionManager::Liste(const std::vector<ACable*>& jacks, long listTag, int kind)
+{
+    auto* liste = new AOptionMenu(CRect(), listTag, this, "", kind);
+    for (ACable* j : jacks)
+        if (j->isEnabled())
+            liste->addParamEntry(j->getName().c_str(), j->getParameter());
+    return liste;
+}
+
+void CableConnectionManager::Connect(COptionMenu* menu, const Categories& listed, long listTag, int kind)
+{
+    auto* connect = new COptionMenu(CRect(), nullptr, kTagConnect);
+    for (const auto& [nom, jacks] : listed)
+    {
+        AOptionMenu* liste = Liste(jacks, listTag, kind);
+        if (liste->getNbEntries() > 0)
+            connect->addEntry(liste, nom.c_str());
+        liste->forget();
+    }
+    menu->addEntry(connect, kConnect);
+    connect->forget();
+}
+
+void CableConnectionManager::Trim(COptionMenu* menu, long head)
+{
+    while (menu->getNbEntries() > head)
+        menu->removeEntry(menu->getNbEntries() - 1);
+}
+
+void CableConnectionManager::ConnectionLine(COptionMenu* menu, int parameter,
+                                            const std::map<int, ACableOutput*>& outputs)
+{
+    const float v = instrumentInterface_->getParameter(parameter);
+    if (v < 0.0f)
+    {
+        menu->addEntry(kNotConnected);
+        return;
+    }
+    const int n = NumeroSortie(v);
+    auto trouve = outputs.find(n);
+    if (trouve != outputs.end())
+        menu->addEntry(LigneConnexion(trouve->second->getCatName() + " - " + trouve->second->getName()).c_str());
+    else
+        menu->addEntry(LigneConnexion(std::to_string(n)).c_str());
+}
+
+// The fixed entries after "Connect": "-", "Remove connection", then
+// "Bypass default connection" when allowed, "-".
+static void EntreesFixes(COptionMenu* menu, bool bypassable)
+{
+    menu->addSeparator();
+    menu->addEntry(kRemove);
+    if (bypassable)
+        menu->addEntry(kBypass);
+    menu->addSeparator();
+}
+
+void CableConnectionManager::buildAudioInMenu(int output)
+{
+    if (Prepare({outputMenu_, rebuildOutputMenu_, kTagOutputMenu}))
+    {
+        Connect(outputMenu_, audioInputsByCategory_, kTagInputList, ACable::kAudio);
+        EntreesFixes(outputMenu_, false);
+    }
+    Trim(outputMenu_, kOutputLinesAt);
+    long position = kOutputLinesAt;
+    for (auto& [p, entree] : audioInputs_)
+        if (entree->getValue() == static_cast<float>(output))
+            outputMenu_->addEntry(LigneConnexion(entree->getCatName() + " - " + entree->getName()).c_str(), position++);
+    if (position == kOutputLinesAt)
+        outputMenu_->addEntry(kNotConnected, kOutputLinesAt);
+}
+
+void CableConnectionManager::buildAudioOutMenu(int parameter, bool bypassable)
+{
+    if (Prepare({audioInputMenu_, rebuildAudioInputMenu_, kTagAudioInputMenu}))
+        Connect(audioInputMenu_, audioOutputsByCategory_, kTagOutputList, ACable::kAudio);
+    Trim(audioInputMenu_, kInputMenuHead);
+    EntreesFixes(audioInputMenu_, bypassable);
+    ConnectionLine(audioInputMenu_, parameter, audioOutputs_);
+}
+
+void CableConnectionManager::buildTriggOutMenu(int parameter)
+{
+    if (Prepare({triggerInputMenu_, rebuildTriggerInputMenu_, kTagTriggerInputMenu}))
+        Connect(triggerInputMenu_, triggerOutputsByCategory_, kTagOutputList, ACable::kTrigger);
+    Trim(triggerInputMenu_, kInputMenuHead);
+    EntreesFixes(triggerInputMenu_, false);
+    ConnectionLine(triggerInputMenu_, parameter, triggerOutputs_);
+}
+
+void CableConnectionManager::buildSyncOutMenu(int parameter)
+{
+    if (Prepare({syncInputMenu_, rebuildSyncInputMenu_, kTagSyncInputMenu}))
+    {
+        // Sync outputs have no categories: one list of them all, even empty.
+        std::vector<ACable*> sorties;
+        for (auto& [n, s] : syncOutputs_)
+            sorties.push_back(s);
+        auto* connect = new COptionMenu(CRect(), nullptr, kTagConnect);
+        AOptionMenu* liste = Liste(sorties, kTagOutputList, ACable::kSync);
+        connect->addEntry(liste, kSyncList);
+        liste->forget();
+        syncInputMenu_->addEntry(connect, kConnect);
+        connect->forget();
+    }
+    Trim(syncInputMenu_, kInputMenuHead);
+    EntreesFixes(syncInputMenu_, false);
+    ConnectionLine(syncInputMenu_, parameter, syncOutputs_);
+}
+
+void CableConnectionManager::Show(ACable* jack, COptionMenu* menu)
+{
+    AFrame* cadre = jack->getFrame();
+    if (menu == nullptr || cadre == nullptr)
+        return;
+    const int x = jack->getAbsolutePosX(false);
+    const int y = jack->getAbsolutePosY(false) + jack->getWidth();
+    const CRect r(x, y, x, y);
+    menu->setViewSize(r);
+    menu->setMouseableArea(r);
+    cadre->showMenu(menu);
 }
 
 void CableConnectionManager::connectionMenu(ACableInput* input)
 {
-    (void)input;
+    menuJack_ = input;
+    selectedInput_ = input->getParameter();
+    selectedOutput_ = -1;
+    COptionMenu* menu = nullptr;
+    switch (input->getKindFlags())
+    {
+    case ACable::kAudio:
+        buildAudioOutMenu(selectedInput_, input->bouchonnable());
+        menu = audioInputMenu_;
+        break;
+    case ACable::kTrigger:
+        buildTriggOutMenu(selectedInput_);
+        menu = triggerInputMenu_;
+        break;
+    case ACable::kSync:
+        buildSyncOutMenu(selectedInput_);
+        menu = syncInputMenu_;
+        break;
+    default:
+        break;
+    }
+    Show(input, menu);
 }
 
 void CableConnectionManager::connectionMenu(ACableOutput* output)
 {
-    (void)output;
+    menuJack_ = output;
+    selectedOutput_ = output->getParameter();
+    selectedInput_ = -1;
+    if (output->getKindFlags() != ACable::kAudio)
+        return;
+    buildAudioInMenu(selectedOutput_);
+    Show(output, outputMenu_);
+}
+
+void CableConnectionManager::valueChanged(VSTGUI::CControl* control)
+{
+    if (menuJack_ != nullptr)
+    {
+        if (AFrame* cadre = menuJack_->getFrame())
+            cadre->hideMenu(false);
+        menuJack_ = nullptr;
+    }
+    if (control == nullptr)
+        return;
+    const long v = static_cast<long>(control->getValue());
+    switch (control->getTag())
+    {
+    case kTagOutputMenu:
+        if (v == kEntryRemove)
+            unplugOutput(selectedOutput_);
+        break;
+    case kTagAudioInputMenu:
+        if (v == kEntryRemove)
+            unplugInput(selectedInput_);
+        else if (v == kEntryBypass)
+            Connecte(selectedInput_, ACableInput::kBypassed);
+        break;
+    case kTagTriggerInputMenu:
+    case kTagSyncInputMenu:
+        if (v == kEntryRemove)
+            unplugInput(selectedInput_);
+        break;
+    case kTagInputList:
+        // An entry without a recorded parameter stands for no input.
+        if (auto* liste = dynamic_cast<AOptionMenu*>(control); liste != nullptr && liste->getParameter(v) >= 0)
+            Connecte(liste->getParameter(v), static_cast<float>(selectedOutput_));
+        break;
+    case kTagOutputList:
+        if (auto* liste = dynamic_cast<AOptionMenu*>(control); liste != nullptr && liste->getParameter(v) >= 0)
+            Connecte(selectedInput_, static_cast<float>(liste->getParameter(v)));
+        break;
+    default:
+        break;
+    }
 }

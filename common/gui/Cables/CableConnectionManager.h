@@ -9,12 +9,17 @@
 
 class ACable;
 class ACableInput;
+class AOptionMenu;
 class ACableOutput;
 class APanel;
 class Cable;
 class CableSetView;
 class GuiInterface;
 class InstrumentInterface;
+namespace VSTGUI
+{
+class COptionMenu;
+}
 
 // Knows every jack of the editor and turns the user's cable gestures and
 // menu choices into connection parameters, which it only ever changes
@@ -26,6 +31,21 @@ class CableConnectionManager : public VSTGUI::CControlListener, public AParamete
 public:
     // Rebuild period of the drawn cables.
     static constexpr std::int64_t kBuildPeriod = 500;
+    // Menu tags: the menus of an audio output, an audio input, a trigger
+    // input and a sync input, and the category submenus listing inputs or
+    // outputs.
+    static constexpr long kTagOutputMenu = -1000;
+    static constexpr long kTagAudioInputMenu = -999;
+    static constexpr long kTagInputList = -998;
+    static constexpr long kTagOutputList = -997;
+    static constexpr long kTagTriggerInputMenu = -996;
+    static constexpr long kTagSyncInputMenu = -994;
+    static constexpr long kTagConnect = -1;
+    // Entries of the menus: "Remove connection" and "Bypass default
+    // connection", and where the connection lines start.
+    static constexpr long kEntryRemove = 2;
+    static constexpr long kEntryBypass = 3;
+    static constexpr long kOutputLinesAt = 4;
 
     CableConnectionManager(InstrumentInterface* instrument, GuiInterface* gui);
     virtual ~CableConnectionManager();
@@ -62,9 +82,36 @@ public:
 
     bool isDragging() const { return dragging_; }
     Cable* getDragCable() const { return dragCable_; }
+    // The menus as last built (null before their first use), for tests.
+    VSTGUI::COptionMenu* getOutputMenu() const { return outputMenu_; }
+    VSTGUI::COptionMenu* getAudioInputMenu() const { return audioInputMenu_; }
+    VSTGUI::COptionMenu* getTriggerInputMenu() const { return triggerInputMenu_; }
+    VSTGUI::COptionMenu* getSyncInputMenu() const { return syncInputMenu_; }
 
 private:
     using Categories = std::map<std::string, std::vector<ACable*>>;
+    // One of the four menus with its rebuild flag.
+    struct Menu
+    {
+        VSTGUI::COptionMenu*& menu;
+        bool& rebuild;
+        long tag;
+    };
+
+    void buildAudioInMenu(int output);
+    void buildAudioOutMenu(int parameter, bool bypassable);
+    void buildTriggOutMenu(int parameter);
+    void buildSyncOutMenu(int parameter);
+    // Creates the menu when needed and, when flagged, empties it for a
+    // rebuild; answers whether it is to be rebuilt.
+    bool Prepare(Menu m);
+    AOptionMenu* Liste(const std::vector<ACable*>& jacks, long listTag, int kind);
+    void Connect(VSTGUI::COptionMenu* menu, const Categories& listed, long listTag, int kind);
+    // Cuts the menu back to its first `head` entries.
+    static void Trim(VSTGUI::COptionMenu* menu, long head);
+    // The line naming what an input is plugged into, looked up in `outputs`.
+    void ConnectionLine(VSTGUI::COptionMenu* menu, int parameter, const std::map<int, ACableOutput*>& outputs);
+    void Show(ACable* jack, VSTGUI::COptionMenu* menu);
 
     void Eclaire(std::map<int, ACableInput*>& jacks, bool on);
     void Eclaire(std::map<int, ACableOutput*>& jacks, bool on);
@@ -93,4 +140,15 @@ private:
     int dragEndY_ = 0;
     Cable* dragCable_ = nullptr;
     std::int64_t lastBuildTime_ = 0;
+    ACable* menuJack_ = nullptr;
+    VSTGUI::COptionMenu* outputMenu_ = nullptr;
+    VSTGUI::COptionMenu* audioInputMenu_ = nullptr;
+    VSTGUI::COptionMenu* triggerInputMenu_ = nullptr;
+    VSTGUI::COptionMenu* syncInputMenu_ = nullptr;
+    bool rebuildOutputMenu_ = false;
+    bool rebuildAudioInputMenu_ = false;
+    bool rebuildTriggerInputMenu_ = false;
+    bool rebuildSyncInputMenu_ = false;
+    int selectedInput_ = -1;
+    int selectedOutput_ = -1;
 };

@@ -31,7 +31,7 @@ TEST(ACablePanel, AClickSelectsACableAndBackspaceOrDeleteUnplugsIt)
         unsigned char touche;
         bool debranche;
     };
-    const Cas cas[] = {{ACablePanel::kVKeyBack, true}, {ACablePanel::kVKeyDelete, true}, {5, false}};
+    const Cas cas[] = {{kVKeyBack, true}, {kVKeyDelete, true}, {kVKeyReturn, false}};
     for (const Cas& k : cas)
     {
         BancCables b;
@@ -167,13 +167,9 @@ TEST(ACablePanel, SlowUpdatesDropTheShadedHighlightAndFastOnesBringItBack)
 TEST(ACablePanel, HeadlessDragFromOutputToInputShowsARestingCable)
 {
     BancCables b;
-    VSTGUI::CFrame cadre(CRect(0, 0, BancCables::kLargeur, BancCables::kHauteur));
-    CRect r(0, 0, BancCables::kLargeur, BancCables::kHauteur);
-    CPoint decalage(0, 0);
-    auto* af = new AFrame(r, nullptr, 0, nullptr, decalage, &cadre, &b.facade, &b.gui);
-    cadre.addView(af);
-    af->setContentPanel(b.panneau.release()); // the frame owns its content panel
-    ACablePanel* panneau = static_cast<ACablePanel*>(af->getContentPanel());
+    AFrame* af = b.af;
+    ACablePanel* panneau = b.panneau;
+    VSTGUI::CFrame& cadre = b.cadre;
 
     CPoint depuis(405, 105), milieu(200, 200), vers(105, 305);
     af->onMouseDown(depuis, VSTGUI::kLButton);
@@ -206,6 +202,4 @@ TEST(ACablePanel, HeadlessDragFromOutputToInputShowsARestingCable)
     const juce::Colour pixel = image.getPixelAt(static_cast<int>(m.x), static_cast<int>(m.y));
     EXPECT_GT(pixel.getBrightness(), 0.5f) << "the cable is drawn";
     EXPECT_EQ(image.getPixelAt(900, 500), juce::Colour(0, 0, 0)) << "nothing elsewhere";
-    // The frame deletes the panel; the jacks must go first.
-    b.jacks.clear();
 }

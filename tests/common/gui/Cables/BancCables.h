@@ -8,6 +8,8 @@
 #include "ACableInput.h"
 #include "ACableOutput.h"
 #include "ACablePanel.h"
+#include "AFrame.h"
+#include "CFrame.h"
 #include "Cable.h"
 #include "CableConnectionManager.h"
 #include "CableSetView.h"
@@ -56,7 +58,8 @@ public:
     void endParameterAutomated(int) override {}
 };
 
-// A cable panel of 1016 x 600 with its manager and a few jacks (19 x 19):
+// A cable panel of 1016 x 600 in a headless frame, with its manager and a
+// few jacks (19 x 19):
 // audio outputs 7 (flavor 1) at (100, 100) and 8 (flavor 5) at (400, 100),
 // audio inputs 600 at (100, 300) and 601 at (300, 300), trigger input 700
 // at (500, 300) and trigger output 20 at (600, 100). Time stands still
@@ -71,7 +74,9 @@ struct BancCables
     FacadeCables facade{&gui};
     CableConnectionManager manager{&facade, &gui};
     ACableConnectorStyle style{nullptr, 19, 19, true};
-    std::unique_ptr<ACablePanel> panneau;
+    VSTGUI::CFrame cadre{VSTGUI::CRect(0, 0, kLargeur, kHauteur)};
+    AFrame* af = nullptr;      // the host frame owns it
+    ACablePanel* panneau;      // the frame control owns it
     std::vector<std::unique_ptr<ACable>> jacks;
     ACableOutput* sortie7;
     ACableOutput* sortie8;
@@ -84,9 +89,14 @@ struct BancCables
     {
         setTimeMillisForTests(temps);
         facade.setConnectionManager(&manager);
-        panneau = std::make_unique<ACablePanel>(&facade, &gui, &manager);
+        panneau = new ACablePanel(&facade, &gui, &manager);
         panneau->setBounds(0, 0, kLargeur, kHauteur);
-        gui.setPanel(panneau.get());
+        gui.setPanel(panneau);
+        VSTGUI::CRect r(0, 0, kLargeur, kHauteur);
+        VSTGUI::CPoint decalage(0, 0);
+        af = new AFrame(r, nullptr, 0, nullptr, decalage, &cadre, &facade, &gui);
+        cadre.addView(af);
+        af->setContentPanel(panneau);
         sortie7 = Sortie(7, 100, 100, Cable::kFlavorOscillator, ACable::kAudio);
         sortie8 = Sortie(8, 400, 100, Cable::kFlavorOther, ACable::kAudio);
         Sortie(20, 600, 100, Cable::kFlavorOther, ACable::kTrigger);
