@@ -50,10 +50,10 @@ Cable::Cable(double x1, double y1, double x2, double y2, Physics* physics, ACabl
     }
     nodes_[0].mobile = false;
     nodes_[kLast].mobile = false;
-    MajPortee();
+    MajEtendue();
 }
 
-void Cable::MajPortee()
+void Cable::MajEtendue()
 {
     span_ = std::hypot(nodes_[kLast].x - nodes_[0].x, nodes_[kLast].y - nodes_[0].y);
 }
@@ -71,7 +71,7 @@ void Cable::setStartPos(int x, int y)
 {
     nodes_[0].x = x;
     nodes_[0].y = y;
-    MajPortee();
+    MajEtendue();
 }
 
 void Cable::setEndPos(int x, int y)
@@ -86,7 +86,7 @@ void Cable::setEndPos(int x, int y)
     }
     fin.x = x;
     fin.y = y;
-    MajPortee();
+    MajEtendue();
 }
 
 void Cable::move(double dx, double dy)

@@ -87,7 +87,7 @@ public:
     double getTension() const { return tension_; }
 
 private:
-    void MajPortee();
+    void MajEtendue();
     void Pas();
 
     ACableInput* userData_;

@@ -2,7 +2,7 @@
 
 #include "AControlPopup.h"
 #include "AModulationInput.h"
-#include "BancCables.h"
+#include "MontageCables.h"
 #include "CBitmap.h"
 #include "CRecordingDrawContext.h"
 
@@ -44,7 +44,7 @@ TEST(ACableJacks, InputsShowConnectionPlugAndHighlight)
     Image image, bouchon;
     for (const Cas& c : cas)
     {
-        BancCables b;
+        MontageCables b;
         b.style.bitmap = image.b;
         b.style.bitmap2 = c.image2 ? bouchon.b : nullptr;
         b.style.connectedFrame = c.connecte;
@@ -70,7 +70,7 @@ TEST(ACableJacks, TheModulationRingShowsTheAmountOrItsUnpluggedFrame)
     };
     for (const Cas& c : cas)
     {
-        BancCables b;
+        MontageCables b;
         b.style.ringFrames = c.frames;
         AModulationInput m(&b.style, &b.facade, 610, 650, "Mod", ACable::kAudio);
         b.facade.setParameter(610, c.connexion);
@@ -81,7 +81,7 @@ TEST(ACableJacks, TheModulationRingShowsTheAmountOrItsUnpluggedFrame)
 
 TEST(ACableJacks, ModulationHighlightOutlinesInFourColours)
 {
-    BancCables b;
+    MontageCables b;
     Image image;
     b.style.bitmap = image.b;
     b.style.ringFrames = 64;
@@ -110,7 +110,7 @@ TEST(ACableJacks, AnAmountDragSetsTheAmountBesideAPopup)
                        {2 | 16, -1000, 0.75f}, {8, -2000, 1.0f}, {8, -500, 0.5f}};
     for (const Cas& c : cas)
     {
-        BancCables b;
+        MontageCables b;
         auto* m = new AModulationInput(&b.style, &b.facade, 610, 650, "Mod", ACable::kAudio);
         b.Place(m, 200, 200);
         b.facade.setParameter(610, 7);
@@ -139,7 +139,7 @@ TEST(ACableJacks, TheAmountPopupOpensRightAndBelowUpToItsLimits)
                        {700, 500, 700 - l, 500 - h}};
     for (const Cas& c : cas)
     {
-        BancCables b;
+        MontageCables b;
         auto* m = new AModulationInput(&b.style, &b.facade, 610, 650, "Mod", ACable::kAudio);
         b.Place(m, c.x, c.y);
         b.facade.setParameter(610, 7);
@@ -171,7 +171,7 @@ TEST(ACableJacks, ModulationPressesLearnDragCablesOrPickThemUp)
     };
     for (const Cas& c : cas)
     {
-        BancCables b;
+        MontageCables b;
         auto* m = new AModulationInput(&b.style, &b.facade, 610, 650, "Mod", ACable::kAudio);
         b.Place(m, 200, 200);
         b.manager.registerInputConnector(m, "Mod");

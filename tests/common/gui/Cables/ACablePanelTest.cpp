@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AFrame.h"
-#include "BancCables.h"
+#include "MontageCables.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
 #include "VstKeyCode.h"
@@ -12,7 +12,7 @@ using VSTGUI::CRect;
 namespace
 {
 // The panel updated as the frame does, into a surface of its size.
-void MetAJour(BancCables& b, VSTGUI::COffscreenContext& ctx)
+void MetAJour(MontageCables& b, VSTGUI::COffscreenContext& ctx)
 {
     CRect change(-1, -1, -1, -1);
     b.panneau->update(&ctx, 0, 0, change);
@@ -34,14 +34,14 @@ TEST(ACablePanel, AClickSelectsACableAndBackspaceOrDeleteUnplugsIt)
     const Cas cas[] = {{kVKeyBack, true}, {kVKeyDelete, true}, {kVKeyReturn, false}};
     for (const Cas& k : cas)
     {
-        BancCables b;
-        VSTGUI::COffscreenContext ctx(nullptr, BancCables::kLargeur, BancCables::kHauteur);
+        MontageCables b;
+        VSTGUI::COffscreenContext ctx(nullptr, MontageCables::kLargeur, MontageCables::kHauteur);
         b.facade.setParameter(600, 8);
         b.Idle(1);
         MetAJour(b, ctx);
         Cable* c = b.Cables()->getCable(0);
         const CPoint m = Milieu(c);
-        EXPECT_TRUE(b.panneau->mousePressed(static_cast<int>(m.x), static_cast<int>(m.y), BancCables::kBoutonGauche));
+        EXPECT_TRUE(b.panneau->mousePressed(static_cast<int>(m.x), static_cast<int>(m.y), MontageCables::kBoutonGauche));
         EXPECT_TRUE(c->isSelected());
         EXPECT_FALSE(b.manager.isDragging()) << "the jacks below do not see the press";
         VstKeyCode touche;
@@ -55,21 +55,21 @@ TEST(ACablePanel, AClickSelectsACableAndBackspaceOrDeleteUnplugsIt)
 
 TEST(ACablePanel, AClickOnEmptySpaceClearsTheSelection)
 {
-    BancCables b;
-    VSTGUI::COffscreenContext ctx(nullptr, BancCables::kLargeur, BancCables::kHauteur);
+    MontageCables b;
+    VSTGUI::COffscreenContext ctx(nullptr, MontageCables::kLargeur, MontageCables::kHauteur);
     b.facade.setParameter(600, 8);
     b.Idle(1);
     MetAJour(b, ctx);
     Cable* c = b.Cables()->getCable(0);
     b.Cables()->setSelectedCable(c);
-    EXPECT_FALSE(b.panneau->mousePressed(900, 550, BancCables::kBoutonGauche));
+    EXPECT_FALSE(b.panneau->mousePressed(900, 550, MontageCables::kBoutonGauche));
     EXPECT_FALSE(c->isSelected());
     EXPECT_EQ(b.Cables()->getSelectedCable(), nullptr);
 }
 
 TEST(ACablePanel, ColourFiltersHideTheirFlavor)
 {
-    BancCables b;
+    MontageCables b;
     b.facade.setParameter(600, 7);
     b.facade.setParameter(601, 8);
     b.Idle(1);
@@ -88,7 +88,7 @@ TEST(ACablePanel, ColourFiltersHideTheirFlavor)
 
 TEST(ACablePanel, MovingTheWindowSwingsTheCablesOncePerMove)
 {
-    BancCables b;
+    MontageCables b;
     b.facade.setParameter(600, 8);
     b.Idle(1);
     Cable* c = b.Cables()->getCable(0);
@@ -111,8 +111,8 @@ TEST(ACablePanel, MovingTheWindowSwingsTheCablesOncePerMove)
 
 TEST(ACablePanel, NeverUpToDateWhileCablesMove)
 {
-    BancCables b;
-    VSTGUI::COffscreenContext ctx(nullptr, BancCables::kLargeur, BancCables::kHauteur);
+    MontageCables b;
+    VSTGUI::COffscreenContext ctx(nullptr, MontageCables::kLargeur, MontageCables::kHauteur);
     for (int i = 0; i < 3; ++i)
         MetAJour(b, ctx);
     EXPECT_TRUE(b.panneau->isUpToDate());
@@ -143,8 +143,8 @@ TEST(ACablePanel, SlowUpdatesDropTheShadedHighlightAndFastOnesBringItBack)
     const Cas cas[] = {{150, 50, false, true}, {101, 100, false, true}, {100, 120, true, false}};
     for (const Cas& k : cas)
     {
-        BancCables b;
-        VSTGUI::COffscreenContext ctx(nullptr, BancCables::kLargeur, BancCables::kHauteur);
+        MontageCables b;
+        VSTGUI::COffscreenContext ctx(nullptr, MontageCables::kLargeur, MontageCables::kHauteur);
         b.facade.setParameter(600, 8);
         b.Idle(1);
         auto tour = [&](int ecart, int mises) {
@@ -166,7 +166,7 @@ TEST(ACablePanel, SlowUpdatesDropTheShadedHighlightAndFastOnesBringItBack)
 
 TEST(ACablePanel, HeadlessDragFromOutputToInputShowsARestingCable)
 {
-    BancCables b;
+    MontageCables b;
     AFrame* af = b.af;
     ACablePanel* panneau = b.panneau;
     VSTGUI::CFrame& cadre = b.cadre;

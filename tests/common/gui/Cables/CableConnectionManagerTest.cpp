@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BancCables.h"
+#include "MontageCables.h"
 
 TEST(CableConnectionManager, DragsConnectUnplugAndPickUpCables)
 {
@@ -27,7 +27,7 @@ TEST(CableConnectionManager, DragsConnectUnplugAndPickUpCables)
     };
     for (const Cas& c : cas)
     {
-        BancCables b;
+        MontageCables b;
         b.facade.setParameter(c.entree, c.avant);
         b.Glisse(c.x1, c.y1, c.x2, c.y2);
         EXPECT_EQ(b.facade.getParameter(c.parametre), c.apres) << c.quoi;
@@ -39,8 +39,8 @@ TEST(CableConnectionManager, DragsConnectUnplugAndPickUpCables)
 
 TEST(CableConnectionManager, ADragLightsTheOtherSideAndGrowsItsOwnCable)
 {
-    BancCables b;
-    b.panneau->mousePressed(105, 105, BancCables::kBoutonGauche);
+    MontageCables b;
+    b.panneau->mousePressed(105, 105, MontageCables::kBoutonGauche);
     EXPECT_TRUE(b.entree600->isHighLighted());
     EXPECT_TRUE(b.entree700->isHighLighted() == false) << "trigger inputs are not audio inputs";
     EXPECT_FALSE(b.sortie8->isHighLighted());
@@ -65,7 +65,7 @@ TEST(CableConnectionManager, ADragLightsTheOtherSideAndGrowsItsOwnCable)
 
 TEST(CableConnectionManager, RebuildsDrawOnlyRegisteredAudioOutputsAtMostTwiceASecond)
 {
-    BancCables b;
+    MontageCables b;
     b.facade.setParameter(600, 7);
     b.facade.setParameter(700, 20); // trigger connections are never drawn
     b.Idle(1);
@@ -97,7 +97,7 @@ TEST(CableConnectionManager, RebuildsDrawOnlyRegisteredAudioOutputsAtMostTwiceAS
 
 TEST(CableConnectionManager, UnplugOutputUnplugsOnlyTheInputsOnIt)
 {
-    BancCables b;
+    MontageCables b;
     b.facade.setParameter(600, 7);
     b.facade.setParameter(601, 8);
     b.facade.setParameter(700, 7);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BancCables.h"
+#include "MontageCables.h"
 #include "CBitmap.h"
 #include "COptionMenu.h"
 
@@ -21,7 +21,7 @@ Titres TitresDe(const COptionMenu* m)
 }
 
 // Opens a jack's menu with a right click at its corner.
-COptionMenu* Ouvre(BancCables& b, ACable* jack)
+COptionMenu* Ouvre(MontageCables& b, ACable* jack)
 {
     b.panneau->mousePressed(jack->getX() + 1, jack->getY() + 1, kDroit);
     b.panneau->mouseReleased(jack->getX() + 1, jack->getY() + 1);
@@ -73,7 +73,7 @@ TEST(CableMenus, PressesOpenMenusOrStartDrags)
     };
     for (const Cas& c : cas)
     {
-        BancCables b;
+        MontageCables b;
         ACable* jack = b.jacks[static_cast<size_t>(c.jack)].get();
         EXPECT_EQ(b.panneau->mousePressed(jack->getX() + 1, jack->getY() + 1, c.boutons), c.pris) << c.quoi;
         COptionMenu* m = b.af->getShownMenu();
@@ -81,7 +81,7 @@ TEST(CableMenus, PressesOpenMenusOrStartDrags)
         EXPECT_EQ(b.manager.isDragging(), c.glisse) << c.quoi;
         b.panneau->mouseReleased(jack->getX() + 1, jack->getY() + 1);
     }
-    BancCables b;
+    MontageCables b;
     b.entree600->setEnabled(false);
     EXPECT_FALSE(b.entree600->mousePressed(1, 1, 2)) << "a disabled jack does not take the press";
     EXPECT_FALSE(b.manager.isDragging());
@@ -111,7 +111,7 @@ TEST(CableMenus, ChoicesWriteTheConnectionParameters)
     VSTGUI::CBitmap* bouchon = new VSTGUI::CBitmap(99002);
     for (const Cas& c : cas)
     {
-        BancCables b;
+        MontageCables b;
         b.facade.setParameter(600, 7);
         b.facade.setParameter(601, 8);
         b.facade.setParameter(700, 7);
@@ -161,7 +161,7 @@ TEST(CableMenus, MenusNameTheConnection)
     };
     for (const Cas& c : cas)
     {
-        BancCables b;
+        MontageCables b;
         b.facade.setParameter(600, c.valeur);
         b.facade.setParameter(601, 8);
         COptionMenu* m = Ouvre(b, b.jacks[static_cast<size_t>(c.jack)].get());
@@ -170,7 +170,7 @@ TEST(CableMenus, MenusNameTheConnection)
         b.af->hideMenu(false);
         EXPECT_EQ(TitresDe(Ouvre(b, b.jacks[static_cast<size_t>(c.jack)].get())), c.titres) << c.quoi;
     }
-    BancCables b;
+    MontageCables b;
     testing::internal::CaptureStdout();
     b.facade.setParameter(600, 158);
     b.Idle(1);
@@ -180,7 +180,7 @@ TEST(CableMenus, MenusNameTheConnection)
 
 TEST(CableMenus, OnlyEnabledJacksAreListedOnceTheListHasChanged)
 {
-    BancCables b;
+    MontageCables b;
     EXPECT_EQ(TitresDe(Sous(Ouvre(b, b.sortie7), {"Connect", "Amp"})), (Titres{"In 600", "In 601"}));
     EXPECT_EQ(TitresDe(Sous(Ouvre(b, b.entree600), {"Connect"})), (Titres{"Osc"}));
     b.entree601->setEnabled(false);
@@ -195,7 +195,7 @@ TEST(CableMenus, OnlyEnabledJacksAreListedOnceTheListHasChanged)
 
 TEST(CableMenus, SyncInputsListEverySyncOutput)
 {
-    BancCables b;
+    MontageCables b;
     b.Sortie(30, 700, 100, Cable::kFlavorOther, ACable::kSync, "LFO");
     b.Sortie(31, 740, 100, Cable::kFlavorOther, ACable::kSync | ACable::kAudio, "Seq");
     ACableInput* sync = b.Entree(710, 700, 300, ACable::kSync);

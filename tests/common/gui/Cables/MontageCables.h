@@ -64,7 +64,7 @@ public:
 // audio inputs 600 at (100, 300) and 601 at (300, 300), trigger input 700
 // at (500, 300) and trigger output 20 at (600, 100). Time stands still
 // until a test moves it.
-struct BancCables
+struct MontageCables
 {
     static constexpr int kLargeur = 1016;
     static constexpr int kHauteur = 600;
@@ -85,7 +85,7 @@ struct BancCables
     ACableInput* entree700;
     std::int64_t temps = 100000;
 
-    BancCables()
+    MontageCables()
     {
         setTimeMillisForTests(temps);
         facade.setConnectionManager(&manager);
@@ -104,7 +104,7 @@ struct BancCables
         entree601 = Entree(601, 300, 300, ACable::kAudio);
         entree700 = Entree(700, 500, 300, ACable::kTrigger);
     }
-    ~BancCables()
+    ~MontageCables()
     {
         jacks.clear();
         setTimeMillisForTests(-1);
