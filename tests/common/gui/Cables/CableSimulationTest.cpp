@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AllocationCounter.h"
 #include "Cable.h"
 #include "CableSetView.h"
 #include "ContexteTrace.h"
@@ -184,4 +185,16 @@ TEST(CableStyle, WithQualityTheInnerStrokeIsBrightestInTheMiddle)
     }
     EXPECT_EQ(ctx.traits[4].couleur, c.style().shade(192)) << "dark at the jack";
     EXPECT_EQ(ctx.traits[4 + 19].couleur, c.style().shade(255)) << "the colour itself in the middle";
+}
+
+TEST(CableSetView, SteppingAllocatesNothing)
+{
+    CableSetView set;
+    for (int i = 0; i < 20; ++i)
+        set.addCable(10, 10 * i, 400, 10 * i + 30, nullptr);
+    set.idle(1000);
+    dsptest::CompteurAllocations compteur;
+    for (std::int64_t t = 1030; t < 3000; t += 30)
+        set.idle(t);
+    EXPECT_EQ(compteur.Compte(), 0u);
 }
