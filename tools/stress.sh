@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tests where threads meet with ThreadSanitizer and runs them: the
 # host's threads against the plug-in (audio with MIDI, automation, sample rate,
-# loads, editor), the editor's controls against echoes and notes from another
-# thread, the preset tree and preferences writer, the MIDI learn ring
+# loads, editor), the editor's controls and cable jacks against echoes and
+# notes from another thread, the preset tree and preferences writer, the MIDI learn ring
 # and control-map client, and the updater's
 # workers. Any race report fails the run.
 set -euo pipefail

@@ -16,3 +16,5 @@ constexpr unsigned char kVKeyBack = 1;
 constexpr unsigned char kVKeyReturn = 4;
 constexpr unsigned char kVKeyEscape = 6;
 constexpr unsigned char kVKeyEnter = 19;
+// Deletes the selected cable, as Backspace does.
+constexpr unsigned char kVKeyDelete = 22;

@@ -67,6 +67,8 @@ public:
 
 protected:
     void changeFocus(AComponent* target);
+    // For panels that restore the removed area themselves.
+    void clearRemovedArea() { removedArea_ = VSTGUI::CRect(-1, -1, -1, -1); }
     AWindow* window_ = nullptr;
 
 private:

@@ -11,6 +11,7 @@
 #include "ASwitchStyle.h"
 
 class AParameterReceptor;
+class APanel;
 class InstrumentInterface;
 
 // The editor's registry of parameter listeners: widgets, panels and the cable
@@ -39,6 +40,11 @@ public:
 
     virtual void setInstrumentInterface(InstrumentInterface* instrument) { instrument_ = instrument; }
     virtual InstrumentInterface* getInstrumentInterface() { return instrument_; }
+
+    // The editor's content panel, the root of the widget tree: the cable
+    // manager finds drop targets in it and switches its auto-scroll.
+    void setPanel(APanel* panel) { panel_ = panel; }
+    APanel* getPanel() const { return panel_; }
 
     virtual void setParameter(int index, float value);
     virtual void setIntParameter(int index, int value);
@@ -85,4 +91,5 @@ private:
     int profondeurDiffusion_ = 0;
     bool aCompacter_ = false;
     InstrumentInterface* instrument_ = nullptr;
+    APanel* panel_ = nullptr;
 };

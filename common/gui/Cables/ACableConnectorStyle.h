@@ -20,7 +20,9 @@ struct ACableConnectorStyle
     }
 
     VSTGUI::CBitmap* bitmap = nullptr;  // pure green is transparent
-    VSTGUI::CBitmap* bitmap2 = nullptr; // a second look the style tables may set
+    // A second look the style tables may set: the plug drawn over an input
+    // whose default connection is bypassed.
+    VSTGUI::CBitmap* bitmap2 = nullptr;
     int width = 0;
     int height = 0;
     bool transparent = false;

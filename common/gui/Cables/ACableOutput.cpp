@@ -1,0 +1,43 @@
+#include "ACableOutput.h"
+
+#include "ACableConnectorStyle.h"
+#include "CableConnectionManager.h"
+
+ACableOutput::ACableOutput(ACableConnectorStyle* style, InstrumentInterface* instrument, int output,
+                           const std::string& name, int kindFlags)
+    : ACable(style, instrument, output, name, kindFlags, true)
+{
+    setComponentType(kTypeSortieCable);
+}
+
+void ACableOutput::paint(VSTGUI::CDrawContext* ctx, int x, int y)
+{
+    PeintFond(ctx, x, y);
+    DessineImage(style_->bitmap, ctx, x, y, 0);
+    DessineSurbrillance(ctx, x, y, 1);
+}
+
+bool ACableOutput::mousePressed(int x, int y, int buttons)
+{
+    if (!isEnabled() || connectionManager_ == nullptr)
+        return false;
+    if (OuvreMenu(buttons))
+        connectionManager_->connectionMenu(this);
+    else
+        connectionManager_->startCable(this, x + getAbsolutePosX(false), y + getAbsolutePosY(false));
+    return true;
+}
+
+bool ACableOutput::mouseDragged(int x, int y)
+{
+    if (isEnabled() && connectionManager_ != nullptr)
+        connectionManager_->dragCable(x + getAbsolutePosX(false), y + getAbsolutePosY(false));
+    return true;
+}
+
+bool ACableOutput::mouseReleased(int x, int y)
+{
+    if (connectionManager_ != nullptr)
+        connectionManager_->endCable(x + getAbsolutePosX(false), y + getAbsolutePosY(false));
+    return true;
+}

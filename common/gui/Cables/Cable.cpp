@@ -1,0 +1,155 @@
+#include "Cable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Physics.h"
+
+using VSTGUI::CPoint;
+
+namespace
+{
+constexpr int kLast = Cable::kNodeCount - 1;
+constexpr double kMiddle = kLast / 2.0;
+// The swing of a window move: 1 in the middle, less towards the ends.
+constexpr double kSwingMiddle = 20.0;
+constexpr double kSwingSpread = 39.5;
+
+const VSTGUI::CColor* CouleurDe(int flavor)
+{
+    static constexpr const VSTGUI::CColor* kCouleurs[] = {&Cable::color_oscillator, &Cable::color_filter,
+                                                          &Cable::color_envelope, &Cable::color_vca,
+                                                          &Cable::color_other};
+    if (flavor < Cable::kFlavorOscillator || flavor > Cable::kFlavorOther)
+        return nullptr;
+    return kCouleurs[flavor - Cable::kFlavorOscillator];
+}
+
+bool BoitesSeTouchent(const CPoint& a1, const CPoint& a2, const CPoint& b1, const CPoint& b2)
+{
+    return std::max(a1.x, a2.x) >= std::min(b1.x, b2.x) && std::min(a1.x, a2.x) <= std::max(b1.x, b2.x) &&
+           std::max(a1.y, a2.y) >= std::min(b1.y, b2.y) && std::min(a1.y, a2.y) <= std::max(b1.y, b2.y);
+}
+} // namespace
+
+Cable::Cable(double x1, double y1, double x2, double y2, Physics* physics, ACableInput* userData)
+    : userData_(userData), physics_(physics)
+{
+    for (int i = 0; i < kNodeCount; ++i)
+    {
+        const double g = (kMiddle - i) / kMiddle;
+        const double z = kSag * std::sqrt(std::max(0.0, 1.0 - g * g));
+        nodes_[static_cast<size_t>(i)] =
+            CableNode(x1 + (x2 - x1) * i / kLast, y1 + (y2 - y1) * i / kLast, z, physics->mass, this);
+    }
+    for (int i = 0; i < kNodeCount; ++i)
+    {
+        CableNode& n = nodes_[static_cast<size_t>(i)];
+        n.previous = i > 0 ? &nodes_[static_cast<size_t>(i - 1)] : nullptr;
+        n.next = i < kLast ? &nodes_[static_cast<size_t>(i + 1)] : nullptr;
+    }
+    nodes_[0].mobile = false;
+    nodes_[kLast].mobile = false;
+    MajEtendue();
+}
+
+void Cable::MajEtendue()
+{
+    span_ = std::hypot(nodes_[kLast].x - nodes_[0].x, nodes_[kLast].y - nodes_[0].y);
+}
+
+void Cable::setFlavor(int flavor)
+{
+    if (flavor == flavor_)
+        return;
+    flavor_ = flavor;
+    if (const VSTGUI::CColor* c = CouleurDe(flavor))
+        style_.setColor(*c);
+}
+
+void Cable::setStartPos(int x, int y)
+{
+    nodes_[0].x = x;
+    nodes_[0].y = y;
+    MajEtendue();
+}
+
+void Cable::setEndPos(int x, int y)
+{
+    CableNode& fin = nodes_[kLast];
+    const int dx = static_cast<int>(x - fin.x);
+    const int dy = static_cast<int>(y - fin.y);
+    for (int i = 1; i < kLast; ++i)
+    {
+        nodes_[static_cast<size_t>(i)].x += static_cast<double>(i * dx) / kLast;
+        nodes_[static_cast<size_t>(i)].y += static_cast<double>(i * dy) / kLast;
+    }
+    fin.x = x;
+    fin.y = y;
+    MajEtendue();
+}
+
+void Cable::move(double dx, double dy)
+{
+    for (int i = 1; i < kLast; ++i)
+    {
+        const double r = (i - kSwingMiddle) / kSwingSpread;
+        const double f = 1.0 - r * r;
+        nodes_[static_cast<size_t>(i)].x += f * dx;
+        nodes_[static_cast<size_t>(i)].y += f * dy;
+    }
+}
+
+int Cable::idle(std::int64_t now)
+{
+    const double ecoule = static_cast<double>(now - lastTime_) * kStepsPerMs;
+    const int pas = static_cast<int>(std::clamp(std::trunc(ecoule), 1.0, static_cast<double>(kMaxSteps)));
+    lastTime_ = now;
+    for (int s = 0; s < pas; ++s)
+        Pas();
+    return pas;
+}
+
+void Cable::Pas()
+{
+    const Physics& ph = *physics_;
+    if (tension_ != ph.cableTension)
+        tension_ += (ph.cableTension - tension_) * kTensionEase;
+    // Velocities twice, then positions once per step: the default settings
+    // are tuned for that rhythm.
+    for (CableNode& n : nodes_)
+        n.updateVelocity(ph, fingerImmunity_);
+    for (CableNode& n : nodes_)
+        n.updateVelocity(ph, fingerImmunity_);
+    for (CableNode& n : nodes_)
+        n.updatePosition(ph);
+}
+
+void Cable::draw(VSTGUI::CDrawContext* ctx)
+{
+    style_.draw(ctx, nodes_.data(), selected_, physics_->renderingQuality);
+}
+
+bool Cable::isUsed(int x1, int y1, int x2, int y2) const
+{
+    const CableNode& a = nodes_[0];
+    const CableNode& b = nodes_[kLast];
+    return (a.x == x1 && a.y == y1 && b.x == x2 && b.y == y2) || (a.x == x2 && a.y == y2 && b.x == x1 && b.y == y1);
+}
+
+bool Cable::isInFrontOf(const Cable* b) const
+{
+    const auto& pa = style_.points();
+    const auto& pb = b->style_.points();
+    for (int sa = 0; sa + kDepthSegment < kNodeCount; sa += kDepthSegment)
+        for (int sb = 0; sb + kDepthSegment < kNodeCount; sb += kDepthSegment)
+        {
+            if (!BoitesSeTouchent(pa[static_cast<size_t>(sa)], pa[static_cast<size_t>(sa + kDepthSegment)],
+                                  pb[static_cast<size_t>(sb)], pb[static_cast<size_t>(sb + kDepthSegment)]))
+                continue;
+            const int za = static_cast<int>(node(sa).z) + static_cast<int>(node(sa + kDepthSegment).z);
+            const int zb = static_cast<int>(b->node(sb).z) + static_cast<int>(b->node(sb + kDepthSegment).z);
+            return zb <= za;
+        }
+    return span_ / kLast > b->span_ / kLast;
+}
