@@ -5,4 +5,6 @@ namespace KorvanerZelkPrefs
 {
 // "1" once the old MIDI template's import has been attempted.
 constexpr const char* kPrefConfigImported = "configimported";
+// The editor's window height in pixels.
+constexpr const char* kKzrPrefWindowHeight = "windowheight";
 } // namespace KorvanerZelkPrefs

@@ -47,6 +47,8 @@ TEST(RacksStress, SlotEchoesFromTwoThreadsWhileTheEditorComesAndGoes)
         {
             const int slot = racks.SlotOf(rack, module);
             if (slot >= 0)
+            {
                 EXPECT_EQ(racks.ModuleIn(rack, slot), module);
+            }
         }
 }
