@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "AnneauNotes.h"
 #include "AudioEffectX.h"
@@ -241,6 +242,21 @@ public:
     void WaitControlMidi(int) override {}
     void StopWaitControlMidi() override {}
 
+    // ---- The old MIDI template (KorvanerZelkControleMidi.cpp) ----
+    // The one-time import of the old controller template into a
+    // configuration of its own, recorded in the preferences; always 0.
+    int ReadKorvaneControlMidi();
+    // Writes the template from the legacy controller table: 1 when the file
+    // cannot be opened, else 0. Nothing calls it: the template is only read.
+    int WriteKorvaneControlMidi();
+    // A patch-file name: the input jack (0 or more) of a cable input;
+    // otherwise negative, with the learnable parameter's index in *index
+    // (-1 for any other name).
+    static long GetTypeParametre(char* name, long* index);
+    // The patch-file name of a learnable index; false for a cable input.
+    static bool GetNomParametre(int index, std::string& name);
+    int64_t ControleurAncien(int index) const { return controleursAnciens_[static_cast<size_t>(index)]; }
+
     // ---- Audio, MIDI and threads (KorvanerZelkProc.cpp) ----
     // Engine set-up at 44100 Hz; clears the note queue, tempo, transport
     // and the button latches.
@@ -306,6 +322,7 @@ public:
     // The editor object (null: no editor), held in the VST base's editor
     // slot, which owns it.
     ZelkEditor* getEditor() { return editeur_; }
+    VSTGUI::AEffGUIEditor* getAudioGuiEditor() { return editeur_; }
     void setEditor(std::unique_ptr<ZelkEditor> editeur)
     {
         editeur_ = editeur.get();
@@ -484,4 +501,7 @@ private:
     std::unique_ptr<ChargeurPresets> chargeur_;
     // The chunk the host gets: a copy, so the host never reads the live record.
     std::unique_ptr<ParamProgramme> copieChunk_;
+    // The controller numbers of the old template's days, one per learnable
+    // parameter, -1 for none; only the template writer reads them.
+    std::array<int64_t, kNbrParametresMidi> controleursAnciens_{};
 };

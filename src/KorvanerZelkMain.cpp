@@ -88,6 +88,7 @@ CKorvaner::CKorvaner(audioMasterCallback host, const IdentiteGreffon& identite,
     if (host)
         DeclareAuHote();
     initProcess();
+    ReadKorvaneControlMidi();
     programme_->canalMidi = 0.0f;
     // A road over an outside engine seam (tests, benchmarks) starts from the
     // zeroed record; a plug-in starts from the first preset.
@@ -230,6 +231,9 @@ VstInt32 CKorvaner::getChunk(void** data, bool)
             PublieMiroir();
     }
     std::lock_guard<std::recursive_mutex> verrou(entete_);
+    // The configuration the instance plays through goes with the patch.
+    if (const ControlMap* carte = ClientControle().getCurrentMap(); carte != nullptr && carte->getId() >= 0)
+        programme_->idControlMap = carte->getId();
     ParamProgramme& c = *copieChunk_;
     std::memcpy(&c, programme_.get(), sizeof c);
     for (int slot = 0; slot < kNbrSlots; ++slot)
@@ -254,6 +258,9 @@ VstInt32 CKorvaner::setChunk(void* data, VstInt32 byteSize, bool)
     if (moteur_)
         moteur_->PanicReStart();
     KorvanerDefaut();
+    // A chunk too short to hold a configuration keeps the default one.
+    if (const ControlMap* defaut = ClientControle().getDefault())
+        programme_->idControlMap = defaut->getId();
     // No data or no size is an empty chunk: the default patch stays.
     if (data && byteSize > 0)
         std::memcpy(programme_.get(), data, std::min<size_t>(static_cast<size_t>(byteSize), kTailleParamProgramme));
@@ -274,6 +281,7 @@ VstInt32 CKorvaner::setChunk(void* data, VstInt32 byteSize, bool)
     programme_->canalMidi = static_cast<float>(canal);
     if (editeur_)
         editeur_->MidiChannelChanged(canal);
+    ClientControle().load(static_cast<int>(programme_->idControlMap));
     return 0;
 }
 

@@ -2,10 +2,15 @@
 
 #include "GuiInterface.h"
 #include "KorvanerZelk.h"
+#include "ParamDefaults.h"
 
 void ZelkEditor::setParameter(int index, float value)
 {
     change_.store(true, std::memory_order_relaxed);
+    // The slot decision and its unplugging are made now, before the rest of
+    // a patch being applied reaches its cables.
+    if (index >= kIndexPremierRack && index <= kIndexDernierRack)
+        racks_.SlotEcho(index, value);
     if (index < kIndexSurbrillance)
         echos_.Ecrire(index, value);
     else

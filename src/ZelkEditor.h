@@ -3,6 +3,7 @@
 
 #include "AEffGUIEditor.h"
 #include "ParameterEchoStore.h"
+#include "RackModel.h"
 
 class AudioEffect;
 class GuiInterface;
@@ -41,6 +42,9 @@ public:
     void setGuiInterface(GuiInterface* gui) { gui_ = gui; }
     GuiInterface* getGuiInterface() const { return gui_; }
 
+    // Which module stands in which rack slot, for the plug-in's whole life.
+    RackModel& Racks() { return racks_; }
+
     bool AChange() const { return change_.load(std::memory_order_relaxed); }
     void EffaceChange() { change_.store(false, std::memory_order_relaxed); }
 
@@ -49,4 +53,5 @@ private:
     std::atomic<bool> change_{false};
     ParameterEchoStore echos_;
     GuiInterface* gui_ = nullptr;
+    RackModel racks_;
 };

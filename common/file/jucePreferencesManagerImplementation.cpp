@@ -51,6 +51,9 @@ void jucePreferencesManagerImplementation::deleteInstance()
 
 void jucePreferencesManagerImplementation::setPreferenceFile(juce::File file)
 {
+    // Each new instance binds the store again while the deferred writer may
+    // be writing to the file it names.
+    const juce::ScopedLock hold(getLock());
     preferenceFile = file;
     if (!file.existsAsFile())
         file.create();

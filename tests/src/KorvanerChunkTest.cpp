@@ -15,6 +15,7 @@
 #include "ChunkHote.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
+#include "TempDataRoot.h"
 
 namespace
 {
@@ -264,4 +265,40 @@ TEST(KorvanerChunk, OneProgramItsNameBoundedAndTheHostGetsACopy)
     EXPECT_NE(donnees, static_cast<void*>(&k.Programme()));
     static_cast<ParamProgramme*>(donnees)->valeurs[SlotParametre(41)] = 0.99f;
     EXPECT_NE(k.getParameter(41), 0.99f) << "writing the host's copy changes nothing";
+}
+
+// The configuration an instance plays through travels with the chunk by id.
+TEST(KorvanerChunk, TheControlMapGoesWithTheChunkByItsId)
+{
+    TempDataRoot racine;
+    CKorvaner k;
+    ControlMapClient& client = k.ClientControle();
+    client.create("Chunk carte A");
+    const int idA = client.getCurrentMap()->getId();
+    client.create("Chunk carte B");
+    const int idB = client.getCurrentMap()->getId();
+    ASSERT_NE(idA, idB);
+    const Octets avecB = Chunk(k);
+    int32_t stocke = 0;
+    std::memcpy(&stocke, &avecB[3388], 4);
+    EXPECT_EQ(stocke, idB);
+
+    client.load(juce::String("Chunk carte A"));
+    Restaure(k, avecB);
+    EXPECT_EQ(client.getCurrentMap()->getId(), idB);
+
+    // An id no configuration has: the empty map.
+    Octets inconnu = avecB;
+    const int32_t absent = 987654;
+    std::memcpy(&inconnu[3388], &absent, 4);
+    Restaure(k, inconnu);
+    EXPECT_EQ(client.getCurrentMap()->getId(), -1);
+    EXPECT_FALSE(client.getCurrentMap()->isMapped(0));
+
+    // A chunk too short to carry an id brings back the default configuration.
+    client.load(juce::String("Chunk carte A"));
+    client.setDefault();
+    client.load(juce::String("Chunk carte B"));
+    Restaure(k, Octets(avecB.begin(), avecB.begin() + 100));
+    EXPECT_EQ(client.getCurrentMap()->getId(), idA);
 }

@@ -4,6 +4,7 @@
 
 #include "PluginDataDirectory.h"
 #include "PluginSpecific.h"
+#include "jucePreferencesManagerImplementation.h"
 
 namespace
 {
@@ -14,9 +15,10 @@ int sNbInstance = 0;
 int sDemarrages = 0;
 int sArrets = 0;
 
-// The process-wide services the instances share. The preset tree, the
-// preferences store and the GUI toolkit start and stop here once they exist;
-// today only the bookkeeping is.
+// The process-wide services the instances share. The preset tree and the
+// GUI toolkit start and stop here once they exist; the preferences store
+// goes with the last instance (writing what is pending), and the next first
+// instance reads it again.
 void DemarreServices()
 {
     ++sDemarrages;
@@ -25,6 +27,7 @@ void DemarreServices()
 void ArreteServices()
 {
     ++sArrets;
+    jucePreferencesManagerImplementation::deleteInstance();
 }
 } // namespace
 
@@ -35,13 +38,32 @@ VstInstInterface::VstInstInterface() : controle_(this)
         DemarreServices();
     ++sNbInstance;
     AttacheCartesControle();
+    // Every instance binds the one store to the file again, which re-reads it.
+    preferences_ = &jucePreferencesManagerImplementation::instance();
+    preferences_->setPreferenceFile(juce::File(getFichierPreference()));
+}
+
+std::string VstInstInterface::getPluginDataDirectory()
+{
+    return PluginDataDirectory::getPath(kFolderName).toStdString();
+}
+
+std::string VstInstInterface::getFichierPreference()
+{
+    std::string chemin = getPluginDataDirectory();
+    const std::string nom = kPrefFileName;
+    if (nom.empty())
+        return chemin;
+    if (!chemin.empty() && chemin.back() != '/')
+        chemin += '/';
+    return chemin + nom;
 }
 
 void VstInstInterface::AttacheCartesControle()
 {
     // The product's folder names; the first record identifier plays no part.
     const PluginSpecific noms(kFolderName, {});
-    const juce::File dossier(PluginDataDirectory::getPath(kFolderName));
+    const juce::File dossier(getPluginDataDirectory());
     {
         auto depot = ControlMapClient::Repository::getInstance();
         depot->init(dossier.getChildFile(noms.controlFolder));

@@ -1,8 +1,12 @@
 #pragma once
+#include <string>
+
 #include "ControlManager.h"
 #include "MidiNRPNHandler.h"
 #include "MidiNRPNListener.h"
 #include "VstInstPresetInterface.h"
+
+class jucePreferencesManagerImplementation;
 
 // The common base of an instrument plug-in: joins the instance to the
 // process-wide services (started by the first live instance, stopped by the
@@ -44,6 +48,15 @@ public:
 
     // The product's folder under the maker's data folder.
     static constexpr const char* kFolderName = "Korvane2";
+    // The preferences file, in the data folder.
+    static constexpr const char* kPrefFileName = "Korvane.prefs";
+
+    // The data folder (created when missing), and the preferences file in it.
+    static std::string getPluginDataDirectory();
+    static std::string getFichierPreference();
+    // The process's preferences store, bound to getFichierPreference; it
+    // lives while an instance does.
+    jucePreferencesManagerImplementation& Preferences() { return *preferences_; }
 
     // Live instances in the process, and how many times the shared services
     // were started and stopped since the process began.
@@ -57,4 +70,5 @@ private:
     void AttacheCartesControle();
 
     ControlManager controle_;
+    jucePreferencesManagerImplementation* preferences_ = nullptr;
 };

@@ -1,0 +1,28 @@
+#include "FilterTypes.h"
+
+namespace
+{
+// Connection parameters of filter 0; each further filter adds this.
+constexpr int kResonanceModulation = 573;
+constexpr int kFrequencyModulation1 = 574;
+constexpr int kFilterStride = 5;
+} // namespace
+
+int FilterTypes::TypeOfValue(float value)
+{
+    const double steps = double(value) * (kNbrTypes - 1) + 0.5;
+    if (!(steps > -1.0 && steps < kNbrTypes))
+        return kOutside;
+    return static_cast<int>(steps);
+}
+
+int FilterTypes::NextType(int type)
+{
+    return type < 0 ? 0 : (type + 1) % kNbrTypes;
+}
+
+int FilterTypes::HiddenInput(int filter, int type)
+{
+    const int hidden = type == 1 || type == 2 ? kResonanceModulation : kFrequencyModulation1;
+    return hidden + kFilterStride * filter;
+}

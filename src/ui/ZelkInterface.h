@@ -1,0 +1,131 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "InstrumentInterface.h"
+#include "PresetModifiedMark.h"
+
+class CableTensionControl;
+class CKorvaner;
+class ControlMapClient;
+class ZelkEditor;
+
+// The editor's instrument facade: every widget, page and the toolbar reach
+// the plug-in through it. On the way it expands the editor-only indices
+// (oscillator bank drivers, effect switches, the learnt range, the cable
+// tension) into the parameter model's indices and back, brackets the user's
+// gestures for the host, and marks the preset modified.
+//
+// Called on the editor's thread. The modified mark is atomic because the
+// toolbar reads it at idle.
+class ZelkInterface : public InstrumentInterface
+{
+public:
+    ZelkInterface(CKorvaner* plugin, ZelkEditor* editor);
+    // Ends every gesture still open: a host must never be left inside one.
+    ~ZelkInterface() override;
+
+    void setGuiInterface(GuiInterface* gui) override;
+    void setCableTensionControl(CableTensionControl* control) { tension_ = control; }
+    PresetModifiedMark& presetMark() { return mark_; }
+
+    // ---- Parameter road ----
+    void setParameter(int index, float value) override;
+    float getParameter(int index) override;
+    const char* ParamName(long index) override;
+    const char* ParamToValue(long index) override;
+    void setFrameSize(int width, int height) override;
+    bool isMidiControlable(int index) override;
+    void startMidiLearn(int index) override;
+    void stopMidiLearn(int index) override;
+
+    // ---- Control maps and learning ----
+    void assignControl(Type type, int control, int index) override;
+    void clearControl(int index) override;
+    Type getControlType(int index) override;
+    int getControlId(int index) override;
+    void setControlMin(float value) override;
+    void setControlMax(float value) override;
+    float getControlMin(Type type, int control, int index) override;
+    float getControlMax(Type type, int control, int index) override;
+    bool isLearningControl() override;
+    void startLearningControl(int index) override;
+    void stopLearningControl(int index) override;
+    // The learn window is a widget of its own, opened by the editor that
+    // builds it; the facade only forgets it.
+    void openLearnWindow(AAssignableComponent* control, int index) override;
+    void openLearnWindow(APanel* panel, VSTGUI::CPoint where, int index) override;
+    void closeLearnWindow() override;
+    virtual ControlMapClient& getControlMapClient();
+
+    // ---- Knob mode and gestures ----
+    int getKnobMode() override;
+    bool isParameterAutomatable(int index) override;
+    // A gesture on a driver brackets its members; only host parameters
+    // (below 344) reach the host, and an end without its begin is dropped.
+    void beginParameterAutomated(int index) override;
+    void endParameterAutomated(int index) override;
+    // Ends every open gesture (the editor closes).
+    void endAllGestures();
+
+    // ---- Connections and filters ----
+    // The output plugged into a connection parameter's input, -1 for none.
+    int getConnection(int index);
+    void setConnection(int index, int output);
+    // Filter 0..2 to type 0..3, stored as type / 3; other filters: nothing.
+    void setFilterType(int filter, int type);
+    // The stored type, 0..3; a value outside the list (NaN, huge) gives 0.
+    int getFilterType(int filter);
+    // The user's click on a filter's type strip: the next type, and the
+    // input that type hides is unplugged. Only this click unplugs: a type
+    // arriving with a preset or from the host leaves the cables as loaded.
+    void stepFilterType(int filter);
+
+    // ---- Presets and banks ----
+    long getBankCount();
+    long getSubBankCount(long bank);
+    long getPresetCount(long bank, long subBank);
+    bool isBankWritable(long bank);
+    std::string getPresetName(long bank, long subBank, long preset);
+    long getCurrentBank();
+    long getCurrentSubBank();
+    long getCurrentPreset();
+    // Selects and loads; pulses the sequencer control and clears the mark.
+    void setCurrentPreset(long bank, long subBank, long preset);
+    // Neither wraps: at either end nothing happens.
+    void incrementPreset();
+    void decrementPreset();
+    // Refused (nothing happens) when they would remove the last writable
+    // bank, the last sub-bank of a bank or the last preset of a sub-bank,
+    // or anything in a bank that cannot be written.
+    void deleteBank(long bank);
+    void deleteSubBank(long bank, long subBank);
+    void deletePreset(long bank, long subBank, long preset);
+    void save();
+
+    // ---- Lamps and channel ----
+    long getCurrentSequencerStep();
+    long getLfoStatus(long lfo);
+    long getAudioInStatus(int side);
+    long getSequencerStatus();
+    long getPulseSuiveur(long follower);
+    bool getMidiActive();
+    bool getNoteStatus(long key);
+    void setMidiChannel(long channel);
+    long getMidiChannel();
+    void restoreAfterModal() {}
+
+private:
+    void WriteNotesRelease(float value);
+    void WriteVoiceCount(float value);
+    void Select(long bank, long subBank, long preset);
+    void Pulse();
+    static int VoiceLimit(float voiceCount);
+
+    CKorvaner* const plugin_;
+    ZelkEditor* const editor_;
+    CableTensionControl* tension_ = nullptr;
+    PresetModifiedMark mark_;
+    // Gestures passed to the host and not yet ended, per index.
+    std::map<int, int> gestures_;
+};
