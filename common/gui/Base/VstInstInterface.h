@@ -1,5 +1,6 @@
 #pragma once
 #include "ControlManager.h"
+#include "IAutoloaderSupport.h"
 #include "MidiNRPNHandler.h"
 #include "MidiNRPNListener.h"
 #include "VstInstPresetInterface.h"
@@ -9,7 +10,7 @@
 // last), owns the instance's MIDI front (the RPN/NRPN parser, which reports
 // to the instance, and the client of the control maps), and declares what
 // the common library needs of the plug-in.
-class VstInstInterface : public VstInstPresetInterface, public MidiNRPNListener
+class VstInstInterface : public VstInstPresetInterface, public MidiNRPNListener, public IAutoloaderSupport
 {
 public:
     VstInstInterface();
@@ -42,8 +43,11 @@ public:
     MidiNRPNHandler& GestionNrpn() { return controle_; }
     ControlMapClient& ClientControle() { return controle_.getClient(); }
 
-    // The product's folder under the maker's data folder.
-    static constexpr const char* kFolderName = "Korvane2";
+    // The bank autoloader's questions, answered from the shared tree.
+    bool isBankLoaded(const char* name) const override { return bankNameExists(name); }
+    bool importBank(CCPFileIO* file) override { return ImportBank(file) == 0; }
+    // The "autoload" folder of the data root, with a trailing separator.
+    std::string getAutoLoadPath() const override;
 
     // Live instances in the process, and how many times the shared services
     // were started and stopped since the process began.
