@@ -290,3 +290,24 @@ TEST(KorvanerSelection, ExportsTheCurrentPlaceAsABankFile)
     }
     EXPECT_EQ(b.k.ExportBank(nullptr), 1);
 }
+
+// Instances share one tree and follow each other's changes; the last one to
+// go deletes it (its banks with it), and the next instance reads the folders
+// again.
+TEST(KorvanerSelection, InstancesShareTheTreeUntilTheLastOneGoes)
+{
+    TempDataRoot racine;
+    {
+        CKorvaner a;
+        CKorvaner b;
+        ASSERT_NE(a.Arbre(), nullptr);
+        EXPECT_EQ(a.Arbre(), b.Arbre());
+        std::string banque = "Mine", sousBanque = "S", preset = "P";
+        ASSERT_EQ(a.Arbre()->CreerRepertoireFichier(banque, sousBanque, preset), PresetTree::kOk);
+        EXPECT_EQ(b.NbrFichiers(), 2) << "told through the tree";
+        EXPECT_EQ(b.NbrInstruments(), 1);
+    }
+    EXPECT_EQ(PresetTree::Shared(), nullptr);
+    CKorvaner c;
+    EXPECT_EQ(c.NomFichierArbre(), "Mine");
+}
