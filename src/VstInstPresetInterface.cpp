@@ -108,9 +108,10 @@ void VstInstPresetInterface::DetachePartage()
 
 void VstInstPresetInterface::LastDelete()
 {
-    // The tree itself went with its last user above: its destructor wrote
-    // the cache and freed every bank. The preferences store goes with the
-    // last instance.
+    // The shared tree goes with its last user (ReleaseShared above): its
+    // destructor writes the cache and frees every bank it holds, also those
+    // deletions had taken out of its lists. The preferences store goes with
+    // the last instance.
     jucePreferencesManagerImplementation::deleteInstance();
 }
 
