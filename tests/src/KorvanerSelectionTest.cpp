@@ -269,15 +269,17 @@ TEST(KorvanerSelection, ExportsTheCurrentPlaceAsABankFile)
     ASSERT_EQ(b.k.SetIndicePreset(kC, 0, 3), 0);
     struct Cas
     {
-        int (CKorvaner::*exporte)(CCPFileIO*) const;
+        int (VstInstPresetInterface::*exporte)(CCPFileIO*) const;
         int sousBanques, presets;
     };
-    for (const Cas& c : {Cas{&CKorvaner::ExportBank, 3, 4}, Cas{&CKorvaner::ExportSubbank, 1, 4},
-                         Cas{&CKorvaner::ExportPreset, 1, 1}})
+    const VstInstPresetInterface& face = b.k;
+    for (const Cas& c : {Cas{&VstInstPresetInterface::ExportBank, 3, 4},
+                         Cas{&VstInstPresetInterface::ExportSubbank, 1, 4},
+                         Cas{&VstInstPresetInterface::ExportPreset, 1, 1}})
     {
         std::unique_ptr<CCPFileIO> io(CCPFileIO::GetFileIO(&b.arbre->Specific()));
         ASSERT_EQ(io->OpenAbsolute(b.racine.At("out.kpt").c_str(), "wb"), CCPFileIO::kOk);
-        EXPECT_EQ((b.k.*c.exporte)(io.get()), 0);
+        EXPECT_EQ((face.*c.exporte)(io.get()), 0);
         io->Close();
         ASSERT_EQ(io->OpenAbsolute(b.racine.At("out.kpt").c_str(), "rb"), CCPFileIO::kOk);
         ASSERT_EQ(b.k.ImportBank(io.get()), 0);
