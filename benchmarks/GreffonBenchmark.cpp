@@ -2,6 +2,9 @@
 // through the AEffect record in host buffers of 256 samples.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "HoteVst.h"
@@ -20,9 +23,44 @@ float ValeurVoies(int voies)
     return static_cast<float>(n) / 13.0f;
 }
 
-// Real-time factor: seconds of audio rendered per second of processing.
-void TempsReel(benchmark::State& state, bool sonne)
+// The plug-in's library in a data root of the process's own, made once
+// (the first instance installs the factory bank there), and pointed at for
+// the time of one benchmark: other benchmarks keep theirs.
+class RacineGreffon
 {
+public:
+    RacineGreffon()
+    {
+        static const std::string racine = [] {
+            std::string motif = (std::filesystem::temp_directory_path() / "korvane-greffon-XXXXXX").string();
+            if (::mkdtemp(motif.data()) == nullptr)
+                std::abort();
+            return motif;
+        }();
+        if (const char* avant = std::getenv(kVariable))
+            avant_ = avant;
+        ::setenv(kVariable, racine.c_str(), 1);
+    }
+    ~RacineGreffon()
+    {
+        if (avant_.empty())
+            ::unsetenv(kVariable);
+        else
+            ::setenv(kVariable, avant_.c_str(), 1);
+    }
+    RacineGreffon(const RacineGreffon&) = delete;
+    RacineGreffon& operator=(const RacineGreffon&) = delete;
+
+private:
+    static constexpr const char* kVariable = "KORVANE2_DATA_ROOT";
+    std::string avant_;
+};
+
+// Real-time factor: seconds of audio rendered per second of processing, with
+// the first preset a new instance holds (the first factory preset).
+void BM_GreffonPremierPreset(benchmark::State& state)
+{
+    const RacineGreffon racine;
     const int voies = static_cast<int>(state.range(0));
     HoteVst h;
     if (!h.Charge(KORVANE2_SO))
@@ -34,14 +72,6 @@ void TempsReel(benchmark::State& state, bool sonne)
     AEffect* e = h.Effet();
     e->setParameter(e, kIndexVoies, ValeurVoies(voies));
     e->setParameter(e, kIndexModeJeu, 1.0f);
-    if (sonne)
-    {
-        // One cable and the amplifier's level: the first preset (for now the
-        // default patch) has no cable and renders silence.
-        e->setParameter(e, 660, 0.0f);
-        e->setParameter(e, 699, 77.0f);
-        e->setParameter(e, 6, 0.8f);
-    }
     std::vector<HoteVst::Evenement> notes;
     for (int v = 0; v < voies; ++v)
         notes.push_back({0, {0x90, static_cast<unsigned char>(36 + 2 * v), 100}});
@@ -60,19 +90,12 @@ void TempsReel(benchmark::State& state, bool sonne)
                                                       benchmark::Counter::kIsRate);
 }
 
-void BM_GreffonPremierPreset(benchmark::State& state)
-{
-    TempsReel(state, false);
-}
-void BM_GreffonPatchSonore(benchmark::State& state)
-{
-    TempsReel(state, true);
-}
 
 // A new instance in a library already loaded: the engine's tables, the
 // first preset, the loader thread; and its closing.
 void BM_GreffonInstanciation(benchmark::State& state)
 {
+    const RacineGreffon racine;
     for (auto _ : state)
     {
         HoteVst h;
@@ -87,5 +110,4 @@ void BM_GreffonInstanciation(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_GreffonPremierPreset)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GreffonPatchSonore)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GreffonInstanciation)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -10,6 +10,7 @@
 #include "AnneauNotes.h"
 #include "AudioEffectX.h"
 #include "ChargeurPresets.h"
+#include "CompteurSelections.h"
 #include "ControlMapHandler.h"
 #include "IdentiteGreffon.h"
 #include "LectureMoteur.h"
@@ -207,9 +208,6 @@ public:
     int loadPreset(int id) override;
     // "" for an id below the first one.
     std::string getPresetName(int id) override;
-    // Selects bank, sub-bank and preset (each wrapped into its list) and
-    // loads there.
-    long SetIndicePreset(long bank, long subBank, long preset);
     // Patches the modulation wheel to scale the second LFO into the FM
     // inputs of oscillators 1 to 3 through a free mixer channel: 1 done, 2
     // no free channel, 3 the wheel is already patched.
@@ -294,9 +292,41 @@ public:
     // read, -1 when the engine could not be taken).
     long ReadKorvaneParameter();
     // Writes the record into the current preset's file, creating a bank,
-    // sub-bank or preset first where the library has none; a preset of the
-    // "All" bank is written in its own folder. 0, or the failing status.
-    long WriteKorvaneParameter();
+    // sub-bank or preset first where the library has none (or where a new
+    // one was asked for); a preset of the "All" bank is written in its own
+    // folder. Then the selectors hold the place written. 0, or the failing
+    // status.
+    long WriteKorvaneParameter() override;
+
+    // ---- Preset selection, creation and copying (KorvanerZelkFichier.cpp) ----
+    // Each selection moves the current place (an index past the end of its
+    // list wraps to 0, a negative one to the list's last entry), stores the
+    // selectors it moved and loads, with the callbacks silent meanwhile.
+    // The result is the load's (1: the preset's file could not be read; -1:
+    // the engine could not be taken).
+    long SetIndicePreset(long bank, long subBank, long preset) override;
+    // A bank: the lower levels stay where they are unless past their list.
+    long SetIndiceFichier(long bank);
+    // A sub-bank of the current bank: the preset stays unless past its list.
+    long SetIndiceBanque(long subBank) override;
+    long SetIndiceInstrument(long preset) override;
+    // The current sound saved into a new bank, sub-bank of the current bank
+    // or preset of the current sub-bank, under default unique names; the new
+    // place becomes the current one.
+    void NewFichier();
+    void NewBanque();
+    void NewInstrument();
+    // Copies every sub-bank of one bank after the sub-banks of another, or
+    // every preset of one sub-bank of the current bank after those of
+    // another; nothing while the current place is an entry of "All". The
+    // tree's status (factory banks refuse).
+    int CopySousBanque(long fromBank, long toBank);
+    int CopyPresets(long fromSubBank, long toSubBank);
+    // While set, a load moves the selection but keeps the sound.
+    void CopieEnCours(long flag) { copieEnCours_ = flag != 0; }
+    // Selections in progress, and the pause the first one makes (tests).
+    int SelectionsEnCours() const { return selections_.Valeur(); }
+    void RemplacePauseSelection(CompteurSelections::Pause pause) { selections_.RemplacePause(std::move(pause)); }
     // Holds the engine for a load on any thread but the audio thread: raises
     // the loading counter and waits until no callback is inside the engine
     // (the callbacks then write silence); lets go when destroyed. Nests on
@@ -332,6 +362,21 @@ public:
 private:
     CKorvaner(audioMasterCallback host, const IdentiteGreffon& identite, std::unique_ptr<MoteurZelk> moteurPropre,
               MoteurKorvaner* moteur);
+
+    // KorvanerZelkFichier.cpp
+    enum class Nouveau
+    {
+        Aucun,
+        Fichier,
+        Banque,
+        Instrument
+    };
+    // One selection: silent callbacks, the pause, the move, the load.
+    template <class Deplacement>
+    long Selection(Deplacement deplace);
+    // Creates the levels a save needs: missing ones, and the one asked for.
+    int CreeNiveaux();
+    void StockeSelecteurs();
 
     // KorvanerZelkMain.cpp: construction steps.
     void DeclareAuHote();
@@ -466,6 +511,9 @@ private:
     int64_t verrousBoutons_[kNbrBoutons] = {};
     double tempoHote_ = 120.0;         // BPM, 1..350
     int64_t demandeChargement_ = 0;    // a MIDI program change asks the selectors to load
+    bool copieEnCours_ = false;        // a load keeps the sound
+    Nouveau nouveau_ = Nouveau::Aucun; // served by the next save
+    CompteurSelections selections_;
     int programmeCourant_ = 0;         // the only program
     std::atomic<long> vueX_{0};        // where the host placed the editor
     std::atomic<long> vueY_{0};

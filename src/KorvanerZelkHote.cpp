@@ -65,28 +65,6 @@ constexpr int kAdapte = 1;
 constexpr int kSansVoieLibre = 2;
 constexpr int kMoletteDejaBranchee = 3;
 
-constexpr int kSelecteurFichier = 696;
-constexpr int kSelecteurBanque = 697;
-constexpr int kSelecteurInstrument = 698;
-
-// The wrap of a selection: n inside the list, 0 past its end, its last
-// entry below 0 (0 for an empty list).
-int64_t Enroule(long n, int64_t nbr)
-{
-    if (n >= 0 && n < nbr)
-        return n;
-    if (n >= nbr)
-        return 0;
-    return nbr > 0 ? nbr - 1 : 0;
-}
-
-// A selector's stored value: the entry's place in its list, finite for an
-// empty list too.
-float Fraction(int64_t indice, int64_t nbr)
-{
-    return nbr > 0 ? static_cast<float>(indice) / static_cast<float>(nbr) : 0.0f;
-}
-
 // The request's opt as a whole number, when it is one an int holds.
 bool OperationDe(float opt, int* op)
 {
@@ -207,24 +185,6 @@ std::string CKorvaner::getPresetName(int id)
     if (!decodeID(id, &b, &s, &p))
         return std::string();
     return LectureNomInstrument(b, s, p);
-}
-
-long CKorvaner::SetIndicePreset(long bank, long subBank, long preset)
-{
-    PriseMoteur prise(*this);
-    if (!prise.Ok())
-        return -1;
-    std::lock_guard<std::recursive_mutex> verrou(entete_);
-    float* v = programme_->valeurs;
-    indiceFichier_ = Enroule(bank, nbrFichiers_);
-    v[SlotParametre(kSelecteurFichier)] = Fraction(indiceFichier_, nbrFichiers_);
-    nbrBanques_ = GetNbrBanque(static_cast<long>(indiceFichier_));
-    indiceBanque_ = Enroule(subBank, nbrBanques_);
-    v[SlotParametre(kSelecteurBanque)] = Fraction(indiceBanque_, nbrBanques_);
-    nbrInstruments_ = GetNbrInstrument(static_cast<long>(indiceFichier_), static_cast<long>(indiceBanque_));
-    indiceInstrument_ = Enroule(preset, nbrInstruments_);
-    v[SlotParametre(kSelecteurInstrument)] = Fraction(indiceInstrument_, nbrInstruments_);
-    return ReadKorvaneParameter();
 }
 
 // ---- The modulation wheel into the FM inputs ----

@@ -91,9 +91,15 @@ CKorvaner::CKorvaner(audioMasterCallback host, const IdentiteGreffon& identite,
     ReadKorvaneControlMidi();
     programme_->canalMidi = 0.0f;
     // A road over an outside engine seam (tests, benchmarks) starts from the
-    // zeroed record; a plug-in starts from the first preset.
+    // zeroed record and the fixed stand-in tree; a plug-in joins the
+    // library, takes in the bank files waiting in its autoload folder and
+    // starts from the first preset.
     if (moteurPropre_)
+    {
+        AttachePartage();
+        loadNewBanksIfNeeded(Specific());
         ChargePremierPreset();
+    }
     // Last: from here on a MIDI program change may ask for a load.
     chargeur_ = std::make_unique<ChargeurPresets>([this] { ChargeDemande(); });
 }

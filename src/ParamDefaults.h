@@ -4,6 +4,7 @@
 // The default patch: what every parameter holds before a preset or a chunk
 // is laid over it. No cable is plugged in it.
 constexpr int kIndexSelecteurBanque = 696;  // bank selector, first of three (bank, sub-bank, preset)
+constexpr int kIndexSelecteurSousBanque = 697;
 constexpr int kIndexSelecteurPreset = 698;  // the selectors keep the current position: never defaulted
 constexpr int kIndexPremierRack = 412;      // rack-slot layout of the editor, 412..423
 constexpr int kIndexDernierRack = 423;

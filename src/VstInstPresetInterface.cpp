@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "CBank.h"
+#include "CCPFileIO.h"
 #include "CPreset.h"
 #include "CSubBank.h"
 #include "PresetTree.h"
+#include "jucePreferencesManagerImplementation.h"
 
 namespace
 {
@@ -52,15 +56,69 @@ int64_t Borne(int64_t indice, int64_t nbr)
         indice = nbr - 1;
     return indice < 0 ? 0 : indice;
 }
+
+// Guards the attachment to the shared tree and its count, so that the tree
+// and the preferences store are created and deleted once.
+std::mutex sPresetTreeMutex;
+int sNbrAttaches = 0;
 } // namespace
 
-VstInstPresetInterface::VstInstPresetInterface()
+PluginSpecific VstInstPresetInterface::NomsProduit()
+{
+    PluginSpecific noms(kFolderName, kFirstChunkName);
+    noms.exportExt = kExportExt;
+    return noms;
+}
+
+VstInstPresetInterface::VstInstPresetInterface() : specific_(NomsProduit())
 {
     RafraichitListes();
 }
 
+VstInstPresetInterface::~VstInstPresetInterface()
+{
+    DetachePartage();
+}
+
+void VstInstPresetInterface::AttachePartage()
+{
+    if (partage_)
+        return;
+    std::lock_guard<std::mutex> verrou(sPresetTreeMutex);
+    arbre_ = PresetTree::AcquireShared(specific_);
+    arbre_->AddPresetTreeListener(this);
+    partage_ = true;
+    ++sNbrAttaches;
+    indiceFichier_ = indiceBanque_ = indiceInstrument_ = 0;
+    RafraichitListes();
+}
+
+void VstInstPresetInterface::DetachePartage()
+{
+    if (!partage_)
+        return;
+    std::lock_guard<std::mutex> verrou(sPresetTreeMutex);
+    arbre_->RemovePresetTreeListener(this);
+    arbre_ = nullptr;
+    partage_ = false;
+    PresetTree::ReleaseShared();
+    if (--sNbrAttaches == 0)
+        LastDelete();
+}
+
+void VstInstPresetInterface::LastDelete()
+{
+    // The shared tree goes with its last user (ReleaseShared above): its
+    // destructor writes the cache and frees every bank it holds, also those
+    // deletions had taken out of its lists. The preferences store goes with
+    // the last instance.
+    jucePreferencesManagerImplementation::deleteInstance();
+}
+
 void VstInstPresetInterface::AttacheArbre(PresetTree* arbre)
 {
+    if (partage_)
+        DetachePartage();
     arbre_ = arbre;
     RafraichitListes();
 }
@@ -100,14 +158,75 @@ void VstInstPresetInterface::RafraichitListes()
 
 long VstInstPresetInterface::GetNbrFichiers() const
 {
-    return CompteFichiers() + 1;
+    // The tree counts its "All" entry; the fixed tree has none to reach.
+    return arbre_ ? CompteFichiers() : CompteFichiers() + 1;
 }
 
-const char* VstInstPresetInterface::LectureNomInstrument(long bank, long subBank, long preset) const
+std::string VstInstPresetInterface::LectureNomInstrument(long bank, long subBank, long preset) const
 {
+    if (arbre_)
+        return arbre_->lectureNomInstrument(int(bank), int(subBank), int(preset));
     if (preset < 0 || preset >= GetNbrInstrument(bank, subBank))
         return kNomErreur;
-    return NomsPresets()[static_cast<size_t>(bank)][static_cast<size_t>(subBank)][static_cast<size_t>(preset)].c_str();
+    return NomsPresets()[static_cast<size_t>(bank)][static_cast<size_t>(subBank)][static_cast<size_t>(preset)];
+}
+
+bool VstInstPresetInterface::bankNameExists(const char* name) const
+{
+    return arbre_ && arbre_->SearchBankName(name) >= 0;
+}
+
+void VstInstPresetInterface::NommeCourant()
+{
+    const std::string fichier = NomFichierArbre();
+    const std::string banque = NomBanqueArbre();
+    const std::string instrument = NomInstrumentArbre();
+    SetNouveauxNoms(fichier.c_str(), banque.c_str(), instrument.c_str());
+    CopieNom(nomFichier_, fichier.c_str(), kTailleNom);
+    CopieNom(nomBanque_, banque.c_str(), kTailleNom);
+    CopieNom(nomInstrument_, instrument.c_str(), kTailleNom);
+}
+
+VstInstPresetInterface::Noms VstInstPresetInterface::NomsArbre() const
+{
+    return {NomFichierArbre(), NomBanqueArbre(), NomInstrumentArbre()};
+}
+
+void VstInstPresetInterface::RetrouveSelection()
+{
+    RetrouveSelection({nomFichier_, nomBanque_, nomInstrument_});
+}
+
+void VstInstPresetInterface::RetrouveSelection(const Noms& noms)
+{
+    if (!arbre_)
+        return;
+    PresetTree::Guard hold = arbre_->Lock();
+    nbrFichiers_ = CompteFichiers();
+    if (!noms.fichier.empty())
+        for (long b = 0; b < nbrFichiers_; ++b)
+            if (arbre_->lectureNomFichier(int(b)) == noms.fichier)
+            {
+                indiceFichier_ = b;
+                break;
+            }
+    const long bank = long(indiceFichier_);
+    if (!noms.banque.empty())
+        for (long s = 0; s < GetNbrBanque(bank); ++s)
+            if (arbre_->lectureNomBanque(int(bank), int(s)) == noms.banque)
+            {
+                indiceBanque_ = s;
+                break;
+            }
+    const long subBank = long(indiceBanque_);
+    if (!noms.instrument.empty())
+        for (long p = 0; p < GetNbrInstrument(bank, subBank); ++p)
+            if (arbre_->lectureNomInstrument(int(bank), int(subBank), int(p)) == noms.instrument)
+            {
+                indiceInstrument_ = p;
+                break;
+            }
+    RafraichitListes();
 }
 
 void VstInstPresetInterface::SetNouveauxNoms(const char* bank, const char* subBank, const char* preset)
@@ -174,21 +293,27 @@ bool VstInstPresetInterface::EmplacementCourant(long& bank, long& subBank, long&
     return true;
 }
 
+bool VstInstPresetInterface::DansAll() const
+{
+    return arbre_ && indiceFichier_ == arbre_->GetNbBank();
+}
+
 // A rename sorts the list again: the current place follows the current item
-// by its name (its new name when it is the one renamed).
+// by its name (its new name when it is the one renamed). The tree's own call
+// of the listener has already looked for the old names.
 int VstInstPresetInterface::RenommeFichier(long bank, const std::string& nom)
 {
     if (!arbre_)
         return PresetTree::kErrBad;
-    const std::string suivi = bank == indiceFichier_ ? nom : NomFichierArbre();
+    Noms suivis = NomsArbre();
+    if (bank == indiceFichier_)
+        suivis.fichier = nom;
     const int statut = arbre_->EcritureNomFichier(nom, int(bank));
     if (statut >= 0)
     {
-        nbrFichiers_ = CompteFichiers();
-        for (long b = 0; b < nbrFichiers_; ++b)
-            if (arbre_->lectureNomFichier(int(b)) == suivi)
-                indiceFichier_ = b;
-        RafraichitListes();
+        if (bank == indiceFichier_)
+            CopieNom(nomFichier_, nom.c_str(), kTailleNom);
+        RetrouveSelection(suivis);
     }
     return statut;
 }
@@ -197,15 +322,17 @@ int VstInstPresetInterface::RenommeBanque(long bank, long subBank, const std::st
 {
     if (!arbre_)
         return PresetTree::kErrBad;
-    const bool memeListe = bank == indiceFichier_;
-    const std::string suivi = memeListe && subBank == indiceBanque_ ? nom : NomBanqueArbre();
+    const bool courant = bank == indiceFichier_ && subBank == indiceBanque_;
+    Noms suivis = NomsArbre();
+    if (courant)
+        suivis.banque = nom;
     const int statut = arbre_->EcritureNomBanque(nom, int(bank), int(subBank));
-    if (statut >= 0 && memeListe)
-        for (long s = 0; s < GetNbrBanque(bank); ++s)
-            if (arbre_->lectureNomBanque(int(bank), int(s)) == suivi)
-                indiceBanque_ = s;
     if (statut >= 0)
-        RafraichitListes();
+    {
+        if (courant)
+            CopieNom(nomBanque_, nom.c_str(), kTailleNom);
+        RetrouveSelection(suivis);
+    }
     return statut;
 }
 
@@ -213,45 +340,40 @@ int VstInstPresetInterface::RenommeInstrument(long bank, long subBank, long pres
 {
     if (!arbre_)
         return PresetTree::kErrBad;
-    const bool memeListe = bank == indiceFichier_ && subBank == indiceBanque_;
-    const std::string suivi = memeListe && preset == indiceInstrument_ ? nom : NomInstrumentArbre();
+    const bool courant = bank == indiceFichier_ && subBank == indiceBanque_ && preset == indiceInstrument_;
+    Noms suivis = NomsArbre();
+    if (courant)
+        suivis.instrument = nom;
     const int statut = arbre_->EcritureNomInstrument(nom, int(bank), int(subBank), int(preset));
-    if (statut >= 0 && memeListe)
-        for (long p = 0; p < GetNbrInstrument(bank, subBank); ++p)
-            if (arbre_->lectureNomInstrument(int(bank), int(subBank), int(p)) == suivi)
-                indiceInstrument_ = p;
     if (statut >= 0)
-        RafraichitListes();
+    {
+        if (courant)
+            CopieNom(nomInstrument_, nom.c_str(), kTailleNom);
+        RetrouveSelection(suivis);
+    }
     return statut;
 }
 
-namespace
-{
-// Where the current index of one list goes when item `supprime` of that list
-// is deleted: one back when it stood after it; `courant` when it was it.
-void SuitSuppression(int64_t& indice, long supprime, bool& courant)
-{
-    courant = supprime == indice;
-    if (supprime < indice)
-        --indice;
-}
-} // namespace
-
+// Whether the deleted item is the current one is decided before the tree
+// changes: afterwards an item behind it has taken its index. Another item
+// going leaves the current one found again by its names; the current one
+// going leaves its level (and those below) at their first entry.
 int VstInstPresetInterface::SupprimeFichier(long bank, bool* etaitCourant)
 {
     if (!arbre_)
         return PresetTree::kErrBad;
+    const Noms avant = NomsArbre();
+    const bool courant = bank == indiceFichier_;
     const int statut = arbre_->SuprimeRepertoireFichier(int(bank));
-    bool courant = false;
-    if (statut >= 0)
+    if (statut >= 0 && courant)
     {
-        SuitSuppression(indiceFichier_, bank, courant);
-        if (courant)
-            indiceBanque_ = indiceInstrument_ = 0;
+        indiceFichier_ = indiceBanque_ = indiceInstrument_ = 0;
         RafraichitListes();
     }
+    else if (statut >= 0)
+        RetrouveSelection(avant);
     if (etaitCourant)
-        *etaitCourant = courant;
+        *etaitCourant = statut >= 0 && courant;
     return statut;
 }
 
@@ -259,19 +381,18 @@ int VstInstPresetInterface::SupprimeBanque(long bank, long subBank, bool* etaitC
 {
     if (!arbre_)
         return PresetTree::kErrBad;
-    const bool memeListe = bank == indiceFichier_;
+    const Noms avant = NomsArbre();
+    const bool courant = bank == indiceFichier_ && subBank == indiceBanque_;
     const int statut = arbre_->SuprimeRepertoireBanque(int(bank), int(subBank));
-    bool courant = false;
-    if (statut >= 0 && memeListe)
+    if (statut >= 0 && courant)
     {
-        SuitSuppression(indiceBanque_, subBank, courant);
-        if (courant)
-            indiceInstrument_ = 0;
-    }
-    if (statut >= 0)
+        indiceBanque_ = indiceInstrument_ = 0;
         RafraichitListes();
+    }
+    else if (statut >= 0)
+        RetrouveSelection(avant);
     if (etaitCourant)
-        *etaitCourant = courant;
+        *etaitCourant = statut >= 0 && courant;
     return statut;
 }
 
@@ -279,14 +400,105 @@ int VstInstPresetInterface::SupprimeInstrument(long bank, long subBank, long pre
 {
     if (!arbre_)
         return PresetTree::kErrBad;
-    const bool memeListe = bank == indiceFichier_ && subBank == indiceBanque_;
+    const Noms avant = NomsArbre();
+    const bool courant = bank == indiceFichier_ && subBank == indiceBanque_ && preset == indiceInstrument_;
     const int statut = arbre_->SuprimeRepertoireInstrument(int(bank), int(subBank), int(preset));
-    bool courant = false;
-    if (statut >= 0 && memeListe)
-        SuitSuppression(indiceInstrument_, preset, courant);
-    if (statut >= 0)
+    if (statut >= 0 && courant)
+    {
+        indiceInstrument_ = 0;
         RafraichitListes();
+    }
+    else if (statut >= 0)
+        RetrouveSelection(avant);
     if (etaitCourant)
-        *etaitCourant = courant;
+        *etaitCourant = statut >= 0 && courant;
     return statut;
+}
+
+int VstInstPresetInterface::SupprimeRepertoireFichier(long bank)
+{
+    bool courant = false;
+    const int statut = SupprimeFichier(bank, &courant);
+    if (courant)
+        SetIndicePreset(0, 0, 0);
+    return statut;
+}
+
+int VstInstPresetInterface::SupprimeRepertoireBanque(long bank, long subBank)
+{
+    bool courant = false;
+    const int statut = SupprimeBanque(bank, subBank, &courant);
+    if (courant)
+    {
+        SetIndiceBanque(0);
+        SetIndiceInstrument(0);
+    }
+    return statut;
+}
+
+int VstInstPresetInterface::SupprimeRepertoireInstrument(long bank, long subBank, long preset)
+{
+    bool courant = false;
+    const int statut = SupprimeInstrument(bank, subBank, preset, &courant);
+    if (courant)
+        SetIndiceInstrument(0);
+    return statut;
+}
+
+// ---- Bank files ----
+
+int VstInstPresetInterface::ImportBank(CCPFileIO* file)
+{
+    if (!arbre_)
+        return PresetTree::kErrBad;
+    PresetTree::Guard hold = arbre_->Lock();
+    const Noms avant = NomsArbre();
+    auto bank = std::make_unique<CBank>(&arbre_->Specific());
+    const int statut = bank->ImportBank(arbre_->Specific().saveFolder, file, CBank::ImportReport::Log);
+    if (statut != CBank::kOk)
+        return statut;
+    // The counter always follows the bank's own name: Bass, Bass0, Bass1...
+    const std::string propre = bank->GetName();
+    std::string nom = propre;
+    for (long compteur = 0; arbre_->SearchBankName(nom.c_str()) >= 0; ++compteur)
+        nom = propre + std::to_string(compteur);
+    bank->SetName(nom.c_str());
+    CBank* ajoutee = bank.release();
+    arbre_->AddBank(ajoutee, false);
+    arbre_->SetBankFileName(nom.c_str(), ajoutee->index);
+    arbre_->Sort();
+    arbre_->FileSessionModified();
+    arbre_->NotifyBankList();
+    RetrouveSelection(avant);
+    return CBank::kOk;
+}
+
+int VstInstPresetInterface::Exporte(CCPFileIO* file, int kind) const
+{
+    if (!file || !arbre_)
+        return 1;
+    long bank = 0;
+    long subBank = 0;
+    long preset = 0;
+    if (!EmplacementCourant(bank, subBank, preset))
+        return 1;
+    CBank exportee(&arbre_->Specific());
+    const int statut = exportee.ExportBank(file, kind, arbre_->Specific().saveFolder, int(bank), int(subBank),
+                                           int(preset));
+    return statut == CBank::kOk ? 0 : 1;
+}
+
+int VstInstPresetInterface::ExportBank(CCPFileIO* file) const
+{
+    return Exporte(file, CBank::kExportBank);
+}
+
+int VstInstPresetInterface::ExportSubbank(CCPFileIO* file) const
+{
+    return Exporte(file, CBank::kExportSubBank);
+}
+
+int VstInstPresetInterface::ExportPreset(CCPFileIO* file) const
+{
+    return Exporte(file, CBank::kExportPreset);
 }

@@ -3,22 +3,47 @@
 #include <cstdint>
 #include <string>
 
+#include "PluginSpecific.h"
+#include "PresetTreeListener.h"
+
+class CCPFileIO;
 class CPreset;
 class PresetTree;
 
-// The preset face of the plug-in as the preset selectors use it: the cached
-// list lengths and the current bank, sub-bank and preset. Attached to the
+// The preset face of the plug-in: the cached list lengths and the current
+// bank, sub-bank and preset, by index and by name. Attached to the
 // process-wide preset tree, the lists and names are the library's; a shell
 // with no library attached (tests of the selector road) moves through a small
 // fixed tree of different list lengths and has no files.
-class VstInstPresetInterface
+//
+// Every instance attached to the tree listens to it: when any instance (or
+// another process, through a rebuild) changes a list, the current place is
+// found again by its names, so sorting never moves the selection to another
+// item.
+class VstInstPresetInterface : public PresetTreeListener
 {
 public:
-    VstInstPresetInterface();
-    virtual ~VstInstPresetInterface() = default;
+    // The product's folder and the identifier of the first record of its
+    // tree cache and bank files; bank files end in kExportExt.
+    static constexpr const char* kFolderName = "Korvane2";
+    static constexpr const char* kFirstChunkName = "ZELK";
+    static constexpr const char* kExportExt = ".kpt";
 
+    VstInstPresetInterface();
+    ~VstInstPresetInterface() override;
+    VstInstPresetInterface(const VstInstPresetInterface&) = delete;
+    VstInstPresetInterface& operator=(const VstInstPresetInterface&) = delete;
+
+    // The product's names as every file object and tree of it uses them.
+    static PluginSpecific NomsProduit();
+    const PluginSpecific& Specific() const { return specific_; }
+
+    // Joins the process-wide tree, creating it for the first instance, and
+    // listens to it; the last instance to let go of it deletes it (and the
+    // preferences store) through LastDelete.
+    void AttachePartage();
     // Lists and names come from this tree from now on (null: the fixed
-    // tree). The tree is not owned.
+    // tree). The tree is not owned, and this instance does not listen to it.
     void AttacheArbre(PresetTree* arbre);
     PresetTree* Arbre() const { return arbre_; }
 
@@ -31,7 +56,9 @@ public:
     // reach).
     long GetNbrFichiers() const;
     // A preset's name; "Error" for one that does not exist.
-    const char* LectureNomInstrument(long bank, long subBank, long preset) const;
+    std::string LectureNomInstrument(long bank, long subBank, long preset) const;
+    // Whether a real bank of exactly that name exists.
+    bool bankNameExists(const char* name) const;
 
     // Bytes of each current and pending name, NUL included.
     static constexpr size_t kTailleNom = 1024;
@@ -63,6 +90,8 @@ public:
     bool EmplacementCourant(long& bank, long& subBank, long& preset) const;
     // The preset object at the current place, null when there is none.
     CPreset* PresetCourant() const;
+    // Whether the current place is an entry of the "All" bank.
+    bool DansAll() const;
 
     // Renames a bank, sub-bank or preset of the attached tree: 0, or the
     // tree's status (negative; also without a tree).
@@ -71,7 +100,7 @@ public:
     int RenommeInstrument(long bank, long subBank, long preset, const std::string& nom);
 
     // Deletes a bank, sub-bank or preset: 0, or the tree's status. The
-    // current place keeps pointing at the same item when one before it goes;
+    // current place keeps pointing at the same item when another one goes;
     // `etaitCourant` tells whether the current one itself went (the caller
     // then loads what the indices now point at). Whether it is the current
     // one is decided before the tree changes.
@@ -79,12 +108,55 @@ public:
     int SupprimeBanque(long bank, long subBank, bool* etaitCourant = nullptr);
     int SupprimeInstrument(long bank, long subBank, long preset, bool* etaitCourant = nullptr);
 
+    // The same, loading the preset that takes the current one's place when
+    // the current item went (its level and those below at their first
+    // entry; a deleted sub-bank loads twice, through the sub-bank and then
+    // the preset selection).
+    int SupprimeRepertoireFichier(long bank);
+    int SupprimeRepertoireBanque(long bank, long subBank);
+    int SupprimeRepertoireInstrument(long bank, long subBank, long preset);
+
+    // Selection and saving, which the plug-in implements by loading and
+    // storing its sound.
+    virtual long SetIndicePreset(long bank, long subBank, long preset) = 0;
+    virtual long SetIndiceBanque(long subBank) = 0;
+    virtual long SetIndiceInstrument(long preset) = 0;
+    virtual long WriteKorvaneParameter() = 0;
+
+    // Reads an open bank file into a new bank, named after the name it
+    // stores, made unique with a counter ("Bass", "Bass0", "Bass1"...): 0,
+    // or the negative status of the bank reader (the tree is then unchanged).
+    int ImportBank(CCPFileIO* file);
+    // Writes the current bank, sub-bank or preset as a bank file into an
+    // open file: 0, or 1 without a file or when the writer fails.
+    int ExportBank(CCPFileIO* file) const;
+    int ExportSubbank(CCPFileIO* file) const;
+    int ExportPreset(CCPFileIO* file) const;
+
+    // PresetTreeListener: the current place is found again by its names.
+    void BankListChanged() override { RetrouveSelection(); }
+    void SubBankListChanged() override { RetrouveSelection(); }
+    void PresetListChanged() override { RetrouveSelection(); }
+
 protected:
     // Banks in the tree, as a fresh count.
     long CompteFichiers() const;
     // Refreshes the three cached counts and brings the indices back into
     // their lists, as a preset load does.
     void RafraichitListes();
+    // The current names become the tree's names at the current place.
+    void NommeCourant();
+    // Finds the current bank, sub-bank and preset again by their current
+    // names, level by level; a level whose name is not found keeps its index.
+    void RetrouveSelection();
+    struct Noms
+    {
+        std::string fichier, banque, instrument;
+    };
+    // The same by the given names.
+    void RetrouveSelection(const Noms& noms);
+    // The tree's names at the current place.
+    Noms NomsArbre() const;
 
     PresetTree* arbre_ = nullptr;
     int64_t nbrFichiers_ = 0;      // banks
@@ -100,4 +172,16 @@ protected:
     char nouveauNomFichier_[kTailleNom] = {};
     char nouveauNomBanque_[kTailleNom] = {};
     char nouveauNomInstrument_[kTailleNom] = {};
+
+private:
+    // Lets go of the shared tree (LastDelete for the last instance).
+    void DetachePartage();
+    // The last attached instance's shutdown of the shared objects: the tree
+    // (which writes its cache and frees every bank it holds) and the
+    // preferences store.
+    static void LastDelete();
+    int Exporte(CCPFileIO* file, int kind) const;
+
+    PluginSpecific specific_;
+    bool partage_ = false;
 };

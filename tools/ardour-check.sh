@@ -18,8 +18,9 @@ cmake --build "$build" -j "$(nproc)" --target korvane2 korvane2_efx korvane-hote
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# Ardour keeps its cache and configuration under HOME: a private one.
-export HOME="$work/home" LXVST_PATH="$work/vst" LD_LIBRARY_PATH="/usr/lib/ardour7${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+# Ardour keeps its cache and configuration under HOME, the plug-in its
+# library under its data root: private ones.
+export HOME="$work/home" KORVANE2_DATA_ROOT="$work/data" LXVST_PATH="$work/vst" LD_LIBRARY_PATH="/usr/lib/ardour7${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 mkdir -p "$HOME/.config/ardour7/scripts" "$LXVST_PATH"
 cp tools/ardour/scripts/*.lua "$HOME/.config/ardour7/scripts/"
 cp "$build/plugins/Korvane2.so" "$build/plugins/Korvane2 Efx.so" "$LXVST_PATH/"
@@ -29,8 +30,8 @@ cp "$build/plugins/Korvane2.so" "$build/plugins/Korvane2 Efx.so" "$LXVST_PATH/"
 # session tool.
 touch -d "1 hour ago" "$LXVST_PATH/Korvane2.so" "$LXVST_PATH/Korvane2 Efx.so"
 
-# One cable and the amplifier's level: the default patch has no cable.
-"$build/tools/hote/korvane-hote" "$LXVST_PATH/Korvane2.so" "$work/chunk.wav" --set 660=0,699=77,6=0.8 \
+# A new instance holds the first factory preset, which sounds.
+"$build/tools/hote/korvane-hote" "$LXVST_PATH/Korvane2.so" "$work/chunk.wav" \
   --notes 0:60:100:0.05 --tail 0 --save-chunk "$work/sound.chunk" >/dev/null
 chunk="$(base64 -w0 "$work/sound.chunk")"
 

@@ -9,7 +9,11 @@ bash tools/install-deps.sh
 out="${1:-korvane-phrase.wav}"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCHMARKS=OFF >/dev/null
 cmake --build build/release -j "$(nproc)" --target korvane2 korvane-hote
-# A new instance holds the first preset. Until the factory bank exists that
-# is the default patch, which has no cable plugged: one cable from
-# oscillator 1 to the amplifier and the amplifier's level make it sound.
-build/release/tools/hote/korvane-hote build/release/plugins/Korvane2.so "$out" --set 660=0,699=77,6=0.8
+# The plug-in's library goes to a fresh data root of its own: the first
+# instance installs the factory bank there, and plays its first preset.
+export KORVANE2_DATA_ROOT="$(mktemp -d)"
+trap 'rm -rf "$KORVANE2_DATA_ROOT"' EXIT
+line="$(build/release/tools/hote/korvane-hote build/release/plugins/Korvane2.so "$out")"
+echo "$line"
+peak="$(sed -n 's/.*peak \([0-9.]*\).*/\1/p' <<<"$line")"
+awk -v p="${peak:-0}" 'BEGIN { exit !(p > 0.05) }' || { echo "FAIL: the phrase is silent (peak ${peak:-none})"; exit 1; }

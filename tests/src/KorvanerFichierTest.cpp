@@ -48,6 +48,10 @@ TEST(KorvanerFichier, AnEmptyLibraryStillSendsTheDefaultPatch)
     EXPECT_EQ(b.k.ReadKorvaneParameter(), 1);
     EXPECT_FALSE(b.journal.Commandes().empty());
     EXPECT_EQ(b.k.NbrInstruments(), 0);
+    // Empty lists store 0 in their selectors, never a division by zero.
+    EXPECT_EQ(b.k.SetIndicePreset(0, 5, 5), 1);
+    for (int index = kIndexSelecteurBanque; index <= kIndexSelecteurPreset; ++index)
+        EXPECT_EQ(b.k.Programme().valeurs[SlotParametre(index)], 0.0f) << index;
 }
 
 TEST(KorvanerFichier, SavingIntoAnEmptyLibraryCreatesTheLevelsAndReadsBack)

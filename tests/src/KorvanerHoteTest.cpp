@@ -134,8 +134,10 @@ TEST(KorvanerHote, PresetIdsWalkTheTree)
     for (int id : {1001000, 0, -1, 999999})
         EXPECT_FALSE(TestAPIDispatcher::decodeID(id, &b, &s, &p)) << id;
 
-    // The plug-in's own tree: the last preset of the last real bank ends it.
+    // The plug-in over the fixed stand-in tree: the last preset of the last
+    // real bank ends it.
     CKorvaner k;
+    k.AttacheArbre(nullptr);
     EXPECT_EQ(k.getNextPresetID(-5), 1001001);
     EXPECT_EQ(k.getNextPresetID(1001004), 1002001);
     EXPECT_EQ(k.getNextPresetID(5006017), -1);
@@ -144,6 +146,7 @@ TEST(KorvanerHote, PresetIdsWalkTheTree)
 TEST(KorvanerHote, LoadingAndNamingPresetsById)
 {
     CKorvaner k;
+    k.AttacheArbre(nullptr);
     EXPECT_EQ(k.getPresetName(3002005), "Preset 3.2.5");
     EXPECT_EQ(k.getPresetName(1001000), "");
     EXPECT_EQ(k.loadPreset(3002005), 0);
@@ -160,6 +163,7 @@ TEST(KorvanerHote, LoadingAndNamingPresetsById)
 TEST(KorvanerHote, PrivateRequests)
 {
     CKorvaner k;
+    k.AttacheArbre(nullptr);
     const VstIntPtr id = k.vendorSpecific(kPrive, 0, nullptr, -1.0f);
     EXPECT_NE(id, 0);
     EXPECT_EQ(k.vendorSpecific(kPrive, 0, nullptr, 0.0f), 12);

@@ -10,6 +10,7 @@
 
 namespace
 {
+// The face alone: a selection only moves the indices.
 class Face : public VstInstPresetInterface
 {
 public:
@@ -20,6 +21,17 @@ public:
         indiceInstrument_ = preset;
         RafraichitListes();
     }
+    long SetIndicePreset(long bank, long subBank, long preset) override
+    {
+        Place(bank, subBank, preset);
+        return 0;
+    }
+    long SetIndiceBanque(long subBank) override { return SetIndicePreset(long(indiceFichier_), subBank, 0); }
+    long SetIndiceInstrument(long preset) override
+    {
+        return SetIndicePreset(long(indiceFichier_), long(indiceBanque_), preset);
+    }
+    long WriteKorvaneParameter() override { return 0; }
 };
 
 // One bank "B" holding sub-banks "S0", "S1", each with presets "P0".."P2".
@@ -45,7 +57,7 @@ struct Arbre
 };
 } // namespace
 
-TEST(VstInstPresetInterface, DeletingAPresetKeepsPointingAtTheSameOne)
+TEST(VstInstPresetInterface, DeletingAPresetKeepsTheOthersAndResetsTheCurrentOne)
 {
     struct Cas
     {
@@ -54,7 +66,7 @@ TEST(VstInstPresetInterface, DeletingAPresetKeepsPointingAtTheSameOne)
         bool courant;
         const char* nom;
     };
-    for (const Cas& c : {Cas{0, 0, false, "P1"}, Cas{1, 1, true, "P2"}, Cas{2, 1, false, "P1"}})
+    for (const Cas& c : {Cas{0, 0, false, "P1"}, Cas{1, 0, true, "P0"}, Cas{2, 1, false, "P1"}})
     {
         Arbre a;
         a.face.Place(0, 1, 1);

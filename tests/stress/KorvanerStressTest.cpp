@@ -133,6 +133,21 @@ struct Banc
         }
     }
 
+    // A second selecting thread: selections overlap with the loads above,
+    // each counted, the first of an overlap pausing.
+    void Selections(unsigned graine)
+    {
+        std::mt19937 r(graine);
+        while (!fin.load(std::memory_order_acquire))
+        {
+            const long n = static_cast<long>(r() % 6) - 1;
+            if (r() % 2)
+                k.SetIndiceInstrument(n);
+            else
+                k.SetIndicePreset(0, 0, n);
+        }
+    }
+
     void Editeur(unsigned graine)
     {
         std::mt19937 r(graine);
@@ -184,6 +199,7 @@ TEST(KorvanerStress, HostThreadsMeetThePlugInSafely)
     fils.emplace_back([&b] { b.Frequence(3); });
     fils.emplace_back([&b] { b.Chargements(4); });
     fils.emplace_back([&b] { b.Editeur(5); });
+    fils.emplace_back([&b] { b.Selections(6); });
     std::this_thread::sleep_for(kDuree);
 
     // Then, with only the audio running (and no program changes, whose loads
@@ -212,6 +228,7 @@ TEST(KorvanerStress, HostThreadsMeetThePlugInSafely)
     }
     b.finAudio.store(true, std::memory_order_release);
     fils[0].join();
+    EXPECT_EQ(b.k.SelectionsEnCours(), 0);
     EXPECT_GT(b.rappels.load(), 100);
     EXPECT_EQ(b.nonFinis.load(), 0);
 }

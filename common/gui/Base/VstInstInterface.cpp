@@ -73,6 +73,12 @@ void VstInstInterface::AttacheCartesControle()
         client.load(defaut->getName());
 }
 
+std::string VstInstInterface::getAutoLoadPath() const
+{
+    const juce::File dossier(PluginDataDirectory::getPath(kFolderName));
+    return dossier.getChildFile(kAutoloadFolder).getFullPathName().toStdString() + "/";
+}
+
 VstInstInterface::~VstInstInterface()
 {
     std::lock_guard<std::mutex> verrou(sVerrouInstances);

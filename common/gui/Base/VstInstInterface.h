@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ControlManager.h"
+#include "IAutoloaderSupport.h"
 #include "MidiNRPNHandler.h"
 #include "MidiNRPNListener.h"
 #include "VstInstPresetInterface.h"
@@ -13,7 +14,7 @@ class jucePreferencesManagerImplementation;
 // last), owns the instance's MIDI front (the RPN/NRPN parser, which reports
 // to the instance, and the client of the control maps), and declares what
 // the common library needs of the plug-in.
-class VstInstInterface : public VstInstPresetInterface, public MidiNRPNListener
+class VstInstInterface : public VstInstPresetInterface, public MidiNRPNListener, public IAutoloaderSupport
 {
 public:
     VstInstInterface();
@@ -57,6 +58,12 @@ public:
     // The process's preferences store, bound to getFichierPreference; it
     // lives while an instance does.
     jucePreferencesManagerImplementation& Preferences() { return *preferences_; }
+
+    // The bank autoloader's questions, answered from the shared tree.
+    bool isBankLoaded(const char* name) const override { return bankNameExists(name); }
+    bool importBank(CCPFileIO* file) override { return ImportBank(file) == 0; }
+    // The "autoload" folder of the data root, with a trailing separator.
+    std::string getAutoLoadPath() const override;
 
     // Live instances in the process, and how many times the shared services
     // were started and stopped since the process began.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -227,4 +229,31 @@ TEST(GreffonVst, AutomationReachesTheHostForItsParametersOnly)
     h.Dispatch(effSetChunk, 0, 3392, nullptr);
     EXPECT_EQ(h.Effet()->getParameter(h.Effet(), 660), -1.0f) << "the default patch's cable";
     EXPECT_EQ(h.Chunk().size(), 3392u);
+}
+
+// On the first run either build installs the factory bank into the autoload
+// folder, and a new instance holds its first preset, which sounds; later
+// instances find the bank loaded and import nothing again.
+TEST(GreffonVst, ANewInstanceHoldsTheFirstFactoryPreset)
+{
+    const std::filesystem::path racine = std::getenv("KORVANE2_DATA_ROOT");
+    std::vector<float> g, d;
+    for (const Build& b : kBuilds)
+    {
+        HoteVst h;
+        ASSERT_TRUE(h.Charge(b.chemin)) << h.Erreur();
+        h.Demarre(44100.0f, 256);
+        const std::vector<uint8_t> chunk = h.Chunk();
+        EXPECT_NE(std::string(chunk.begin(), chunk.end()).find("Korvane2/Factory/01_Showcase"), std::string::npos)
+            << b.nom;
+        if (b.synthe)
+            h.Rend(Phrase(), g, d, 44100, 256);
+    }
+    float crete = 0.0f;
+    for (float v : g)
+        crete = std::max(crete, std::fabs(v));
+    EXPECT_GT(crete, 0.05f);
+    EXPECT_TRUE(std::filesystem::exists(racine / "autoload" / "Korvane2.kpt"));
+    EXPECT_TRUE(std::filesystem::exists(racine / "save" / "P0"));
+    EXPECT_FALSE(std::filesystem::exists(racine / "save" / "P1")) << "imported once";
 }

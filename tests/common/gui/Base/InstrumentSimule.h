@@ -55,6 +55,10 @@ public:
     }
     void receivedNRPN(int, int) override {}
     void receivedPitchBendRange(int) override {}
+    long SetIndicePreset(long, long, long) override { return 0; }
+    long SetIndiceBanque(long) override { return 0; }
+    long SetIndiceInstrument(long) override { return 0; }
+    long WriteKorvaneParameter() override { return 0; }
 };
 
 // The base facade with its pure operations answered trivially.
