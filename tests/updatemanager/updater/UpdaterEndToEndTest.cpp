@@ -2,6 +2,7 @@
 // resources server and the install helper on loopback, everything it writes
 // kept in temporary folders.
 
+#include "CLog.h"
 #include "ChildRun.h"
 #include "UpdaterCommandLine.h"
 #include "UpdaterWorld.h"
@@ -67,7 +68,9 @@ TEST(UpdaterProgram, FullUpdateShowsProgressInstallsAndBecomesTheRelaunchCommand
     const std::string probe = folder + "/probe";
     fs::copy_file(KORVANE2_RELAUNCH_PROBE, probe);
     const std::string record = world.Path("record");
-    const std::vector<std::string> relaunch = {probe, "-a", "b", "two words", "say \"hi\"", ""};
+    // Spaces, quotes, an empty argument and bytes that are not UTF-8 all pass
+    // unchanged.
+    const std::vector<std::string> relaunch = {probe, "-a", "b", "two words", "say \"hi\"", "", "caf\xe9"};
     std::vector<std::string> arguments = {"--product-sku", UpdaterWorld::kSku, "--server", world.Server(), "--"};
     arguments.insert(arguments.end(), relaunch.begin(), relaunch.end());
 
@@ -77,10 +80,10 @@ TEST(UpdaterProgram, FullUpdateShowsProgressInstallsAndBecomesTheRelaunchCommand
     bool sawText = false;
     const ChildResult run = RunUpdater(
         world, arguments,
-        [&](pid_t) {
+        [&](pid_t pid) {
             if (sawProgress)
                 return;
-            const WindowId window = x11.FindMapped(kWindowTitle);
+            const WindowId window = x11.FindMapped(kWindowTitle, pid);
             X11Windows::Snapshot snapshot;
             if (window == 0 || !x11.Capture(window, snapshot))
                 return;
@@ -108,6 +111,8 @@ TEST(UpdaterProgram, FullUpdateShowsProgressInstallsAndBecomesTheRelaunchCommand
     EXPECT_EQ(fields[0], std::to_string(run.pid));
     EXPECT_EQ(std::vector<std::string>(fields.begin() + 1, fields.end()), relaunch);
     EXPECT_EQ(run.status, 0);
+    // The logger ended, its last lines written, before the process image was replaced.
+    EXPECT_NE(run.output.find(Tobrisk::CLog::kDestroyLine), std::string::npos) << run.output;
 }
 
 TEST(UpdaterProgram, CommandLinesWithoutAProductPrintTheUsage)
@@ -143,8 +148,9 @@ TEST(UpdaterProgram, UpdatesThatCannotStartEndWithStatusOneAndNoWindow)
         X11Windows x11;
         bool sawWindow = false;
         const ChildResult run = RunUpdater(world, {"--product-sku", UpdaterWorld::kSku, "--server", server},
-                                           [&](pid_t) { sawWindow = sawWindow || x11.FindMapped(kWindowTitle) != 0; });
+                                           [&](pid_t pid) { sawWindow = sawWindow || x11.FindMapped(kWindowTitle, pid) != 0; });
         EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_NE(run.output.find(Tobrisk::CLog::kDestroyLine), std::string::npos) << c.name;
         EXPECT_FALSE(sawWindow) << c.name;
         EXPECT_EQ(world.FileRequests(), 0) << c.name;
         EXPECT_TRUE(world.DownloadsEmpty()) << c.name;

@@ -37,6 +37,24 @@ std::string X11Windows::Title(WindowId window) const
     return std::string();
 }
 
+long X11Windows::Pid(WindowId window) const
+{
+    const Atom property = XInternAtom(mDisplay, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(mDisplay, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success && data != nullptr) {
+        // Xlib hands 32-bit items over as longs.
+        if (format == 32 && count == 1)
+            pid = *reinterpret_cast<const long*>(data);
+        XFree(data);
+    }
+    return pid;
+}
+
 X11Windows::X11Windows()
 {
     XSetErrorHandler(IgnoreError);
@@ -49,12 +67,12 @@ X11Windows::~X11Windows()
         XCloseDisplay(mDisplay);
 }
 
-WindowId X11Windows::FindMapped(const std::string& title) const
+WindowId X11Windows::FindMapped(const std::string& title, long pid) const
 {
-    return mDisplay == nullptr ? 0 : FindIn(DefaultRootWindow(mDisplay), title);
+    return mDisplay == nullptr ? 0 : FindIn(DefaultRootWindow(mDisplay), title, pid);
 }
 
-WindowId X11Windows::FindIn(WindowId parent, const std::string& title) const
+WindowId X11Windows::FindIn(WindowId parent, const std::string& title, long pid) const
 {
     Window root = 0;
     Window parentOut = 0;
@@ -65,10 +83,10 @@ WindowId X11Windows::FindIn(WindowId parent, const std::string& title) const
     Window found = 0;
     for (unsigned i = 0; i < count && found == 0; ++i) {
         XWindowAttributes attributes{};
-        if (Title(children[i]) == title && XGetWindowAttributes(mDisplay, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+        if (Title(children[i]) == title && Pid(children[i]) == pid && XGetWindowAttributes(mDisplay, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
             found = children[i];
         if (found == 0)
-            found = FindIn(children[i], title);
+            found = FindIn(children[i], title, pid);
     }
     if (children != nullptr)
         XFree(children);

@@ -21,8 +21,8 @@ public:
     X11Windows& operator=(const X11Windows&) = delete;
 
     bool HasDisplay() const { return mDisplay != nullptr; }
-    // A mapped window with this title, or 0.
-    WindowId FindMapped(const std::string& title) const;
+    // A mapped window of the process with this title, or 0.
+    WindowId FindMapped(const std::string& title, long pid) const;
 
     // What the window shows, as 0xRRGGBB pixels.
     struct Snapshot {
@@ -36,7 +36,8 @@ public:
 
 private:
     std::string Title(WindowId window) const;
-    WindowId FindIn(WindowId parent, const std::string& title) const;
+    long Pid(WindowId window) const;
+    WindowId FindIn(WindowId parent, const std::string& title, long pid) const;
 
     _XDisplay* mDisplay = nullptr;
 };

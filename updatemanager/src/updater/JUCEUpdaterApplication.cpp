@@ -10,6 +10,7 @@ namespace Tobrisk::Updater {
 
 bool JUCEUpdaterApplication::sShouldRelaunch = false;
 std::vector<std::string> JUCEUpdaterApplication::sRelaunchCommandLine;
+std::vector<std::string> JUCEUpdaterApplication::sArguments;
 
 JUCEUpdaterApplication::~JUCEUpdaterApplication()
 {
@@ -20,11 +21,8 @@ JUCEUpdaterApplication::~JUCEUpdaterApplication()
 void JUCEUpdaterApplication::initialise(const juce::String&)
 {
     // The arguments one by one, as the system gave them: the joined command
-    // line JUCE also offers would lose where each argument ends.
-    std::vector<std::string> arguments;
-    for (const juce::String& argument : getCommandLineParameterArray())
-        arguments.push_back(argument.toStdString());
-    const UpdaterCommandLine line = UpdaterCommandLine::Parse(arguments);
+    // line JUCE passes here would lose where each argument ends.
+    const UpdaterCommandLine line = UpdaterCommandLine::Parse(sArguments);
     sRelaunchCommandLine = line.relaunch;
     if (!line.IsUsable()) {
         std::printf("%s\n%s\n", UpdaterCommandLine::kUsageLine, UpdaterCommandLine::kExampleLine);

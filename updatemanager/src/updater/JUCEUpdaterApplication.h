@@ -24,6 +24,10 @@ public:
     static bool sShouldRelaunch;
     // The program path and arguments that followed "--", unchanged.
     static std::vector<std::string> sRelaunchCommandLine;
+    // The arguments after the program name, byte for byte as main received
+    // them (JUCE's own copies pass through its UTF-8 strings, which would
+    // change a path that is not valid UTF-8).
+    static std::vector<std::string> sArguments;
 
     ~JUCEUpdaterApplication() override;
 

@@ -1,6 +1,5 @@
 #include "UpdaterWindow.h"
 
-#include "JUCEUpdaterApplication.h"
 #include "ProductType.h"
 
 #include <cstdio>

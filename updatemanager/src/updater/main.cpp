@@ -11,6 +11,7 @@
 int main(int argc, char* argv[])
 {
     using Tobrisk::Updater::JUCEUpdaterApplication;
+    JUCEUpdaterApplication::sArguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
     juce::JUCEApplicationBase::createInstance = &Tobrisk::juce_CreateApplication;
     juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
     if (JUCEUpdaterApplication::sShouldRelaunch && !JUCEUpdaterApplication::sRelaunchCommandLine.empty()) {
