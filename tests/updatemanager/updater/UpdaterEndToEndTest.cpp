@@ -38,6 +38,11 @@ ChildResult RunUpdater(const UpdaterWorld& world, const std::vector<std::string>
 {
     std::map<std::string, std::string> environment = world.Environment();
     environment.insert(extra.begin(), extra.end());
+    // In sanitized builds: JUCE loads the X libraries itself and unloads them
+    // at shutdown, so what they keep is reported as leaked from modules that
+    // are gone, with no frame to tell it apart. The window's code is checked
+    // for leaks in the test's own process instead.
+    environment["ASAN_OPTIONS"] = "detect_leaks=0";
     return RunChild(KORVANE2_UPDATER, arguments, environment, kWatchdog, whileRunning);
 }
 
