@@ -15,6 +15,11 @@
 
 namespace Tobrisk::UpdateManager {
 
+// The resources server asked when none is given: a placeholder that no
+// resolver answers (the ".invalid" domain), until the real host is known.
+// The updater's "--server" option names the server to use.
+constexpr const char* kProdServer = "resources.tobrisk.invalid";
+
 // The update engine: one table of products, each with its description,
 // installer and downloader. It has no thread of its own; its owner calls
 // ProcessState and ProcessCompletedInstallers regularly, and every

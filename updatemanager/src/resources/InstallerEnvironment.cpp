@@ -1,5 +1,6 @@
 #include "InstallerEnvironment.h"
 
+#include "ExistingHelperLauncher.h"
 #include "PkexecHelperLauncher.h"
 
 #include <cstdlib>
@@ -30,6 +31,12 @@ InstallerEnvironment InstallerEnvironment::Default()
     InstallerEnvironment environment;
     environment.mountBase = RuntimeFolder() + kMountName;
     environment.helperLauncher = std::make_shared<PkexecHelperLauncher>();
+    const char* socket = std::getenv(kHelperSocketVariable);
+    const char* target = std::getenv(kTargetVariable);
+    if (socket != nullptr && socket[0] == '/' && target != nullptr && target[0] == '/') {
+        environment.helperLauncher = std::make_shared<ExistingHelperLauncher>(socket);
+        environment.installTarget = target;
+    }
     return environment;
 }
 

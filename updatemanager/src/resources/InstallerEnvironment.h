@@ -13,6 +13,12 @@ namespace Tobrisk::UpdateManager {
 // What the installer reaches outside the process, gathered in one record so
 // that tests can point it at temporary folders and stand-in commands.
 struct InstallerEnvironment {
+    // Set together, they point the updater at an install helper already
+    // serving that socket and the folder it installs under (a test, or a
+    // staging install), instead of starting the system's helper.
+    static constexpr const char* kHelperSocketVariable = "KORVANE2_INSTALL_HELPER_SOCKET";
+    static constexpr const char* kTargetVariable = "KORVANE2_INSTALL_TARGET";
+
     // Images are unpacked into fresh private folders named from this base
     // ("<runtime folder>/updatemanager", then "-1", "-2" and so on).
     std::string mountBase;

@@ -1,0 +1,187 @@
+// The updater window in the test's own process, against the test resources
+// server and install helper; what it shows is read from its component tree.
+
+#include "UpdaterWindow.h"
+#include "UpdaterWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tobrisk::Testing;
+using namespace Tobrisk::UpdateManager;
+using Tobrisk::Updater::UpdaterPanel;
+using Tobrisk::Updater::UpdaterWindow;
+
+namespace {
+
+constexpr int kPumpSliceMs = 10;
+constexpr auto kLimit = std::chrono::seconds(10);
+
+bool HasDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
+
+// Runs the message loop until the condition holds or the limit passes.
+template <class Condition>
+bool PumpUntil(Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + kLimit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= end)
+            return condition();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(kPumpSliceMs);
+    }
+    return true;
+}
+
+bool QuitAsked()
+{
+    return juce::MessageManager::getInstance()->hasStopMessageBeenSent();
+}
+
+juce::Component* Child(juce::Component& parent, const juce::String& name)
+{
+    for (juce::Component* child : parent.getChildren()) {
+        if (child->getName() == name)
+            return child;
+        if (auto* button = dynamic_cast<juce::Button*>(child); button != nullptr && button->getButtonText() == name)
+            return child;
+    }
+    return nullptr;
+}
+
+std::string Message(UpdaterWindow& window)
+{
+    return dynamic_cast<juce::Label*>(Child(window.GetPanel(), UpdaterPanel::kMessageName))->getText().toStdString();
+}
+
+bool Shown(UpdaterWindow& window, const char* name)
+{
+    juce::Component* child = Child(window.GetPanel(), name);
+    return child != nullptr && child->isVisible();
+}
+
+bool BarShown(UpdaterWindow& window)
+{
+    for (juce::Component* child : window.GetPanel().getChildren())
+        if (dynamic_cast<juce::ProgressBar*>(child) != nullptr)
+            return child->isVisible();
+    return false;
+}
+
+UpdateStatus StatusOf(UpdaterWindow& window)
+{
+    return window.GetManager().GetProduct({UpdaterWorld::kSku, "soft"}).installer.GetStatus();
+}
+
+// A fresh JUCE message loop per test, so that one test's quit does not end the next's loop.
+class UpdaterWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HasDisplay())
+            GTEST_SKIP() << "needs an X display (tools/test.sh runs the tests under Xvfb)";
+        mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+    void TearDown() override { mJuce.reset(); }
+    // A new message loop: a quit stays in the loop it was sent to.
+    void FreshLoop()
+    {
+        mJuce.reset();
+        mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
+};
+
+} // namespace
+
+TEST_F(UpdaterWindowTest, FailedDownloadsShowUpdateFailedAndQuitWithoutRelaunch)
+{
+    ServerScript mismatch;
+    mismatch.wrongChecksum = true;
+    ServerScript broken;
+    broken.cutAnswers = 6;
+    for (const ServerScript& script : {mismatch, broken}) {
+        FreshLoop();
+        UpdaterWorld world(script);
+        world.ApplyInProcess();
+        UpdaterWindow window(UpdaterWorld::kSku, world.Server());
+        ASSERT_TRUE(window.Init());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(window.isAlwaysOnTop());
+        EXPECT_EQ(Message(window), UpdaterWindow::kDownloadingText);
+        ASSERT_TRUE(PumpUntil(QuitAsked));
+        EXPECT_EQ(Message(window), UpdaterWindow::kUpdateFailedText);
+        EXPECT_FALSE(window.mShouldRelaunch);
+        EXPECT_EQ(world.FileRequests(), script.cutAnswers > 0 ? 6 : 1);
+        EXPECT_FALSE(world.Installed());
+    }
+}
+
+TEST_F(UpdaterWindowTest, ResumeIsScheduledNotWaitedFor)
+{
+    ServerScript script;
+    script.cutAnswers = 1;
+    UpdaterWorld world(script);
+    world.ApplyInProcess();
+    UpdaterWindow window(UpdaterWorld::kSku, world.Server());
+    ASSERT_TRUE(window.Init());
+    // Driven by hand from here: the window's own tick and events are off.
+    window.Terminate();
+    UpdateManager& manager = window.GetManager();
+    ASSERT_TRUE(PumpUntil([&] {
+        manager.ProcessState();
+        return StatusOf(window) == kStatusDownloadPaused;
+    }));
+    window.notify({UpdaterWorld::kSku, "soft"});
+    EXPECT_EQ(StatusOf(window), kStatusDownloadPaused) << "the resume must not run inside the notification";
+    EXPECT_EQ(world.FileRequests(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return StatusOf(window) == kStatusDownloadInProgress; }));
+    ASSERT_TRUE(PumpUntil([&] {
+        manager.ProcessState();
+        return StatusOf(window) == kStatusInstallerAvailable;
+    }));
+    EXPECT_EQ(world.FileRequests(), 2);
+}
+
+TEST_F(UpdaterWindowTest, FailedInstallOffersTheInstallerAndQuit)
+{
+    ServerScript script;
+    script.noPackage = true;
+    UpdaterWorld world(script);
+    world.ApplyInProcess();
+    ASSERT_TRUE(world.StartHelper());
+    UpdaterWindow window(UpdaterWorld::kSku, world.Server());
+    ASSERT_TRUE(window.Init());
+    ASSERT_TRUE(PumpUntil([&] { return Shown(window, UpdaterPanel::kQuitText); }));
+    EXPECT_EQ(Message(window), UpdaterWindow::kInstallFailedText);
+    EXPECT_TRUE(Shown(window, UpdaterPanel::kLaunchText));
+    EXPECT_FALSE(BarShown(window));
+    EXPECT_FALSE(QuitAsked());
+
+    // The interactive install (its opening command stands in here) takes
+    // the window off the top, and the buttons stay.
+    dynamic_cast<juce::Button*>(Child(window.GetPanel(), UpdaterPanel::kLaunchText))->triggerClick();
+    ASSERT_TRUE(PumpUntil([&] { return !window.isAlwaysOnTop(); }));
+    EXPECT_TRUE(Shown(window, UpdaterPanel::kLaunchText) && Shown(window, UpdaterPanel::kQuitText));
+
+    dynamic_cast<juce::Button*>(Child(window.GetPanel(), UpdaterPanel::kQuitText))->triggerClick();
+    ASSERT_TRUE(PumpUntil(QuitAsked));
+    EXPECT_FALSE(window.mShouldRelaunch);
+}
+
+TEST_F(UpdaterWindowTest, CompletedInstallSetsTheRelaunchFlagAndQuits)
+{
+    UpdaterWorld world({});
+    world.ApplyInProcess();
+    ASSERT_TRUE(world.StartHelper());
+    UpdaterWindow window(UpdaterWorld::kSku, world.Server());
+    ASSERT_TRUE(window.Init());
+    ASSERT_TRUE(PumpUntil(QuitAsked));
+    EXPECT_TRUE(window.mShouldRelaunch);
+    EXPECT_TRUE(world.Installed());
+    EXPECT_TRUE(world.DownloadsEmpty());
+}
