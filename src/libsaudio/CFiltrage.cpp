@@ -7,8 +7,6 @@
 #include <cstring>
 #include <utility>
 
-#include <emmintrin.h>
-
 #include "NonFini.h"
 #include "TablesPartagees.h"
 
@@ -174,6 +172,7 @@ long CFiltrage::Init(ParamFiltrage* record, long, long sampleRate)
     travail_.assign(static_cast<size_t>(2 * kLanes * synthese_), 0.0f);
     facteurs_.assign(static_cast<size_t>(kLanes * synthese_), 0.0f);
     lotTaille_ = 0;
+    avx_ = __builtin_cpu_supports("avx");
 
     const float demiPi = static_cast<float>(kPi / 2.0);
     const float deuxPi = static_cast<float>(2.0 * kPi);
@@ -776,105 +775,157 @@ void CFiltrage::PrepareLowZelk(EtatVoie& vo, const float* x, float* y, bool salv
 
 namespace
 {
-// The ladder's arithmetic on four voices at once, operation for operation
-// the same as on one, so every lane's result is the one-voice result.
-constexpr long kLargeurVecteur = 4;
+// The ladder's arithmetic on several voices at once, one per lane of one of
+// the compiler's generic vectors, operation for operation the same as on one
+// voice, so every lane's result is the one-voice result: 4 lanes with SSE2,
+// 8 where the processor has AVX. No fused multiply-add is ever formed, so
+// both widths round alike.
+typedef float Vecteur4 __attribute__((vector_size(16)));
+typedef int32_t Entiers4 __attribute__((vector_size(16)));
+typedef float Vecteur8 __attribute__((vector_size(32)));
+typedef int32_t Entiers8 __attribute__((vector_size(32)));
 
-inline __m128 Gv(__m128 v)
+template <class V>
+struct Lanes;
+template <>
+struct Lanes<Vecteur4>
 {
-    const __m128 a = _mm_set1_ps(kAntiSubnormal);
-    return _mm_sub_ps(_mm_add_ps(v, a), a);
+    using Entiers = Entiers4;
+    static constexpr long kNbr = 4;
+};
+template <>
+struct Lanes<Vecteur8>
+{
+    using Entiers = Entiers8;
+    static constexpr long kNbr = 8;
+};
+
+// Vectors pass by reference only: an AVX vector passed by value in code
+// compiled for SSE2 would change the calling convention.
+template <class V>
+[[gnu::always_inline]] inline void Gv(V& v)
+{
+    v += kAntiSubnormal;
+    v -= kAntiSubnormal;
 }
 
-// Sature on four lanes: the table index per lane, then two loads per lane.
-inline __m128 SatureLanes(__m128 x)
+template <class V>
+[[gnu::always_inline]] inline void Charge(V& v, const float* p)
 {
-    const __m128 signe = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(0x80000000u)));
-    __m128 index = _mm_mul_ps(_mm_set1_ps(10.0f), _mm_andnot_ps(signe, x));
-    index = _mm_and_ps(index, _mm_cmpge_ps(index, _mm_setzero_ps()));  // NaN reads entry 0
-    index = _mm_min_ps(_mm_set1_ps(kIndexTanhMax), index);
-    const __m128i i = _mm_cvttps_epi32(index);
-    const __m128 u = _mm_sub_ps(index, _mm_cvtepi32_ps(i));
-    alignas(16) int32_t k[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(k), i);
+    std::memcpy(&v, p, sizeof(V));
+}
+
+// Sature on every lane: the table index per lane, then two loads per lane.
+template <class V>
+[[gnu::always_inline]] inline void SatureLanes(V& r, const V& x)
+{
+    using E = typename Lanes<V>::Entiers;
+    const E signe = E{} + static_cast<int32_t>(0x80000000u);
+    const V zero{};
+    V index = (V)((E)x & ~signe) * 10.0f;
+    index = index >= zero ? index : zero;  // NaN reads entry 0
+    const V plafond = zero + kIndexTanhMax;
+    index = plafond < index ? plafond : index;
+    const E i = __builtin_convertvector(index, E);
+    const V u = index - __builtin_convertvector(i, V);
     const float* t = TANH_TABLE.data();
-    const __m128 bas = _mm_setr_ps(t[k[0]], t[k[1]], t[k[2]], t[k[3]]);
-    const __m128 haut = _mm_setr_ps(t[k[0] + 1], t[k[1] + 1], t[k[2] + 1], t[k[3] + 1]);
-    const __m128 r = _mm_add_ps(bas, _mm_mul_ps(_mm_sub_ps(haut, bas), u));
-    return _mm_xor_ps(r, _mm_and_ps(_mm_cmplt_ps(x, _mm_setzero_ps()), signe));
+    V bas, haut;
+    for (long l = 0; l < Lanes<V>::kNbr; ++l)
+    {
+        bas[l] = t[i[l]];
+        haut[l] = t[i[l] + 1];
+    }
+    r = bas + (haut - bas) * u;
+    r = (V)((E)r ^ ((x < zero) & signe));
 }
 
-// The running state of four voices of the ladder.
+// The running state of one vector of voices of the ladder.
+template <class V>
 struct EtatLadder
 {
-    __m128 consigne, cibleR;
-    __m128 fz, r, t, s0, s1, s2, s3, e0, e1, e2, e3;
+    V consigne, cibleR;
+    V fz, r, t, s0, s1, s2, s3, e0, e1, e2, e3;
 };
 
 // Constants of the upsampled loop, the same for every voice.
+template <class V>
 struct ConstantesLadder
 {
-    __m128 hMax, hMin, deuxPiSurRate;
+    V hMax, hMin, deuxPiSurRate;
 };
 
-// One upsampled sample of four voices: u holds their inputs and gets their
-// outputs, f their cutoff factors.
-inline void PasLadder(EtatLadder& e, const ConstantesLadder& c, float* u, const float* f)
+// One upsampled sample of one vector of voices: u holds their inputs and
+// gets their outputs, f their cutoff factors.
+template <class V>
+[[gnu::always_inline]] inline void PasLadder(EtatLadder<V>& e, const ConstantesLadder<V>& c, float* u, const float* f)
 {
-    const __m128 un = _mm_set1_ps(1.0f);
-    e.fz = Gv(_mm_add_ps(e.fz, _mm_mul_ps(_mm_sub_ps(e.consigne, e.fz), _mm_set1_ps(kLissageFz))));
-    __m128 hz = _mm_mul_ps(_mm_mul_ps(e.fz, _mm_loadu_ps(f)), _mm_set1_ps(0.5f));
-    hz = _mm_min_ps(c.hMax, hz);  // above the ceiling: the ceiling; NaN stays
-    hz = _mm_max_ps(hz, c.hMin);  // below the floor, or NaN: the floor
+    const V zero{};
+    const V un = zero + 1.0f;
+    e.fz = e.fz + (e.consigne - e.fz) * kLissageFz;
+    Gv(e.fz);
+    V facteur;
+    Charge(facteur, f);
+    V hz = e.fz * facteur * 0.5f;
+    hz = c.hMax < hz ? c.hMax : hz;  // above the ceiling: the ceiling; NaN stays
+    hz = hz > c.hMin ? hz : c.hMin;  // below the floor, or NaN: the floor
     // Past 5 kHz the stages' own phase lag grows, so less feedback keeps the
     // resonance at the same height.
-    const __m128 bas = _mm_cmple_ps(hz, _mm_set1_ps(kSeuilCompensation));
-    const __m128 kHaut = _mm_sub_ps(_mm_set1_ps(1.05f), _mm_mul_ps(_mm_set1_ps(kPenteCompensation), hz));
-    const __m128 k = _mm_or_ps(_mm_and_ps(bas, un), _mm_andnot_ps(bas, kHaut));
-    const __m128 w = _mm_mul_ps(hz, c.deuxPiSurRate);
-    __m128 gs = _mm_add_ps(_mm_set1_ps(kAccord3), _mm_mul_ps(w, _mm_set1_ps(kAccord4)));
-    gs = _mm_add_ps(_mm_set1_ps(kAccord2), _mm_mul_ps(w, gs));
-    gs = _mm_add_ps(_mm_set1_ps(kAccord1), _mm_mul_ps(w, gs));
-    gs = _mm_mul_ps(w, gs);
-    e.r = Gv(_mm_add_ps(e.r, _mm_mul_ps(_mm_sub_ps(e.cibleR, e.r), _mm_set1_ps(kLissageR))));
+    const V kHaut = (zero + 1.05f) - hz * kPenteCompensation;
+    const V k = hz <= (zero + kSeuilCompensation) ? un : kHaut;
+    const V w = hz * c.deuxPiSurRate;
+    V gs = w * kAccord4 + kAccord3;
+    gs = w * gs + kAccord2;
+    gs = w * gs + kAccord1;
+    gs = w * gs;
+    e.r = e.r + (e.cibleR - e.r) * kLissageR;
+    Gv(e.r);
 
     // s + (a - s) G with a = 0.77 in + 0.23 in_prev, arranged so that only
     // one multiply and one add wait for the previous stage.
-    const __m128 g1 = _mm_sub_ps(un, gs);
-    const __m128 ga = _mm_mul_ps(_mm_set1_ps(kPoidsEntree), gs);
-    const __m128 gb = _mm_mul_ps(_mm_set1_ps(kPoidsPrecedente), gs);
-    const __m128 retour = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(kRetour), k), e.r);
-    const __m128 in = _mm_sub_ps(_mm_loadu_ps(u), _mm_mul_ps(retour, e.t));
-    __m128 reste = _mm_add_ps(_mm_mul_ps(e.s0, g1), _mm_mul_ps(gb, e.e0));
+    const V g1 = un - gs;
+    const V ga = gs * kPoidsEntree;
+    const V gb = gs * kPoidsPrecedente;
+    const V retour = k * kRetour * e.r;
+    V in;
+    Charge(in, u);
+    in = in - retour * e.t;
+    V reste = e.s0 * g1 + gb * e.e0;
     e.e0 = in;
-    e.s0 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, in)));
-    reste = _mm_add_ps(_mm_mul_ps(e.s1, g1), _mm_mul_ps(gb, e.e1));
+    e.s0 = reste + ga * in;
+    Gv(e.s0);
+    reste = e.s1 * g1 + gb * e.e1;
     e.e1 = e.s0;
-    e.s1 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, e.s0)));
-    reste = _mm_add_ps(_mm_mul_ps(e.s2, g1), _mm_mul_ps(gb, e.e2));
+    e.s1 = reste + ga * e.s0;
+    Gv(e.s1);
+    reste = e.s2 * g1 + gb * e.e2;
     e.e2 = e.s1;
-    e.s2 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, e.s1)));
-    reste = _mm_add_ps(_mm_mul_ps(e.s3, g1), _mm_mul_ps(gb, e.e3));
+    e.s2 = reste + ga * e.s1;
+    Gv(e.s2);
+    reste = e.s3 * g1 + gb * e.e3;
     e.e3 = e.s2;
-    e.s3 = Gv(_mm_add_ps(reste, _mm_mul_ps(ga, e.s2)));
-    e.t = SatureLanes(e.s3);
-    _mm_storeu_ps(u, _mm_mul_ps(_mm_set1_ps(2.0f), e.s3));
+    e.s3 = reste + ga * e.s2;
+    Gv(e.s3);
+    SatureLanes(e.t, e.s3);
+    const V sortie = e.s3 * 2.0f;
+    std::memcpy(u, &sortie, sizeof(V));
 }
 }  // namespace
 
-void CFiltrage::RendLotZelk()
+template <class V>
+[[gnu::always_inline]] inline void CFiltrage::RendLot()
 {
-    // Each group of four lanes is one vector; the groups are independent, so
-    // the processor overlaps their chains of dependent operations. Only the
+    // Each vector of lanes is one group; the groups are independent, so the
+    // processor overlaps their chains of dependent operations. Only the
     // groups that hold a voice run; their lanes past the batch's size compute
     // on zeros and are not stored.
-    constexpr long kGroupesMax = kLanes / kLargeurVecteur;
-    const long groupes = (lotTaille_ + kLargeurVecteur - 1) / kLargeurVecteur;
+    constexpr long kLargeur = Lanes<V>::kNbr;
+    constexpr long kGroupesMax = kLanes / kLargeur;
+    const long groupes = (lotTaille_ + kLargeur - 1) / kLargeur;
     static const EtatVoie kVide{};
     const EtatVoie* e[kLanes];
     for (long l = 0; l < kLanes; ++l)
         e[l] = l < lotTaille_ ? lotVoies_[l] : &kVide;
-    for (long l = lotTaille_; l < groupes * kLargeurVecteur; ++l)
+    for (long l = lotTaille_; l < groupes * kLargeur; ++l)
         for (long j = 0; j < 2 * synthese_; ++j)
         {
             travail_[static_cast<size_t>(j * kLanes + l)] = 0.0f;
@@ -882,94 +933,100 @@ void CFiltrage::RendLotZelk()
                 facteurs_[static_cast<size_t>((j >> 1) * kLanes + l)] = 1.0f;
         }
 
-    const auto charge = [&](long g, auto lit) {
-        const EtatVoie* const* q = e + g * kLargeurVecteur;
-        return _mm_setr_ps(lit(*q[0]), lit(*q[1]), lit(*q[2]), lit(*q[3]));
+    const auto charge = [&](V& x, long g, auto lit) {
+        const EtatVoie* const* q = e + g * kLargeur;
+        for (long l = 0; l < kLargeur; ++l)
+            x[l] = lit(*q[l]);
     };
+    const V zero{};
     const float rate = static_cast<float>(rate_);
-    const ConstantesLadder c{_mm_set1_ps(kPlafondSurEch * rate), _mm_set1_ps(kPlancherSurEch),
-                             _mm_set1_ps(static_cast<float>(2.0 * kPi * periode_))};
-    EtatLadder etats[kGroupesMax];
+    const ConstantesLadder<V> c{zero + kPlafondSurEch * rate, zero + kPlancherSurEch,
+                                zero + static_cast<float>(2.0 * kPi * periode_)};
+    EtatLadder<V> etats[kGroupesMax];
     for (long g = 0; g < groupes; ++g)
     {
-        EtatLadder& x = etats[g];
-        x.consigne = charge(g, [](const EtatVoie& v) { return v.consigne; });
-        x.cibleR = _mm_mul_ps(_mm_set1_ps(2.0f), charge(g, [](const EtatVoie& v) { return v.resonance; }));
-        x.fz = charge(g, [](const EtatVoie& v) { return v.fz; });
-        x.r = charge(g, [](const EtatVoie& v) { return v.r; });
-        x.t = charge(g, [](const EtatVoie& v) { return v.t; });
-        x.s0 = charge(g, [](const EtatVoie& v) { return v.s[0]; });
-        x.s1 = charge(g, [](const EtatVoie& v) { return v.s[1]; });
-        x.s2 = charge(g, [](const EtatVoie& v) { return v.s[2]; });
-        x.s3 = charge(g, [](const EtatVoie& v) { return v.s[3]; });
-        x.e0 = charge(g, [](const EtatVoie& v) { return v.entreePrec[0]; });
-        x.e1 = charge(g, [](const EtatVoie& v) { return v.entreePrec[1]; });
-        x.e2 = charge(g, [](const EtatVoie& v) { return v.entreePrec[2]; });
-        x.e3 = charge(g, [](const EtatVoie& v) { return v.entreePrec[3]; });
+        EtatLadder<V>& x = etats[g];
+        charge(x.consigne, g, [](const EtatVoie& v) { return v.consigne; });
+        charge(x.cibleR, g, [](const EtatVoie& v) { return v.resonance; });
+        x.cibleR = x.cibleR * 2.0f;
+        charge(x.fz, g, [](const EtatVoie& v) { return v.fz; });
+        charge(x.r, g, [](const EtatVoie& v) { return v.r; });
+        charge(x.t, g, [](const EtatVoie& v) { return v.t; });
+        charge(x.s0, g, [](const EtatVoie& v) { return v.s[0]; });
+        charge(x.s1, g, [](const EtatVoie& v) { return v.s[1]; });
+        charge(x.s2, g, [](const EtatVoie& v) { return v.s[2]; });
+        charge(x.s3, g, [](const EtatVoie& v) { return v.s[3]; });
+        charge(x.e0, g, [](const EtatVoie& v) { return v.entreePrec[0]; });
+        charge(x.e1, g, [](const EtatVoie& v) { return v.entreePrec[1]; });
+        charge(x.e2, g, [](const EtatVoie& v) { return v.entreePrec[2]; });
+        charge(x.e3, g, [](const EtatVoie& v) { return v.entreePrec[3]; });
     }
     float* u = travail_.data();
     const float* facteurs = facteurs_.data();
     for (long j = 0; j < 2 * synthese_; ++j)
         for (long g = 0; g < groupes; ++g)
-            PasLadder(etats[g], c, u + j * kLanes + g * kLargeurVecteur,
-                      facteurs + (j >> 1) * kLanes + g * kLargeurVecteur);
+            PasLadder(etats[g], c, u + j * kLanes + g * kLargeur, facteurs + (j >> 1) * kLanes + g * kLargeur);
 
     // Back to the base rate: each output sample feeds both upsampled values.
-    const __m128 decimB = _mm_set1_ps(kDecimB), decimA1 = _mm_set1_ps(kDecimA1), decimA2 = _mm_set1_ps(kDecimA2);
-    const __m128 deux = _mm_set1_ps(2.0f);
     for (long g = 0; g < groupes; ++g)
     {
-        __m128 u1 = charge(g, [](const EtatVoie& v) { return v.decU1; });
-        __m128 u2 = charge(g, [](const EtatVoie& v) { return v.decU2; });
-        __m128 y1 = charge(g, [](const EtatVoie& v) { return v.decY1; });
-        __m128 y2 = charge(g, [](const EtatVoie& v) { return v.decY2; });
-        const long premiere = g * kLargeurVecteur;
-        const long nbr = std::min(kLargeurVecteur, lotTaille_ - premiere);
+        V u1, u2, y1, y2;
+        charge(u1, g, [](const EtatVoie& v) { return v.decU1; });
+        charge(u2, g, [](const EtatVoie& v) { return v.decU2; });
+        charge(y1, g, [](const EtatVoie& v) { return v.decY1; });
+        charge(y2, g, [](const EtatVoie& v) { return v.decY2; });
+        const long premiere = g * kLargeur;
+        const long nbr = std::min(kLargeur, lotTaille_ - premiere);
         for (long n = 0; n < synthese_; ++n)
         {
             for (long i = 0; i < 2; ++i)
             {
-                const __m128 u0 = _mm_loadu_ps(u + (2 * n + i) * kLanes + premiere);
-                const __m128 somme = _mm_add_ps(_mm_add_ps(u0, _mm_mul_ps(deux, u1)), u2);
-                const __m128 yn = Gv(_mm_sub_ps(_mm_sub_ps(_mm_mul_ps(decimB, somme), _mm_mul_ps(decimA1, y1)),
-                                                _mm_mul_ps(decimA2, y2)));
+                V u0;
+                Charge(u0, u + (2 * n + i) * kLanes + premiere);
+                const V somme = u0 + u1 * 2.0f + u2;
+                V yn = somme * kDecimB - y1 * kDecimA1 - y2 * kDecimA2;
+                Gv(yn);
                 u2 = u1;
                 u1 = u0;
                 y2 = y1;
                 y1 = yn;
             }
-            alignas(16) float sortie[kLargeurVecteur];
-            _mm_store_ps(sortie, y1);
             for (long l = 0; l < nbr; ++l)
-                lotSorties_[premiere + l][n] = sortie[l];
+                lotSorties_[premiere + l][n] = y1[l];
         }
 
-        const EtatLadder& x = etats[g];
-        constexpr int kNbrEtats = 15;
-        alignas(16) float v[kNbrEtats][kLargeurVecteur];
-        const __m128 valeurs[kNbrEtats] = {x.fz, x.r, x.t, x.s0, x.s1, x.s2, x.s3, x.e0,
-                                           x.e1, x.e2, x.e3, u1,  u2,  y1,  y2};
-        for (int i = 0; i < kNbrEtats; ++i)
-            _mm_store_ps(v[i], valeurs[i]);
+        const EtatLadder<V>& x = etats[g];
         for (long l = 0; l < nbr; ++l)
         {
             EtatVoie& vo = *lotVoies_[premiere + l];
-            vo.fz = v[0][l];
-            vo.r = v[1][l];
-            vo.t = v[2][l];
+            vo.fz = x.fz[l];
+            vo.r = x.r[l];
+            vo.t = x.t[l];
+            const V* s[4] = {&x.s0, &x.s1, &x.s2, &x.s3};
+            const V* p[4] = {&x.e0, &x.e1, &x.e2, &x.e3};
             for (int i = 0; i < 4; ++i)
             {
-                vo.s[i] = v[3 + i][l];
-                vo.entreePrec[i] = v[7 + i][l];
+                vo.s[i] = (*s[i])[l];
+                vo.entreePrec[i] = (*p[i])[l];
             }
-            vo.decU1 = v[11][l];
-            vo.decU2 = v[12][l];
-            vo.decY1 = v[13][l];
-            vo.decY2 = v[14][l];
+            vo.decU1 = u1[l];
+            vo.decU2 = u2[l];
+            vo.decY1 = y1[l];
+            vo.decY2 = y2[l];
         }
     }
+}
+
+void CFiltrage::RendLotZelk()
+{
+    if (avx_)
+        RendLotAvx();
+    else
+        RendLot<Vecteur4>();
     lotTaille_ = 0;
 }
+
+[[gnu::target("avx")]] void CFiltrage::RendLotAvx() { RendLot<Vecteur8>(); }
 
 void CFiltrage::FiltrageHightZelk(EtatVoie& vo, const float* x, float* y)
 {

@@ -61,6 +61,9 @@ public:
     long OnOff() const { return sorties_.OnOff() ? 1 : 0; }
     void Filtrage();
     void ReStart() {}
+    // The ladder's batches on 4-lane vectors even where the processor has
+    // AVX, so that tests can hold both widths to the same output.
+    void SansAvx() { avx_ = false; }
     // Returns to rest the states that went NaN or infinite; finite ones stay.
     void RepareNonFinis();
 
@@ -151,9 +154,12 @@ private:
     // Type 12 runs several voices at once, one per vector lane: the set-up
     // and the upsampled input of each voice go into a lane of the batch, and
     // a full batch (or the last one of the block) is rendered together.
-    static constexpr long kLanes = 8;
+    static constexpr long kLanes = 16;
     void PrepareLowZelk(EtatVoie& vo, const float* x, float* y, bool salve);
     void RendLotZelk();
+    void RendLotAvx();
+    template <class V>
+    void RendLot();
     void FiltrageHightZelk(EtatVoie& vo, const float* x, float* y);
     void FiltrageBandeCoupeZelk(long v, EtatVoie& vo, const float* x, float* y, bool coupe);
 
@@ -191,6 +197,7 @@ private:
     EtatVoie* lotVoies_[kLanes] = {};
     float* lotSorties_[kLanes] = {};
     long lotTaille_ = 0;
+    bool avx_ = false;  // the batch runs on 8-lane vectors
 
     Tables tables_;
     std::vector<float> propre512_, propre8_, propre10_, propreTangente_, propreSinus_;

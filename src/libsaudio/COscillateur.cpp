@@ -443,8 +443,69 @@ void COscillateur::PasGeneration(long v)
     {
         if (!stable)
             stable = GestionNote(s, i);
+        else if (CourseLibrePossible(v, s))
+        {
+            i = CourseLibre(v, s, i);
+            if (i >= kNbrEchSynthese)
+                break;
+        }
         i = Echantillon(v, s, i);
     }
+}
+
+bool COscillateur::CourseLibrePossible(long v, const EtatVoie& s) const
+{
+    // Between jumps, a voice without hard sync, sync stream, low-range
+    // triangle or sine only steps its phase and adds to its rings.
+    const bool synchro = s.modeSynchro >= 1 && entrees_[kEntreeSynchro - kEntreeFm1].Slot(v) != nullptr;
+    return s.escalier && s.attente == 0 && !synchro && !s.anneauPositions && !s.sinus &&
+           !(s.triangle && gammeBasse_ != 0);
+}
+
+long COscillateur::CourseLibre(long v, EtatVoie& s, long i)
+{
+    if (s.anneauScie && s.anneauCarre)
+        return CourseLibre<true, true>(v, s, i);
+    if (s.anneauScie)
+        return CourseLibre<true, false>(v, s, i);
+    if (s.anneauCarre)
+        return CourseLibre<false, true>(v, s, i);
+    return CourseLibre<false, false>(v, s, i);
+}
+
+template <bool kScie, bool kCarre>
+long COscillateur::CourseLibre(long v, EtatVoie& s, long i)
+{
+    // The same steps as Echantillon takes when no jump is found, with the
+    // state in locals. It stops before the sample whose step reaches the
+    // threshold: Echantillon takes that one from the same phase.
+    float* a = Anneau(kAnneauScie, v);
+    float* b = Anneau(kAnneauCarre, v);
+    const float niveau = s.niveauCarre;
+    const double k = s.k;
+    const double seuil = s.premierSegment ? s.seuilHaut : s.seuilBas;
+    const long masque = masque_;
+    double phase = s.phase;
+    long w = s.ecriture;
+    long dernier = s.dernierSaut;
+    for (; i < kNbrEchSynthese; ++i)
+    {
+        const double suivante = phase - k;
+        if (suivante <= seuil)
+            break;
+        phase = suivante;
+        if (kScie)
+            a[w] += static_cast<float>(phase);
+        if (kCarre)
+            b[w] += niveau;
+        if (w == dernier)
+            dernier = -1;
+        w = (w + 1) & masque;
+    }
+    s.phase = phase;
+    s.ecriture = w;
+    s.dernierSaut = dernier;
+    return i;
 }
 
 // ---------------------------------------------------------------------------
@@ -915,7 +976,8 @@ void COscillateur::PlaceSaut(long v, EtatVoie& s, long w, const Saut& saut)
     // Head: the step's rise before this sample, one ring place back per P points.
     const int64_t debutTete = std::min<int64_t>(j - P_, T_ - 1);
     const int64_t debutQueue = std::max<int64_t>(j, 0);
-    if (s.anneauScie)
+    // A zero-height jump (the width point of a plain saw) adds nothing.
+    if (s.anneauScie && hauteur != 0.0f)
     {
         for (int64_t index = debutTete, p = w - 1; index > 0; index -= P_, --p)
             a[p & masque_] += static_cast<float>(t[index] * static_cast<double>(hauteur));

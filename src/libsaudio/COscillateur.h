@@ -143,6 +143,10 @@ private:
     bool GestionNote(EtatVoie& s, long i);
     void CalculParametres(EtatVoie& s);
     [[gnu::always_inline]] inline long Echantillon(long v, EtatVoie& s, long i);
+    bool CourseLibrePossible(long v, const EtatVoie& s) const;
+    long CourseLibre(long v, EtatVoie& s, long i);
+    template <bool kScie, bool kCarre>
+    long CourseLibre(long v, EtatVoie& s, long i);
     void PrendAnneaux(long v, EtatVoie& s);
     void PlaceSaut(long v, EtatVoie& s, long w, const Saut& saut);
     float Test1(float hauteur, const EtatVoie& s) const;

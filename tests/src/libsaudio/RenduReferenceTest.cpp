@@ -84,13 +84,16 @@ std::vector<float> RendPatch(void (*patch)(PiloteMoteur&, long), bool phrase, lo
 // 32 voices of one filter, voice v of type 12 + v % 4, cutoff and resonance
 // from the tables below, over noise and a saw for half a second and then
 // silence; the cutoff jumps by block (or moves at audio rate) on port 13.
-std::vector<float> RendBalayage(bool audio)
+// With `sansAvx` the ladder's batches run on 4-lane vectors.
+std::vector<float> RendBalayage(bool audio, bool sansAvx = false)
 {
     using namespace bancfiltrage;
     const float coupures[] = {90.0f, 900.0f, 6000.0f};
     const float resonances[] = {0.0f, 10.0f, 20.0f};
     const long voies = kNbrVoiesMax;
     Banc banc(voies);
+    if (sansAvx)
+        banc.filtre.SansAvx();
     for (long v = 0; v < voies; ++v)
         banc.Regle(12 + v % 4, coupures[(v / 4) % 3], resonances[(v / 12) % 3], 0.0f, 0.3f, v);
     banc.Profondeurs({1.0f, 0.0f, 0.0f, 0.0f});
@@ -136,4 +139,20 @@ TEST(RenduReference, LadderSweepKeepsItsSound)
 {
     Compare("BalayageBloc", RendBalayage(false), kBalayageBloc);
     Compare("BalayageAudio", RendBalayage(true), kBalayageAudio);
+}
+
+// Both vector widths perform the same operations on every lane, so they
+// render the same samples, bit for bit.
+TEST(RenduReference, LadderSweepIsTheSameOnEveryVectorWidth)
+{
+    for (bool audio : {false, true})
+    {
+        const std::vector<float> large = RendBalayage(audio);
+        const std::vector<float> etroit = RendBalayage(audio, true);
+        ASSERT_EQ(large.size(), etroit.size());
+        std::size_t differents = 0;
+        for (std::size_t i = 0; i < large.size(); ++i)
+            differents += large[i] != etroit[i] ? 1u : 0u;
+        EXPECT_EQ(differents, 0u) << (audio ? "audio-rate" : "block-rate") << " modulation";
+    }
 }
