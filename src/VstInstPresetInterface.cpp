@@ -12,7 +12,6 @@
 #include "CPreset.h"
 #include "CSubBank.h"
 #include "PresetTree.h"
-#include "jucePreferencesManagerImplementation.h"
 
 namespace
 {
@@ -110,9 +109,9 @@ void VstInstPresetInterface::LastDelete()
 {
     // The shared tree goes with its last user (ReleaseShared above): its
     // destructor writes the cache and frees every bank it holds, also those
-    // deletions had taken out of its lists. The preferences store goes with
-    // the last instance.
-    jucePreferencesManagerImplementation::deleteInstance();
+    // deletions had taken out of its lists. The preferences store is not
+    // ours: it goes with the last instance of the plug-in (VstInstInterface),
+    // which may outlive the last user of the shared tree.
 }
 
 void VstInstPresetInterface::AttacheArbre(PresetTree* arbre)
