@@ -213,6 +213,9 @@ TEST(KorvanerStress, HostThreadsMeetThePlugInSafely)
     // the values set below: the instance leaves its map for the empty one.
     b.k.ClientControle().setLearnMode(false);
     b.k.ClientControle().load(juce::String());
+    // A block built before the flag fell may still carry a program change:
+    // let it reach the plug-in, then wait for the load it starts.
+    b.AttendRappels(2);
     while (b.k.ChargementEnCours())
         std::this_thread::yield();
     b.AttendRappels(2);
