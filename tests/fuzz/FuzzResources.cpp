@@ -1,14 +1,13 @@
-// The resources server's answer: any body is parsed as the updater parses
-// it, checked as a resources list, and its product entry read into a
-// product description (release notes written under a temporary folder).
+// The resources server's answer: any body is parsed as the resources client
+// parses it (JsonBody), checked as a resources list, and its product entry
+// read into a product description (release notes written under a temporary
+// folder).
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
-#include <boost/property_tree/json_parser.hpp>
-
 #include "FuzzParts.h"
+#include "JsonBody.h"
 #include "ProductDescription.h"
 #include "ProductDescriptionFactory.h"
 #include "ProductResources.h"
@@ -37,13 +36,10 @@ std::string& Dossier()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     Dossier();
-    std::stringstream corps(std::string(reinterpret_cast<const char*>(data), size));
     boost::property_tree::ptree arbre;
-    try {
-        boost::property_tree::read_json(corps, arbre);
-    } catch (const boost::property_tree::json_parser_error&) {
+    std::string erreur;
+    if (!JsonBody::Parse(std::string(reinterpret_cast<const char*>(data), size), arbre, erreur))
         return 0;
-    }
     const ProductResources ressources(arbre);
     if (!ressources.IsValidResources())
         return 0;
