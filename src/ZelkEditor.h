@@ -31,7 +31,7 @@ public:
     virtual void MidiChannelChanged(long channel);
     // A mouse-wheel step the host passes on; true when the editor used it.
     // This editor has no frame to scroll: false.
-    virtual bool onWheel(float distance);
+    bool onWheel(float distance) override;
     void idle() override;
     // No window yet: the host is told there is none.
     bool getRect(ERect** rect) override { return AEffEditor::getRect(rect); }

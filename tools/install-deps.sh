@@ -8,6 +8,8 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmar
   fst-dev ardour libtsan2 evilwm xfonts-base)
 # The updater: HTTP and TLS, the system's certificate store, JSON trees, image archives.
 packages+=(libpoco-dev libssl-dev ca-certificates libarchive-dev)
+# The fuzz targets (tools/fuzz.sh): clang and its libFuzzer runtime.
+packages+=(clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

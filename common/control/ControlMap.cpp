@@ -4,6 +4,7 @@
 
 #include "ControlMapMutex.h"
 #include "ControlMapSmoothingState.h"
+#include "XmlNesting.h"
 
 juce::CriticalSection gControlMapMutex;
 
@@ -254,6 +255,8 @@ int ControlMap::compare(ControlMap& other)
 void ControlMap::load(const juce::File& file)
 {
     const juce::ScopedLock hold(gControlMapMutex);
+    if (!XmlNesting::IsShallow(file))
+        return;
     const std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(file);
     if (root == nullptr)
         return;

@@ -12,7 +12,7 @@
 // One named controller configuration: which controllers drive which
 // parameters, over which ranges, and the learn requests waiting to become
 // bindings. Instances that use the same configuration share one map.
-class ControlMap : public ControlMapInterface, public SaveableInterface
+class ControlMap final : public ControlMapInterface, public SaveableInterface
 {
 public:
     static constexpr float kDefaultMinValue = ControlMapEntry::kDefaultMinValue;

@@ -8,6 +8,7 @@
 #include "ControlMapAlreadyExists.h"
 #include "ControlMapInvalidName.h"
 #include "ControlMapNotFound.h"
+#include "XmlNesting.h"
 
 namespace
 {
@@ -77,8 +78,11 @@ void ControlMapRepository::loadFile(const juce::File& file)
 
 void ControlMapRepository::readDefault()
 {
-    juce::PropertiesFile properties(saveFolder_.getChildFile(kMapRepositoryFile), PropertiesOptions());
-    const juce::String name = properties.getValue(kDefaultMapName);
+    const juce::File file = saveFolder_.getChildFile(kMapRepositoryFile);
+    // A file too deep to parse safely names no default.
+    const juce::String name = !file.existsAsFile() || XmlNesting::IsShallow(file)
+                                  ? juce::PropertiesFile(file, PropertiesOptions()).getValue(kDefaultMapName)
+                                  : juce::String();
     if (configurations_.count(name) != 0)
         default_ = name;
     else if (!configurations_.empty())
@@ -101,7 +105,12 @@ void ControlMapRepository::saveAll()
 
 void ControlMapRepository::writeDefault()
 {
-    juce::PropertiesFile properties(saveFolder_.getChildFile(kMapRepositoryFile), PropertiesOptions());
+    const juce::File file = saveFolder_.getChildFile(kMapRepositoryFile);
+    // The properties object reads the file it replaces: one too deep to
+    // parse goes first.
+    if (file.existsAsFile() && !XmlNesting::IsShallow(file))
+        file.deleteFile();
+    juce::PropertiesFile properties(file, PropertiesOptions());
     if (default_)
         properties.setValue(kDefaultMapName, *default_);
     properties.save();

@@ -49,6 +49,24 @@ void jucePreferencesManagerImplementation::deleteInstance()
     store = nullptr;
 }
 
+namespace
+{
+// A line as text. The store writes UTF-8; a line that is not (a file edited
+// or copied by hand) is taken byte for byte as Latin-1, since JUCE keeps
+// invalid UTF-8 as it is and then finds its colon in one place and cuts it
+// in another, so that every save would change the key.
+juce::String LineText(const char* bytes, size_t length)
+{
+    if (juce::CharPointer_UTF8::isValidString(bytes, int(length)))
+        return juce::String::fromUTF8(bytes, int(length));
+    juce::String text;
+    text.preallocateBytes(length * 2);
+    for (size_t i = 0; i < length; ++i)
+        text += juce::juce_wchar(static_cast<unsigned char>(bytes[i]));
+    return text;
+}
+} // namespace
+
 void jucePreferencesManagerImplementation::setPreferenceFile(juce::File file)
 {
     // Each new instance binds the store again while the deferred writer may
@@ -69,7 +87,7 @@ void jucePreferencesManagerImplementation::setPreferenceFile(juce::File file)
         size_t end = start;
         while (end < length && bytes[end] != '\n' && bytes[end] != '\r' && bytes[end] != '\0')
             ++end;
-        const juce::String line = juce::String::fromUTF8(bytes + start, int(end - start));
+        const juce::String line = LineText(bytes + start, end - start);
         const int colon = line.indexOfChar(':');
         // A line needs a key before its colon; anything else is not a setting.
         if (colon > 0)

@@ -592,13 +592,16 @@ int CBank::CreateBankDirectory()
     const std::string bankPath = PresetPaths::BankFolder(specific, number);
     io->Mkdir(specific->saveFolder.c_str(), PresetPaths::Numbered(CCPFileIO::FICHIER_STRING, number).c_str());
     const std::string nameText = userFlag == 0 ? name + kFactorySuffix : name;
-    if (WriteWholeFile(*io, PresetPaths::Join(specific, bankPath, CCPFileIO::PRESET_NAME), nameText) != kOk)
-        return kErrBad;
-    bool failed = false;
-    for (int s = 0; s < GetNbSubBank(); ++s)
-        failed = WriteSubBank(io.get(), bankPath, s) != kOk || failed;
+    bool failed = WriteWholeFile(*io, PresetPaths::Join(specific, bankPath, CCPFileIO::PRESET_NAME), nameText) != kOk;
+    for (int s = 0; s < GetNbSubBank() && !failed; ++s)
+        failed = WriteSubBank(io.get(), bankPath, s) != kOk;
     if (failed)
+    {
+        // A bank folder without all its presets would be scanned as a bank:
+        // what was written of it goes.
+        io->Rmdir(bankPath.c_str());
         return kErrBad;
+    }
     importedNumber_ = number;
     index = number;
     return kOk;

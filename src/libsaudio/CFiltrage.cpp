@@ -113,7 +113,7 @@ std::array<float, 52> ConstruitTableTanh()
 }
 const std::array<float, 52> TANH_TABLE = ConstruitTableTanh();
 
-inline float Sature(float x)
+[[maybe_unused]] inline float Sature(float x)
 {
     float index = 10.0f * std::fabs(x);
     if (!(index >= 0.0f))

@@ -1,4 +1,5 @@
 #include "HttpResourceClient.h"
+#include "JsonBody.h"
 #include "LogCapture.h"
 #include "ProductResources.h"
 #include "TestHttpServer.h"
@@ -96,8 +97,12 @@ TEST(HttpResourceClient, AnswersAndWhatGetMakesOfThem)
             return answer;
         };
     };
+    // Parsed, a body this deep would overflow the stack.
+    static const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
         {"JSON", json(R"({"total": 1})", true), true, HttpClient::kResultComplete, ""},
+        {"nested too deep", json(deep.c_str(), true), false, HttpClient::kResultComplete,
+         "Invalid json format Response: nested deeper than 64 levels"},
         {"not JSON", json("<html>", true), false, HttpClient::kResultComplete, "Invalid json format Response: "},
         {"no Content-Length", json(R"({"total": 1})", false), false, HttpClient::kResultComplete, "Invalid json format Response: "},
         {"404", [](const TestRequest&) { return TestAnswer::Status(404, "Not Found"); }, false, HttpClient::kResultNone, ""},
@@ -115,6 +120,20 @@ TEST(HttpResourceClient, AnswersAndWhatGetMakesOfThem)
             EXPECT_EQ(tree.get<std::string>("total"), "1");
         }
     }
+}
+
+TEST(JsonBody, NestingIsBoundedOutsideStringsOnly)
+{
+    const std::string atBound = std::string(JsonBody::kMaxDepth, '[') + std::string(JsonBody::kMaxDepth, ']');
+    EXPECT_TRUE(JsonBody::IsShallow(atBound));
+    EXPECT_FALSE(JsonBody::IsShallow("[" + atBound + "]"));
+    boost::property_tree::ptree tree;
+    std::string error;
+    const std::string inString = R"({"a": ")" + std::string(200, '[') + R"(\" {", "b": [1]})";
+    EXPECT_TRUE(JsonBody::Parse(inString, tree, error)) << error;
+    EXPECT_EQ(tree.get<std::string>("a"), std::string(200, '[') + "\" {");
+    EXPECT_FALSE(JsonBody::Parse("{\"a\": ", tree, error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(HttpResourceClient, UnreachableServerIsToldApart)

@@ -157,6 +157,27 @@ TEST_F(ControlFolder, DefaultFallsBackToTheFirstConfiguration)
     EXPECT_EQ(empty->get("anything"), empty->getEmptyMap());
 }
 
+// Files from elsewhere nested far deeper than any map: parsed, they would
+// overflow the stack of the loading thread. They read as holding nothing.
+TEST_F(ControlFolder, FilesNestedTooDeepToParseReadAsEmpty)
+{
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    write("Deep.xml", "<map name=\"Deep\" id=\"3\"><map name=\"map\">" + deep);
+    write("A.xml", mapFile("A", "1", "<control type=\"cc\" id=\"7\"><entry param=\"5\"/></control>"));
+    write("configurations.props", "<PROPERTIES><VALUE name=\"default\" val=\"Deep\"/>" + deep);
+    {
+        auto repository = open();
+        EXPECT_EQ(repository->getConfigCount(), 2);
+        EXPECT_EQ(repository->get("Deep")->getEntryCount(), 0);
+        EXPECT_EQ(repository->get("A")->getEntryCount(), 1);
+        EXPECT_EQ(repository->getDefault()->getName(), "A");
+    } // written back here, shallow
+    EXPECT_EQ(open()->getDefault()->getName(), "A");
+    EXPECT_EQ(root.ReadFile("control/configurations.props").find("<a>"), std::string::npos);
+}
+
 TEST_F(ControlFolder, RemovingTheDefaultMovesItToTheNextName)
 {
     auto repository = open();

@@ -48,6 +48,32 @@ TEST_F(PreferencesTest, LoadsKeyColonValueLinesAndWritesThemBackInOrder)
     EXPECT_EQ(reloaded.getPrefIntValue("windowheight", 646), 720);
 }
 
+// A hand-edited file in another encoding: its line keeps its colon where
+// the bytes have it, and what the store writes loads back unchanged.
+TEST_F(PreferencesTest, ALineThatIsNotUtf8IsReadByteForByteAndSavesStable)
+{
+    root.WriteFile("Korvane.prefs", "last\x99\xbd\xf5la\xebr;a:d\nok:\xc3\xa9t\xc3\xa9\n");
+    const juce::String key = juce::String::fromUTF8("last\xc2\x99\xc2\xbd\xc3\xb5la\xc3\xabr;a");
+    std::string written;
+    {
+        Store store;
+        store.setPreferenceFile(File());
+        EXPECT_EQ(store.getValue(key), "d");
+        EXPECT_EQ(store.getValue("ok"), juce::String::fromUTF8("\xc3\xa9t\xc3\xa9"));
+        store.setPrefValue("other", "1");
+        ASSERT_TRUE(store.ensureWrittenToFile());
+        written = root.ReadFile("Korvane.prefs");
+    }
+    Store reloaded;
+    reloaded.setPreferenceFile(File());
+    EXPECT_EQ(reloaded.getValue(key), "d");
+    EXPECT_EQ(reloaded.getAllProperties().size(), 3);
+    reloaded.setPrefValue("other", "2");
+    reloaded.setPrefValue("other", "1");
+    ASSERT_TRUE(reloaded.ensureWrittenToFile());
+    EXPECT_EQ(root.ReadFile("Korvane.prefs"), written);
+}
+
 TEST_F(PreferencesTest, ABurstOfChangesIsWrittenOnceAndAnUnchangedValueNotAtAll)
 {
     Store store;

@@ -1,8 +1,7 @@
 #include "HttpResourceClient.h"
 
 #include "CLog.h"
-
-#include <boost/property_tree/json_parser.hpp>
+#include "JsonBody.h"
 
 #include <sstream>
 
@@ -18,10 +17,9 @@ bool HttpResourceClient::Get(const std::string& url, boost::property_tree::ptree
         Read(body);
     if (GetResult() != kResultComplete)
         return false;
-    try {
-        boost::property_tree::read_json(body, tree);
-    } catch (const boost::property_tree::json_parser_error& error) {
-        Log(kLogWeb, kLogError, "Invalid json format Response: ", error.what());
+    std::string error;
+    if (!JsonBody::Parse(body.str(), tree, error)) {
+        Log(kLogWeb, kLogError, "Invalid json format Response: ", error);
         return false;
     }
     return true;

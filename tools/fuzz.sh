@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz (clang, with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for SECONDS on its seed corpus.
+#   bash tools/fuzz.sh [SECONDS] [TARGET...]
+# SECONDS defaults to 20 (the CI run); TARGETs default to all of them. New
+# inputs the fuzzer finds go to build/fuzz/work/TARGET/corpus, a failing
+# input to build/fuzz/work/TARGET/artifacts; the run stops at the first
+# finding and the script fails. KORVANE_FUZZ_SEEDS=ON first rewrites the seed
+# corpora in tests/fuzz/corpus with korvane_fuzz_seeds. KORVANE_FUZZ_OPTIONS
+# adds libFuzzer options (for example -max_len=65536 for longer inputs).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install-deps.sh
+
+seconds="${1:-20}"
+[ $# -gt 0 ] && shift
+all=(fuzz_chunk fuzz_parametres fuzz_bank_file fuzz_tree_cache fuzz_control_maps fuzz_preferences
+  fuzz_resources fuzz_http_answer fuzz_helper_messages)
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
+
+build=build/fuzz
+cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF -DKORVANE_BENCHMARKS=OFF >/dev/null
+if [ "${KORVANE_FUZZ_SEEDS:-OFF}" = ON ]; then
+  cmake --build "$build" -j "$(nproc)" --target korvane_fuzz_seeds
+  "$build/tests/fuzz/korvane_fuzz_seeds" tests/fuzz/corpus
+fi
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
+# A single allocation above the malloc limit is a finding: no reader may size
+# a buffer from a count or length it read.
+for target in "${targets[@]}"; do
+  work="$build/work/$target"
+  mkdir -p "$work/corpus" "$work/artifacts"
+  echo "== $target: ${seconds} s"
+  if ! "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+      -print_final_stats=1 ${KORVANE_FUZZ_OPTIONS:-} -artifact_prefix="$work/artifacts/" "$work/corpus" "tests/fuzz/corpus/$target" \
+      >"$work/log" 2>&1; then
+    tail -n 60 "$work/log"
+    echo "fuzz target $target failed; the input is in $work/artifacts" >&2
+    exit 1
+  fi
+  grep -E "^(stat::number_of_executed_units|stat::average_exec_per_sec|#[0-9]+.*DONE)" "$work/log" || true
+done
