@@ -19,16 +19,17 @@
 #include "CableConnectionManager.h"
 #include "CableSetView.h"
 #include "GuiInterface.h"
+#include "FacadeSimple.h"
 #include "InstrumentInterface.h"
 
 namespace
 {
 // Connection values kept for the GUI thread only: every input plugged
 // into output 1, amounts at a half.
-class InstrumentCables : public InstrumentInterface
+class InstrumentCables : public FacadeSimple
 {
 public:
-    InstrumentCables() : InstrumentInterface(nullptr) { setGuiInterface(&gui); }
+    InstrumentCables() : FacadeSimple(nullptr) { setGuiInterface(&gui); }
     GuiInterface gui;
     float valeurs[16] = {0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 1.0f, 0.5f};
     void setParameter(int index, float value) override
@@ -41,20 +42,6 @@ public:
     const char* ParamToValue(long) override { return "0"; }
     void beginParameterAutomated(int) override {}
     void endParameterAutomated(int) override {}
-    void assignControl(Type, int, int) override {}
-    void clearControl(int) override {}
-    Type getControlType(int) override { return none; }
-    int getControlId(int) override { return -1; }
-    void setControlMin(float) override {}
-    void setControlMax(float) override {}
-    float getControlMin(Type, int, int) override { return 0.0f; }
-    float getControlMax(Type, int, int) override { return 1.0f; }
-    bool isLearningControl() override { return false; }
-    void startLearningControl(int) override {}
-    void stopLearningControl(int) override {}
-    void openLearnWindow(AAssignableComponent*, int) override {}
-    void openLearnWindow(APanel*, VSTGUI::CPoint, int) override {}
-    void closeLearnWindow() override {}
 };
 } // namespace
 

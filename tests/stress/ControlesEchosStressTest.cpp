@@ -22,16 +22,17 @@
 #include "ASliderStyle.h"
 #include "CFrame.h"
 #include "GuiInterface.h"
+#include "FacadeSimple.h"
 #include "InstrumentInterface.h"
 
 namespace
 {
 // An instrument that keeps values for the GUI thread only and echoes its
 // writes there.
-class InstrumentGui : public InstrumentInterface
+class InstrumentGui : public FacadeSimple
 {
 public:
-    InstrumentGui() : InstrumentInterface(nullptr) { setGuiInterface(&gui); }
+    InstrumentGui() : FacadeSimple(nullptr) { setGuiInterface(&gui); }
     GuiInterface gui;
     float valeurs[16] = {};
     void setParameter(int index, float value) override
@@ -47,20 +48,6 @@ public:
     void sendNoteOff(int, int) override {}
     void beginParameterAutomated(int) override {}
     void endParameterAutomated(int) override {}
-    void assignControl(Type, int, int) override {}
-    void clearControl(int) override {}
-    Type getControlType(int) override { return none; }
-    int getControlId(int) override { return -1; }
-    void setControlMin(float) override {}
-    void setControlMax(float) override {}
-    float getControlMin(Type, int, int) override { return 0.0f; }
-    float getControlMax(Type, int, int) override { return 1.0f; }
-    bool isLearningControl() override { return false; }
-    void startLearningControl(int) override {}
-    void stopLearningControl(int) override {}
-    void openLearnWindow(AAssignableComponent*, int) override {}
-    void openLearnWindow(APanel*, VSTGUI::CPoint, int) override {}
-    void closeLearnWindow() override {}
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "CPoint.h"
 #include "InstrumentInterface.h"
+#include "FacadeSimple.h"
 #include "VstInstInterface.h"
 
 // A plug-in that records what the editor side asks of it.
@@ -59,25 +60,4 @@ public:
     long SetIndiceBanque(long) override { return 0; }
     long SetIndiceInstrument(long) override { return 0; }
     long WriteKorvaneParameter() override { return 0; }
-};
-
-// The base facade with its pure operations answered trivially.
-class FacadeSimple : public InstrumentInterface
-{
-public:
-    using InstrumentInterface::InstrumentInterface;
-    void assignControl(Type, int, int) override {}
-    void clearControl(int) override {}
-    Type getControlType(int) override { return none; }
-    int getControlId(int) override { return -1; }
-    void setControlMin(float) override {}
-    void setControlMax(float) override {}
-    float getControlMin(Type, int, int) override { return 0.0f; }
-    float getControlMax(Type, int, int) override { return 1.0f; }
-    bool isLearningControl() override { return false; }
-    void startLearningControl(int) override {}
-    void stopLearningControl(int) override {}
-    void openLearnWindow(AAssignableComponent*, int) override {}
-    void openLearnWindow(APanel*, VSTGUI::CPoint, int) override {}
-    void closeLearnWindow() override {}
 };

@@ -15,14 +15,15 @@
 #include "CableSetView.h"
 #include "GuiInterface.h"
 #include "GuiUtilities.h"
+#include "FacadeSimple.h"
 #include "InstrumentInterface.h"
 
 // A facade that keeps the parameters itself and echoes every change to the
 // GUI interface before it returns, as the parameter road does.
-class FacadeCables : public InstrumentInterface
+class FacadeCables : public FacadeSimple
 {
 public:
-    explicit FacadeCables(GuiInterface* gui) : InstrumentInterface(nullptr) { setGuiInterface(gui); }
+    explicit FacadeCables(GuiInterface* gui) : FacadeSimple(nullptr) { setGuiInterface(gui); }
 
     std::map<int, float> valeurs;
     std::vector<std::pair<int, float>> ecritures;
@@ -40,20 +41,9 @@ public:
         auto v = valeurs.find(index);
         return v != valeurs.end() ? v->second : -1.0f;
     }
-    void assignControl(Type, int, int) override {}
-    void clearControl(int) override {}
-    Type getControlType(int) override { return none; }
-    int getControlId(int) override { return -1; }
-    void setControlMin(float) override {}
-    void setControlMax(float) override {}
-    float getControlMin(Type, int, int) override { return 0.0f; }
-    float getControlMax(Type, int, int) override { return 1.0f; }
     bool isLearningControl() override { return apprend; }
     void startLearningControl(int index) override { apprentissages.push_back(index); }
-    void stopLearningControl(int) override {}
     void openLearnWindow(AAssignableComponent*, int index) override { fenetresApprentissage.push_back(index); }
-    void openLearnWindow(APanel*, VSTGUI::CPoint, int) override {}
-    void closeLearnWindow() override {}
     void beginParameterAutomated(int) override {}
     void endParameterAutomated(int) override {}
 };

@@ -6,16 +6,17 @@
 
 #include "CPoint.h"
 #include "GuiInterface.h"
+#include "FacadeSimple.h"
 #include "InstrumentInterface.h"
 
 // An instrument for the controls: it keeps parameter values, echoes each
 // write to its listener registry as the plug-in does, and writes down
 // gestures, learn requests and notes. Names and value texts come back in
 // one buffer that the next call overwrites, as the plug-in's do.
-class InstrumentTemoin : public InstrumentInterface
+class InstrumentTemoin : public FacadeSimple
 {
 public:
-    InstrumentTemoin() : InstrumentInterface(nullptr) { setGuiInterface(&gui); }
+    InstrumentTemoin() : FacadeSimple(nullptr) { setGuiInterface(&gui); }
 
     GuiInterface gui;
     std::map<int, float> valeurs;
@@ -66,23 +67,12 @@ public:
     void beginParameterAutomated(int index) override { journal.push_back("begin " + std::to_string(index)); }
     void endParameterAutomated(int index) override { journal.push_back("end " + std::to_string(index)); }
 
-    void assignControl(Type, int, int) override {}
-    void clearControl(int) override {}
-    Type getControlType(int) override { return none; }
-    int getControlId(int) override { return -1; }
-    void setControlMin(float) override {}
-    void setControlMax(float) override {}
-    float getControlMin(Type, int, int) override { return 0.0f; }
-    float getControlMax(Type, int, int) override { return 1.0f; }
     bool isLearningControl() override { return apprend; }
     void startLearningControl(int index) override { journal.push_back("learn " + std::to_string(index)); }
-    void stopLearningControl(int) override {}
     void openLearnWindow(AAssignableComponent*, int index) override
     {
         journal.push_back("window " + std::to_string(index));
     }
-    void openLearnWindow(APanel*, VSTGUI::CPoint, int) override {}
-    void closeLearnWindow() override {}
 
 private:
     char tampon_[64] = {};
