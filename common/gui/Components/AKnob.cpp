@@ -39,7 +39,7 @@ float Borne(double v)
 AKnob::AKnob(AKnobStyle* style, InstrumentInterface* instrument, int parameter, int secondary, bool assignable)
     : AAssignableComponent(assignable), current_(parameter), primary_(parameter), secondary_(secondary),
       primaryControllable_(instrument->isMidiControlable(parameter)), dragRange_(kCourseNormale),
-      lastPress_(kJamais), style_(style), instrument_(instrument), highlight_(kSansSurbrillance),
+      lastPress_(kJamais), style_(style), instrument_(instrument),
       springBack_(style->springBack), startAngle_(style->startAngle), endAngle_(style->endAngle),
       centreX_(style->centreX), centreY_(style->centreY), circular_(style->circular)
 {
@@ -114,21 +114,13 @@ void AKnob::setParameter(int index, float value)
 
 void AKnob::setHighlight(float value)
 {
-    const int i = static_cast<int>(value);
-    if (highlight_.exchange(i, std::memory_order_acq_rel) == i)
-        return;
-    // Removing an outline repaints the whole panel; the echo's thread only
-    // asks for it and the GUI thread's update does it.
-    if (value < 0.0f)
-        repaintParent_.store(true, std::memory_order_release);
-    repaint();
+    if (highlight_.set(value))
+        repaint();
 }
 
 void AKnob::update(VSTGUI::CDrawContext* ctx, int x, int y, VSTGUI::CRect& changed)
 {
-    if (repaintParent_.exchange(false, std::memory_order_acq_rel))
-        if (APanel* p = popups::panneauDe(*this))
-            p->repaint();
+    highlight_.honour(*this);
     AComponent::update(ctx, x, y, changed);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "HighlightEcho.h"
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -57,7 +58,7 @@ public:
 
     int getCurrentFrame() const { return frame_.load(std::memory_order_acquire); }
     bool isMultiple() const { return multiple_.load(std::memory_order_acquire); }
-    int getHighlight() const { return highlight_.load(std::memory_order_acquire); }
+    int getHighlight() const { return highlight_.get(); }
     bool isDragging() const { return dragging_.load(std::memory_order_acquire); }
 
 protected:
@@ -101,9 +102,8 @@ private:
     AKnobStyle* style_;
     InstrumentInterface* instrument_;
     std::atomic<int> frame_{0};
-    std::atomic<int> highlight_;
+    HighlightEcho highlight_;
     std::atomic<bool> multiple_{false};
-    std::atomic<bool> repaintParent_{false};
     int gestureIndex_ = -1;
     bool springBack_;
     bool springActive_ = false;

@@ -17,8 +17,7 @@
 using namespace composants;
 
 ASlider::ASlider(ASliderStyle* style, InstrumentInterface* instrument, int parameter, bool assignable)
-    : AAssignableComponent(assignable), style_(style), instrument_(instrument), parameter_(parameter),
-      highlight_(kSansSurbrillance)
+    : AAssignableComponent(assignable), style_(style), instrument_(instrument), parameter_(parameter)
 {
     setBounds(0, 0, style->width, style->height);
     // A stepped slider moves a step per slider height, finely or not.
@@ -60,19 +59,13 @@ void ASlider::setParameter(int index, float value)
 
 void ASlider::setHighlight(float value)
 {
-    const int i = static_cast<int>(value);
-    if (highlight_.exchange(i, std::memory_order_acq_rel) == i)
-        return;
-    if (value < 0.0f)
-        repaintParent_.store(true, std::memory_order_release);
-    repaint();
+    if (highlight_.set(value))
+        repaint();
 }
 
 void ASlider::update(VSTGUI::CDrawContext* ctx, int x, int y, VSTGUI::CRect& changed)
 {
-    if (repaintParent_.exchange(false, std::memory_order_acq_rel))
-        if (APanel* p = popups::panneauDe(*this))
-            p->repaint();
+    highlight_.honour(*this);
     AComponent::update(ctx, x, y, changed);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "HighlightEcho.h"
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -45,7 +46,7 @@ public:
     static int positionFor(float value, int travel, int steps);
     int getHandlePosition() const { return position_.load(std::memory_order_acquire); }
     bool isMultiple() const { return multiple_.load(std::memory_order_acquire); }
-    int getHighlight() const { return highlight_.load(std::memory_order_acquire); }
+    int getHighlight() const { return highlight_.get(); }
 
 private:
     void storePosition(int position);
@@ -54,9 +55,8 @@ private:
     InstrumentInterface* instrument_;
     int parameter_;
     std::atomic<int> position_{0};
-    std::atomic<int> highlight_;
+    HighlightEcho highlight_;
     std::atomic<bool> multiple_{false};
-    std::atomic<bool> repaintParent_{false};
     float pressValue_ = 0.0f;
     int pressCoord_ = 0;
     bool dragging_ = false;
