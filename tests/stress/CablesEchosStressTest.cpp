@@ -18,8 +18,8 @@
 #include "CFrame.h"
 #include "CableConnectionManager.h"
 #include "CableSetView.h"
-#include "GuiInterface.h"
 #include "FacadeSimple.h"
+#include "GuiInterface.h"
 #include "InstrumentInterface.h"
 
 namespace

@@ -20,9 +20,10 @@
 #include "APanel.h"
 #include "ASlider.h"
 #include "ASliderStyle.h"
+#include "BitmapManager.h"
 #include "CFrame.h"
-#include "GuiInterface.h"
 #include "FacadeSimple.h"
+#include "GuiInterface.h"
 #include "InstrumentInterface.h"
 
 namespace
@@ -53,6 +54,14 @@ public:
 
 TEST(ControlesEchos, EchoesHighlightsAndNotesFromAnotherThreadWhileTheGuiDragsAndDraws)
 {
+    // The keyboard takes its images from the process's cache, which empties
+    // when the last registered editor leaves: the test registers as one,
+    // before the widgets are made and after they are gone.
+    struct Editeur
+    {
+        Editeur() { BitmapManager::regist(); }
+        ~Editeur() { BitmapManager::unregist(); }
+    } editeur;
     InstrumentGui inst;
     VSTGUI::CFrame cadre(VSTGUI::CRect(0, 0, 800, 300));
     VSTGUI::CRect r(0, 0, 800, 300);

@@ -111,18 +111,11 @@ TEST(CableMenus, ChoicesWriteTheConnectionParameters)
     VSTGUI::CBitmap* bouchon = new VSTGUI::CBitmap(99002);
     for (const Cas& c : cas)
     {
-        MontageCables b;
+        // Only input 600 has a plug.
+        MontageCables b(bouchon);
         b.facade.setParameter(600, 7);
         b.facade.setParameter(601, 8);
         b.facade.setParameter(700, 7);
-        // Only input 600 has a plug.
-        ACableConnectorStyle avecBouchon = b.style;
-        avecBouchon.bitmap2 = bouchon;
-        auto* e = new ACableInput(&avecBouchon, &b.facade, 600, "In 600", ACable::kAudio);
-        b.jacks[3].reset(e);
-        e->setLocation(100, 300);
-        b.panneau->addComponent(e);
-        b.manager.registerInputConnector(e, "Amp");
 
         COptionMenu* m = Ouvre(b, b.jacks[static_cast<size_t>(c.jack)].get());
         ASSERT_NE(m, nullptr) << c.quoi;

@@ -13,9 +13,9 @@
 #include "Cable.h"
 #include "CableConnectionManager.h"
 #include "CableSetView.h"
+#include "FacadeSimple.h"
 #include "GuiInterface.h"
 #include "GuiUtilities.h"
-#include "FacadeSimple.h"
 #include "InstrumentInterface.h"
 
 // A facade that keeps the parameters itself and echoes every change to the
@@ -64,6 +64,7 @@ struct MontageCables
     FacadeCables facade{&gui};
     CableConnectionManager manager{&facade, &gui};
     ACableConnectorStyle style{nullptr, 19, 19, true};
+    ACableConnectorStyle styleBouchon{style}; // input 600's, with a plug image when given
     VSTGUI::CFrame cadre{VSTGUI::CRect(0, 0, kLargeur, kHauteur)};
     AFrame* af = nullptr;      // the host frame owns it
     ACablePanel* panneau;      // the frame control owns it
@@ -75,8 +76,9 @@ struct MontageCables
     ACableInput* entree700;
     std::int64_t temps = 100000;
 
-    MontageCables()
+    explicit MontageCables(VSTGUI::CBitmap* bouchon600 = nullptr)
     {
+        styleBouchon.bitmap2 = bouchon600;
         setTimeMillisForTests(temps);
         facade.setConnectionManager(&manager);
         panneau = new ACablePanel(&facade, &gui, &manager);
@@ -90,7 +92,7 @@ struct MontageCables
         sortie7 = Sortie(7, 100, 100, Cable::kFlavorOscillator, ACable::kAudio);
         sortie8 = Sortie(8, 400, 100, Cable::kFlavorOther, ACable::kAudio);
         Sortie(20, 600, 100, Cable::kFlavorOther, ACable::kTrigger);
-        entree600 = Entree(600, 100, 300, ACable::kAudio);
+        entree600 = Entree(600, 100, 300, ACable::kAudio, "Amp", bouchon600 ? &styleBouchon : &style);
         entree601 = Entree(601, 300, 300, ACable::kAudio);
         entree700 = Entree(700, 500, 300, ACable::kTrigger);
     }
@@ -108,9 +110,10 @@ struct MontageCables
         manager.registerOutputConnector(s, cat);
         return s;
     }
-    ACableInput* Entree(int p, int x, int y, int kind, const std::string& cat = "Amp")
+    ACableInput* Entree(int p, int x, int y, int kind, const std::string& cat = "Amp",
+                        ACableConnectorStyle* styleEntree = nullptr)
     {
-        auto* e = new ACableInput(&style, &facade, p, "In " + std::to_string(p), kind);
+        auto* e = new ACableInput(styleEntree ? styleEntree : &style, &facade, p, "In " + std::to_string(p), kind);
         Place(e, x, y);
         manager.registerInputConnector(e, cat);
         return e;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "CPoint.h"
-#include "GuiInterface.h"
 #include "FacadeSimple.h"
+#include "GuiInterface.h"
 #include "InstrumentInterface.h"
 
 // An instrument for the controls: it keeps parameter values, echoes each
