@@ -1,7 +1,10 @@
 #include "ACable.h"
 
 #include "ACableConnectorStyle.h"
+#include "ACableInput.h"
+#include "ACableOutput.h"
 #include "APanel.h"
+#include "CableConnectionManager.h"
 #include "CBitmap.h"
 #include "CDrawContext.h"
 #include "InstrumentInterface.h"
@@ -66,4 +69,33 @@ void ACable::DessineSurbrillance(VSTGUI::CDrawContext* ctx, int x, int y, int in
         return;
     ctx->setFrameColor(kCouleurSurbrillance);
     ctx->drawEllipse(CRect(x, y, x + width_ - inset, y + height_ - inset), VSTGUI::kDrawStroked);
+}
+
+template <class Jack>
+bool ACable::PresseJack(Jack* jack, int x, int y, int buttons)
+{
+    if (connectionManager_ == nullptr)
+        return false;
+    if (OuvreMenu(buttons))
+        connectionManager_->connectionMenu(jack);
+    else
+        connectionManager_->startCable(jack, RacineX(x), RacineY(y));
+    return true;
+}
+
+template bool ACable::PresseJack<ACableInput>(ACableInput*, int, int, int);
+template bool ACable::PresseJack<ACableOutput>(ACableOutput*, int, int, int);
+
+bool ACable::mouseDragged(int x, int y)
+{
+    if (isEnabled() && connectionManager_ != nullptr)
+        connectionManager_->dragCable(RacineX(x), RacineY(y));
+    return true;
+}
+
+bool ACable::mouseReleased(int x, int y)
+{
+    if (connectionManager_ != nullptr)
+        connectionManager_->endCable(RacineX(x), RacineY(y));
+    return true;
 }

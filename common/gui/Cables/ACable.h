@@ -41,6 +41,10 @@ public:
     int centreX();
     int centreY();
 
+    // A drag or release after a press on the jack moves or drops the cable.
+    bool mouseDragged(int x, int y) override;
+    bool mouseReleased(int x, int y) override;
+
 protected:
     // The panel's background under the jack, since jacks are drawn with
     // transparency.
@@ -49,6 +53,12 @@ protected:
     void DessineSurbrillance(VSTGUI::CDrawContext* ctx, int x, int y, int inset);
     // Whether a press opens the menu rather than starting a drag.
     bool OuvreMenu(int buttons) const { return (buttons & kMenuButtons) != 0 || kindFlags_ != kAudio; }
+    // A press on the jack: the connection menu, or the start of a cable drag.
+    template <class Jack>
+    bool PresseJack(Jack* jack, int x, int y, int buttons);
+    // Cursor position in root-panel coordinates, as the manager takes it.
+    int RacineX(int x) { return x + getAbsolutePosX(false); }
+    int RacineY(int y) { return y + getAbsolutePosY(false); }
 
     InstrumentInterface* instrumentInterface_;
     CableConnectionManager* connectionManager_;

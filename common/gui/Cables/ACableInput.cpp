@@ -48,34 +48,9 @@ void ACableInput::paint(VSTGUI::CDrawContext* ctx, int x, int y)
     DessineSurbrillance(ctx, x, y, 1);
 }
 
-bool ACableInput::PresseCommeEntree(int x, int y, int buttons)
-{
-    if (connectionManager_ == nullptr)
-        return false;
-    if (OuvreMenu(buttons))
-        connectionManager_->connectionMenu(this);
-    else
-        connectionManager_->startCable(this, x + getAbsolutePosX(false), y + getAbsolutePosY(false));
-    return true;
-}
-
 bool ACableInput::mousePressed(int x, int y, int buttons)
 {
     if (!isEnabled())
         return false;
-    return PresseCommeEntree(x, y, buttons);
-}
-
-bool ACableInput::mouseDragged(int x, int y)
-{
-    if (isEnabled() && connectionManager_ != nullptr)
-        connectionManager_->dragCable(x + getAbsolutePosX(false), y + getAbsolutePosY(false));
-    return true;
-}
-
-bool ACableInput::mouseReleased(int x, int y)
-{
-    if (connectionManager_ != nullptr)
-        connectionManager_->endCable(x + getAbsolutePosX(false), y + getAbsolutePosY(false));
-    return true;
+    return PresseJack<ACableInput>(this, x, y, buttons);
 }

@@ -22,8 +22,6 @@ public:
     void setHighlight(float value) override { (void)value; }
     void paint(VSTGUI::CDrawContext* ctx, int x, int y) override;
     bool mousePressed(int x, int y, int buttons) override;
-    bool mouseDragged(int x, int y) override;
-    bool mouseReleased(int x, int y) override;
 
     // Unplugs the input through the parameter road.
     void disconnect();
@@ -35,8 +33,5 @@ public:
     float getValue();
 
 protected:
-    // Starts a cable drag or opens the menu, as an input does.
-    bool PresseCommeEntree(int x, int y, int buttons);
-
     std::atomic<bool> bypassed_{false};
 };

@@ -19,25 +19,5 @@ void ACableOutput::paint(VSTGUI::CDrawContext* ctx, int x, int y)
 
 bool ACableOutput::mousePressed(int x, int y, int buttons)
 {
-    if (!isEnabled() || connectionManager_ == nullptr)
-        return false;
-    if (OuvreMenu(buttons))
-        connectionManager_->connectionMenu(this);
-    else
-        connectionManager_->startCable(this, x + getAbsolutePosX(false), y + getAbsolutePosY(false));
-    return true;
-}
-
-bool ACableOutput::mouseDragged(int x, int y)
-{
-    if (isEnabled() && connectionManager_ != nullptr)
-        connectionManager_->dragCable(x + getAbsolutePosX(false), y + getAbsolutePosY(false));
-    return true;
-}
-
-bool ACableOutput::mouseReleased(int x, int y)
-{
-    if (connectionManager_ != nullptr)
-        connectionManager_->endCable(x + getAbsolutePosX(false), y + getAbsolutePosY(false));
-    return true;
+    return isEnabled() && PresseJack(this, x, y, buttons);
 }

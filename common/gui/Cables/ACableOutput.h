@@ -21,8 +21,6 @@ public:
     void setHighlight(float value) override { (void)value; }
     void paint(VSTGUI::CDrawContext* ctx, int x, int y) override;
     bool mousePressed(int x, int y, int buttons) override;
-    bool mouseDragged(int x, int y) override;
-    bool mouseReleased(int x, int y) override;
 
     void setFlavor(int flavor) { flavor_ = flavor; }
     int getFlavor() const { return flavor_; }

@@ -104,7 +104,7 @@ bool AModulationInput::mousePressed(int x, int y, int buttons)
         return true;
     }
     dragMode_ = kDragCable;
-    PresseCommeEntree(x, y, buttons);
+    PresseJack<ACableInput>(this, x, y, buttons);
     return true;
 }
 
@@ -120,18 +120,15 @@ bool AModulationInput::mouseDragged(int x, int y)
             popup_->valueChanged();
         repaint();
     }
-    else if (dragMode_ == kDragCable && connectionManager_ != nullptr)
-        connectionManager_->dragCable(x + getAbsolutePosX(false), y + getAbsolutePosY(false));
+    else if (dragMode_ == kDragCable)
+        ACable::mouseDragged(x, y);
     return true;
 }
 
 bool AModulationInput::mouseReleased(int x, int y)
 {
     if (dragMode_ == kDragCable)
-    {
-        if (connectionManager_ != nullptr)
-            connectionManager_->endCable(x + getAbsolutePosX(false), y + getAbsolutePosY(false));
-    }
+        ACable::mouseReleased(x, y);
     else
     {
         if (dragMode_ == kDragAmount)
