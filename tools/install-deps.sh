@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev
   pkg-config juce-modules-source libboost-dev libboost-filesystem-dev libboost-system-dev
-  zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev libx11-dev fonts-dejavu-core xvfb xauth
+  zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev libx11-dev libxtst-dev fonts-dejavu-core xvfb xauth
   fst-dev ardour libtsan2 evilwm xfonts-base)
 # The updater: HTTP and TLS, the system's certificate store, JSON trees, image archives.
 packages+=(libpoco-dev libssl-dev ca-certificates libarchive-dev)

@@ -9,6 +9,10 @@
 // any chunk is loaded and before the notes play.
 // LIST is start:key:velocity:length,... with start and length in seconds.
 // Without notes or a MIDI file a short phrase of chords and a melody plays.
+//
+//   korvane-hote PLUGIN.so --gui SECONDS [--grab FILE.ppm]
+//
+// opens the plug-in's editor in a window instead (see ModeFenetre.h).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +25,7 @@
 
 #include "FichierMidi.h"
 #include "HoteVst.h"
+#include "ModeFenetre.h"
 #include "WavWriter.h"
 
 namespace
@@ -127,6 +132,8 @@ bool Options_(int argc, char** argv, Options& o)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::string(argv[2]) == "--gui")
+        return ModeFenetre(argv[1], argc, argv);
     Options o;
     if (!Options_(argc, argv, o))
     {

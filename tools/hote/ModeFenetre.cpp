@@ -1,0 +1,53 @@
+#include "ModeFenetre.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "FenetreHote.h"
+#include "HoteVst.h"
+
+namespace
+{
+constexpr float kFrequence = 44100.0f;
+constexpr int kTailleBloc = 256;
+constexpr int kMsParSeconde = 1000;
+} // namespace
+
+int ModeFenetre(const std::string& greffon, int argc, char** argv)
+{
+    // argv: program, plug-in, --gui, SECONDS, [--grab FILE]
+    if (argc != 4 && !(argc == 6 && std::string(argv[4]) == "--grab"))
+    {
+        std::fprintf(stderr, "usage: korvane-hote PLUGIN.so --gui SECONDS [--grab FILE.ppm]\n");
+        return 2;
+    }
+    const double secondes = std::atof(argv[3]);
+    HoteVst hote;
+    if (!hote.Charge(greffon))
+    {
+        std::fprintf(stderr, "%s: %s\n", greffon.c_str(), hote.Erreur().c_str());
+        return 1;
+    }
+    hote.Demarre(kFrequence, kTailleBloc);
+    int statut = 0;
+    {
+        FenetreHote fenetre(hote.Effet());
+        if (!fenetre.Ouvre())
+        {
+            std::fprintf(stderr, "%s: %s\n", greffon.c_str(), fenetre.Erreur().c_str());
+            statut = 1;
+        }
+        else
+        {
+            fenetre.Attend(static_cast<int>(secondes * kMsParSeconde));
+            if (argc == 6 && !FenetreHote::EcritPpm(fenetre.Capture(), argv[5]))
+            {
+                std::fprintf(stderr, "cannot write %s\n", argv[5]);
+                statut = 1;
+            }
+            std::printf("editor %dx%d, %ld idles\n", fenetre.Largeur(), fenetre.Hauteur(), fenetre.Idles());
+        }
+    }
+    hote.Ferme();
+    return statut;
+}
