@@ -171,6 +171,7 @@ long CFiltrage::Init(ParamFiltrage* record, long, long sampleRate)
     modulation_.assign(static_cast<size_t>(synthese_), 0.0f);
     travail_.assign(static_cast<size_t>(2 * kLanes * synthese_), 0.0f);
     facteurs_.assign(static_cast<size_t>(kLanes * synthese_), 0.0f);
+    index512_.assign(static_cast<size_t>(synthese_), 0.0);
     lotTaille_ = 0;
     avx_ = __builtin_cpu_supports("avx");
 
@@ -212,6 +213,7 @@ void CFiltrage::Fin()
     std::vector<float>().swap(modulation_);
     std::vector<float>().swap(travail_);
     std::vector<float>().swap(facteurs_);
+    std::vector<double>().swap(index512_);
     lotTaille_ = 0;
     tables_ = Tables{};
     std::vector<float>().swap(propre512_);
@@ -756,15 +758,16 @@ void CFiltrage::PrepareLowZelk(EtatVoie& vo, const float* x, float* y, bool salv
     }
     else
     {
-        // Multiplicateur512 per sample, with the table's step taken once.
+        // Multiplicateur512 per sample, with the table's step taken once;
+        // the indices first, in a loop the compiler vectorises.
         const DescripteurTable& t = tables_.puissance512;
         const double pas = (static_cast<double>(t.borneSup) - t.borneInf) / static_cast<double>(t.nbrPoints);
+        const double borneInf = t.borneInf;
+        double* index = index512_.data();
         for (long n = 0; n < synthese_; ++n)
-        {
-            const float mn = m[n];
-            f[n * kLanes] = mn == 0.0f ? 1.0f
-                                       : LitTableIndex(t.adr, t.nbrPoints, (static_cast<double>(mn) - t.borneInf) / pas);
-        }
+            index[n] = (static_cast<double>(m[n]) - borneInf) / pas;
+        for (long n = 0; n < synthese_; ++n)
+            f[n * kLanes] = m[n] == 0.0f ? 1.0f : LitTableIndex(t.adr, t.nbrPoints, index[n]);
     }
 
     lotVoies_[l] = &vo;

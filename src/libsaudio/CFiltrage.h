@@ -194,6 +194,7 @@ private:
     // lane-interleaved (sample j of lane l at j * kLanes + l).
     std::vector<float> travail_;
     std::vector<float> facteurs_;
+    std::vector<double> index512_;  // a voice's power-table indices of its cutoff modulation
     EtatVoie* lotVoies_[kLanes] = {};
     float* lotSorties_[kLanes] = {};
     long lotTaille_ = 0;
