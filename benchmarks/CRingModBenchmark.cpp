@@ -1,5 +1,6 @@
 // Cost of the ring modulator per voice-sample, in each of its four paths.
-// The counter ns_par_voix_ech reads in nanoseconds (the library prints an "s" after it).
+// The counter par_voix_ech is the time per voice-sample, printed in seconds
+// with an SI prefix (5.2ns).
 #include <benchmark/benchmark.h>
 
 #include <cmath>

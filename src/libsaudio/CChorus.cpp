@@ -117,26 +117,33 @@ void CChorus::Traitement(float* mono, float* left, float* right, long n)
 {
     const bool deuxTaps = voix_ != 0;
     const bool troisTaps = voix_ != 0 && voix_ != 1;
+    // The targets stay put within a block: settings that have arrived skip
+    // their glide steps. The sweep factors and offsets live in locals.
+    const Lisse* const tous[] = {&direct_, &effet_, &profondeur_, &largeur_, &delai_};
+    const bool glisse = !EnsembleArrive(tous);
+    float f1 = f1_, f2 = f2_, f3 = f3_;
+    float decalageG = decalageG_, decalageD = decalageD_;
     for (long i = 0; i < n; ++i)
     {
-        Glisse();
+        if (glisse)
+            Glisse();
 
         const float x = mono[i];
         ligneG_.EntreeFifo(x);
         ligneD_.EntreeFifo(x);
 
         const float d = static_cast<float>(delai_.courant);
-        float tapsG = ligneG_.SortieFifo(d * f1_ + decalageG_);
-        float tapsD = ligneD_.SortieFifo(d * f1_ + decalageD_);
+        float tapsG = ligneG_.SortieFifo(d * f1 + decalageG);
+        float tapsD = ligneD_.SortieFifo(d * f1 + decalageD);
         if (deuxTaps)
         {
-            tapsG += ligneG_.SortieFifo(d * f2_ + decalageG_);
-            tapsD += ligneD_.SortieFifo(d * f2_ + decalageD_);
+            tapsG += ligneG_.SortieFifo(d * f2 + decalageG);
+            tapsD += ligneD_.SortieFifo(d * f2 + decalageD);
         }
         if (troisTaps)
         {
-            tapsG += ligneG_.SortieFifo(d * f3_ + decalageG_);
-            tapsD += ligneD_.SortieFifo(d * f3_ + decalageD_);
+            tapsG += ligneG_.SortieFifo(d * f3 + decalageG);
+            tapsD += ligneD_.SortieFifo(d * f3 + decalageD);
         }
 
         // The new sweep factors take effect from the next sample.
@@ -144,15 +151,15 @@ void CChorus::Traitement(float* mono, float* left, float* right, long n)
         if (troisTaps)
         {
             lfo3_.GestionLfo();
-            f3_ = lfo3_.SortieLfoPuissance(prof);
+            f3 = lfo3_.SortieLfoPuissance(prof);
         }
         if (deuxTaps)
         {
             lfo2_.GestionLfo();
-            f2_ = lfo2_.SortieLfoPuissance(prof);
+            f2 = lfo2_.SortieLfoPuissance(prof);
         }
         lfo1_.GestionLfo();
-        f1_ = lfo1_.SortieLfoPuissance(prof);
+        f1 = lfo1_.SortieLfoPuissance(prof);
 
         const float dry = static_cast<float>(direct_.courant);
         const float wet = static_cast<float>(effet_.courant);
@@ -161,7 +168,12 @@ void CChorus::Traitement(float* mono, float* left, float* right, long n)
 
         const float s = lfoStereo_.GestionLfo();
         const float centre = static_cast<float>(largeur_.courant) * kEchelleDecalage;
-        decalageG_ = centre + s * centre;
-        decalageD_ = centre - s * centre;
+        decalageG = centre + s * centre;
+        decalageD = centre - s * centre;
     }
+    f1_ = f1;
+    f2_ = f2;
+    f3_ = f3;
+    decalageG_ = decalageG;
+    decalageD_ = decalageD;
 }

@@ -171,6 +171,7 @@ long CFiltrage::Init(ParamFiltrage* record, long, long sampleRate)
     modulation_.assign(static_cast<size_t>(synthese_), 0.0f);
     travail_.assign(static_cast<size_t>(2 * kLanes * synthese_), 0.0f);
     facteurs_.assign(static_cast<size_t>(kLanes * synthese_), 0.0f);
+    index512_.assign(static_cast<size_t>(synthese_), 0.0);
     lotTaille_ = 0;
     avx_ = __builtin_cpu_supports("avx");
 
@@ -212,6 +213,7 @@ void CFiltrage::Fin()
     std::vector<float>().swap(modulation_);
     std::vector<float>().swap(travail_);
     std::vector<float>().swap(facteurs_);
+    std::vector<double>().swap(index512_);
     lotTaille_ = 0;
     tables_ = Tables{};
     std::vector<float>().swap(propre512_);
@@ -756,15 +758,16 @@ void CFiltrage::PrepareLowZelk(EtatVoie& vo, const float* x, float* y, bool salv
     }
     else
     {
-        // Multiplicateur512 per sample, with the table's step taken once.
+        // Multiplicateur512 per sample, with the table's step taken once;
+        // the indices first, in a loop the compiler vectorises.
         const DescripteurTable& t = tables_.puissance512;
         const double pas = (static_cast<double>(t.borneSup) - t.borneInf) / static_cast<double>(t.nbrPoints);
+        const double borneInf = t.borneInf;
+        double* index = index512_.data();
         for (long n = 0; n < synthese_; ++n)
-        {
-            const float mn = m[n];
-            f[n * kLanes] = mn == 0.0f ? 1.0f
-                                       : LitTableIndex(t.adr, t.nbrPoints, (static_cast<double>(mn) - t.borneInf) / pas);
-        }
+            index[n] = (static_cast<double>(m[n]) - borneInf) / pas;
+        for (long n = 0; n < synthese_; ++n)
+            f[n * kLanes] = m[n] == 0.0f ? 1.0f : LitTableIndex(t.adr, t.nbrPoints, index[n]);
     }
 
     lotVoies_[l] = &vo;
@@ -968,33 +971,42 @@ template <class V>
             PasLadder(etats[g], c, u + j * kLanes + g * kLargeur, facteurs + (j >> 1) * kLanes + g * kLargeur);
 
     // Back to the base rate: each output sample feeds both upsampled values.
+    // The groups' decimators step side by side, their chains overlapping.
+    V u1[kGroupesMax], u2[kGroupesMax], y1[kGroupesMax], y2[kGroupesMax];
     for (long g = 0; g < groupes; ++g)
     {
-        V u1, u2, y1, y2;
-        charge(u1, g, [](const EtatVoie& v) { return v.decU1; });
-        charge(u2, g, [](const EtatVoie& v) { return v.decU2; });
-        charge(y1, g, [](const EtatVoie& v) { return v.decY1; });
-        charge(y2, g, [](const EtatVoie& v) { return v.decY2; });
-        const long premiere = g * kLargeur;
-        const long nbr = std::min(kLargeur, lotTaille_ - premiere);
-        for (long n = 0; n < synthese_; ++n)
+        charge(u1[g], g, [](const EtatVoie& v) { return v.decU1; });
+        charge(u2[g], g, [](const EtatVoie& v) { return v.decU2; });
+        charge(y1[g], g, [](const EtatVoie& v) { return v.decY1; });
+        charge(y2[g], g, [](const EtatVoie& v) { return v.decY2; });
+    }
+    for (long n = 0; n < synthese_; ++n)
+    {
+        for (long g = 0; g < groupes; ++g)
         {
+            const long premiere = g * kLargeur;
             for (long i = 0; i < 2; ++i)
             {
                 V u0;
                 Charge(u0, u + (2 * n + i) * kLanes + premiere);
-                const V somme = u0 + u1 * 2.0f + u2;
-                V yn = somme * kDecimB - y1 * kDecimA1 - y2 * kDecimA2;
+                const V somme = u0 + u1[g] * 2.0f + u2[g];
+                V yn = somme * kDecimB - y1[g] * kDecimA1 - y2[g] * kDecimA2;
                 Gv(yn);
-                u2 = u1;
-                u1 = u0;
-                y2 = y1;
-                y1 = yn;
+                u2[g] = u1[g];
+                u1[g] = u0;
+                y2[g] = y1[g];
+                y1[g] = yn;
             }
+            const long nbr = std::min(kLargeur, lotTaille_ - premiere);
             for (long l = 0; l < nbr; ++l)
-                lotSorties_[premiere + l][n] = y1[l];
+                lotSorties_[premiere + l][n] = y1[g][l];
         }
+    }
 
+    for (long g = 0; g < groupes; ++g)
+    {
+        const long premiere = g * kLargeur;
+        const long nbr = std::min(kLargeur, lotTaille_ - premiere);
         const EtatLadder<V>& x = etats[g];
         for (long l = 0; l < nbr; ++l)
         {
@@ -1009,10 +1021,10 @@ template <class V>
                 vo.s[i] = (*s[i])[l];
                 vo.entreePrec[i] = (*p[i])[l];
             }
-            vo.decU1 = u1[l];
-            vo.decU2 = u2[l];
-            vo.decY1 = y1[l];
-            vo.decY2 = y2[l];
+            vo.decU1 = u1[g][l];
+            vo.decU2 = u2[g][l];
+            vo.decY1 = y1[g][l];
+            vo.decY2 = y2[g][l];
         }
     }
 }

@@ -154,7 +154,7 @@ private:
     // Type 12 runs several voices at once, one per vector lane: the set-up
     // and the upsampled input of each voice go into a lane of the batch, and
     // a full batch (or the last one of the block) is rendered together.
-    static constexpr long kLanes = 16;
+    static constexpr long kLanes = 32;
     void PrepareLowZelk(EtatVoie& vo, const float* x, float* y, bool salve);
     void RendLotZelk();
     void RendLotAvx();
@@ -194,6 +194,7 @@ private:
     // lane-interleaved (sample j of lane l at j * kLanes + l).
     std::vector<float> travail_;
     std::vector<float> facteurs_;
+    std::vector<double> index512_;  // a voice's power-table indices of its cutoff modulation
     EtatVoie* lotVoies_[kLanes] = {};
     float* lotSorties_[kLanes] = {};
     long lotTaille_ = 0;

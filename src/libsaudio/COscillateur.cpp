@@ -1023,11 +1023,7 @@ void COscillateur::SortieEch(long v)
         // Rings A and B are accumulated into; clear them behind the reader
         // whenever the generator wrote them.
         if (s.anneauScie)
-        {
-            float* a = Anneau(kAnneauScie, v);
-            for (long i = 0; i < kNbrEchSynthese; ++i)
-                a[(lecture_ - avance_ + i) & masque_] = 0.0f;
-        }
+            EffaceAnneau(Anneau(kAnneauScie, v), lecture_ - avance_);
         if (s.anneauCarre)
             MiseAZeroFifoCarre(v);
     }
@@ -1037,18 +1033,14 @@ void COscillateur::SortieEchCarre(long v)
 {
     sorties_.DeplaceHistorique(kIndexCarre, v);
     float* out = sorties_.Buffer(kIndexCarre, v)->adrEch;
-    const float* b = Anneau(kAnneauCarre, v);
-    for (long i = 0; i < kNbrEchSynthese; ++i)
-        out[i] = b[(lecture_ + i) & masque_];
+    LitAnneau(Anneau(kAnneauCarre, v), lecture_, out);
 }
 
 void COscillateur::SortieEchScie(long v)
 {
     sorties_.DeplaceHistorique(kIndexScie, v);
     float* out = sorties_.Buffer(kIndexScie, v)->adrEch;
-    const float* a = Anneau(kAnneauScie, v);
-    for (long i = 0; i < kNbrEchSynthese; ++i)
-        out[i] = a[(lecture_ + i) & masque_];
+    LitAnneau(Anneau(kAnneauScie, v), lecture_, out);
 }
 
 void COscillateur::SortieEchSinus(long v)
@@ -1138,7 +1130,22 @@ void COscillateur::SortieOutTrigg(long v)
 
 void COscillateur::MiseAZeroFifoCarre(long v)
 {
-    float* b = Anneau(kAnneauCarre, v);
-    for (long i = 0; i < kNbrEchSynthese; ++i)
-        b[(lecture_ - avance_ + i) & masque_] = 0.0f;
+    EffaceAnneau(Anneau(kAnneauCarre, v), lecture_ - avance_);
+}
+
+void COscillateur::LitAnneau(const float* anneau, long debut, float* out) const
+{
+    // The block's places in the ring: at most two runs, before and after the wrap.
+    debut &= masque_;
+    const long premiers = std::min(kNbrEchSynthese, tailleAnneau_ - debut);
+    std::copy(anneau + debut, anneau + debut + premiers, out);
+    std::copy(anneau, anneau + (kNbrEchSynthese - premiers), out + premiers);
+}
+
+void COscillateur::EffaceAnneau(float* anneau, long debut) const
+{
+    debut &= masque_;
+    const long premiers = std::min(kNbrEchSynthese, tailleAnneau_ - debut);
+    std::fill(anneau + debut, anneau + debut + premiers, 0.0f);
+    std::fill(anneau, anneau + (kNbrEchSynthese - premiers), 0.0f);
 }

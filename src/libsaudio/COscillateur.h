@@ -159,6 +159,10 @@ private:
     void SortieSynchro(long v);
     void SortieOutTrigg(long v);
     void MiseAZeroFifoCarre(long v);
+    // One block of ring places from `debut` (taken modulo the ring size):
+    // copied out, or cleared.
+    void LitAnneau(const float* anneau, long debut, float* out) const;
+    void EffaceAnneau(float* anneau, long debut) const;
 
     float* Anneau(int quel, long v) { return anneaux_.get() + (v * 4 + quel) * tailleAnneau_; }
     int64_t* AnneauPositions(long v) { return anneauE_.get() + v * tailleAnneau_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "GeometrieModule.h"
 
@@ -47,7 +48,9 @@ long CVca::Init(ParamVca* param, long code, long sampleRate)
     freqEch_ = sampleRate > 0 ? static_cast<float>(sampleRate) : 44100.0f;
 
     sorties_.Init({{kFluxFlottant, 0, 0}}, geometrie.nbrEchGarde, nbrEchSynthese_);
-    amplitude_.assign(geometrie.nbrEchGarde + nbrEchSynthese_, 0.0f);
+    amplitude_.assign(kGroupe * (geometrie.nbrEchGarde + nbrEchSynthese_), 0.0f);
+    silence_.assign(geometrie.nbrEchGarde + nbrEchSynthese_, 0.0f);
+    brouillon_.assign(geometrie.nbrEchGarde + nbrEchSynthese_, 0.0f);
     audio_.DebrancheTout();
     enveloppe_.DebrancheTout();
     modulation_.DebrancheTout();
@@ -70,8 +73,11 @@ long CVca::Init(ParamVca* param, long code, long sampleRate)
 void CVca::Fin()
 {
     sorties_.Fin();
-    amplitude_.clear();
-    amplitude_.shrink_to_fit();
+    for (std::vector<float>* t : {&amplitude_, &silence_, &brouillon_})
+    {
+        t->clear();
+        t->shrink_to_fit();
+    }
     saturateur_.Fin();
 }
 
@@ -181,11 +187,12 @@ void CVca::LibereAdrModulation(long port, long voie)
         modulation_.Debranche(voie);
 }
 
-void CVca::TraitBufferModulation(long voie)
+void CVca::TraitBufferModulation(long voie) { TraitBufferModulation(voie, amplitude_.data()); }
+
+void CVca::TraitBufferModulation(long voie, float* amp)
 {
     voie = BorneVoie(voie, kNbrVoiesMax);
     const long n = nbrEchSynthese_;
-    float* amp = amplitude_.data();
     const BufferAudio* env = enveloppe_.Lit(voie);
     if (env == nullptr || env->adrEch == nullptr)
     {
@@ -240,11 +247,9 @@ void CVca::GestionVca()
     gainLisse_ += (gainCible_ - gainLisse_) * k10_;
     if (std::fabs(gainLisse_) < kGainNegligeable)
         gainLisse_ = 0.0f;
-    const float gain = gainLisse_;
-    const float a = poleDc_;
-    const float b = unMoinsPoleDc_;
-    const long n = nbrEchSynthese_;
 
+    long groupe[kGroupe];
+    long taille = 0;
     for (long v = 0; v < nbrVoies_; ++v)
     {
         if (mono_ == 0 && etatVoie_[v] != kEtatVoieSonne)
@@ -256,28 +261,61 @@ void CVca::GestionVca()
             etatDc_[v] = 0.0f;
             continue;
         }
-        TraitBufferModulation(v);
+        TraitBufferModulation(v, amplitude_.data() + taille * nbrEchSynthese_);
         sorties_.DeplaceHistorique(0, v);
         const BufferAudio* entree = audio_.Lit(v);
         if (entree == nullptr || entree->adrEch == nullptr)
             continue;
-
-        const float* s = entree->adrEch;
-        const float* amp = amplitude_.data();
-        float* out = sorties_.Buffer(0, v)->adrEch;
-        float d = etatDc_[v];
-        for (long i = 0; i < n; ++i)
+        groupe[taille] = v;
+        if (++taille == kGroupe)
         {
-            d = a * d + b * s[i];
-            out[i] = (s[i] - d) * amp[i] * gain;
+            RendGroupe(groupe, taille);
+            taille = 0;
         }
+    }
+    if (taille > 0)
+        RendGroupe(groupe, taille);
+}
+
+void CVca::RendGroupe(const long* groupe, long taille)
+{
+    // The DC blocker's recurrence waits a multiply and an add per sample;
+    // the voices of a group run side by side so that their chains overlap.
+    // Unused places read silence into a scratch block.
+    const float gain = gainLisse_;
+    const float a = poleDc_;
+    const float b = unMoinsPoleDc_;
+    const long n = nbrEchSynthese_;
+    const float* s[kGroupe];
+    const float* amp[kGroupe];
+    float* out[kGroupe];
+    float d[kGroupe];
+    for (long k = 0; k < kGroupe; ++k)
+    {
+        const bool voix = k < taille;
+        s[k] = voix ? audio_.Lit(groupe[k])->adrEch : silence_.data();
+        amp[k] = voix ? amplitude_.data() + k * n : silence_.data();
+        out[k] = voix ? sorties_.Buffer(0, groupe[k])->adrEch : brouillon_.data();
+        d[k] = voix ? etatDc_[groupe[k]] : 0.0f;
+    }
+    for (long i = 0; i < n; ++i)
+    {
+        for (long k = 0; k < kGroupe; ++k)
+        {
+            d[k] = a * d[k] + b * s[k][i];
+            out[k][i] = (s[k][i] - d[k]) * amp[k][i] * gain;
+        }
+    }
+    for (long k = 0; k < taille; ++k)
+    {
         // The state loses under 4 % per block (a pole at 0.99916), so a guard
         // once per block keeps it as far from the subnormal range as one per
         // sample did.
-        d += kAntiSubnormal;
-        d -= kAntiSubnormal;
-        etatDc_[v] = d;
+        float e = d[k];
+        e += kAntiSubnormal;
+        e -= kAntiSubnormal;
+        etatDc_[groupe[k]] = e;
         if (clip_ != 0)
-            saturateur_.Traitement(out, n, v);
+            saturateur_.Traitement(out[k], n, groupe[k]);
     }
 }

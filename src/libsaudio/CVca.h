@@ -54,7 +54,11 @@ public:
     long NbrVoies() const { return nbrVoies_; }
 
 private:
+    static constexpr long kGroupe = 4;  // voices whose DC blockers run side by side
+
     void CalculeCoefficients();
+    void TraitBufferModulation(long voie, float* amp);
+    void RendGroupe(const long* groupe, long taille);
 
     float freqEch_ = 44100.0f;
     long nbrVoies_ = 1;
@@ -74,7 +78,9 @@ private:
     long entreesBranchees_ = 0;
     bool effacementEnAttente_ = false;
 
-    std::vector<float> amplitude_;  // work array: the current voice's amplitude
+    std::vector<float> amplitude_;  // work array: the amplitudes of a group's voices, one block each
+    std::vector<float> silence_;    // input and amplitude of a group's unused places
+    std::vector<float> brouillon_;  // output of a group's unused places
     EntreeModule audio_;
     EntreeModule enveloppe_;
     EntreeModule modulation_;

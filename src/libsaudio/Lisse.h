@@ -12,6 +12,8 @@ struct Lisse
 
 inline Lisse& EnLisse(Lisse& l) { return l; }
 inline Lisse& EnLisse(Lisse* l) { return *l; }
+inline const Lisse& EnLisse(const Lisse& l) { return l; }
+inline const Lisse& EnLisse(const Lisse* l) { return *l; }
 
 // One glide step of settings that move together (held by value or by
 // address): each moves the fraction c of its distance to its target, until
@@ -28,4 +30,15 @@ void GlisseEnsemble(Groupe& groupe, double c, double tolerance)
         Lisse& x = EnLisse(l);
         x.courant = proches ? x.cible : x.courant - (x.courant - x.cible) * c;
     }
+}
+
+// True when every setting of the group sits on its target: a glide step then
+// changes nothing until a new target comes.
+template <class Groupe>
+bool EnsembleArrive(const Groupe& groupe)
+{
+    for (const auto& l : groupe)
+        if (EnLisse(l).courant != EnLisse(l).cible)
+            return false;
+    return true;
 }
