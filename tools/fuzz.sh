@@ -2,12 +2,15 @@
 # Builds the libFuzzer targets of tests/fuzz (clang, with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for SECONDS on its seed corpus.
 #   bash tools/fuzz.sh [SECONDS] [TARGET...]
-# SECONDS defaults to 20 (the CI run); TARGETs default to all of them. New
-# inputs the fuzzer finds go to build/fuzz/work/TARGET/corpus, a failing
-# input to build/fuzz/work/TARGET/artifacts; the run stops at the first
-# finding and the script fails. KORVANE_FUZZ_SEEDS=ON first rewrites the seed
-# corpora in tests/fuzz/corpus with korvane_fuzz_seeds. KORVANE_FUZZ_OPTIONS
-# adds libFuzzer options (for example -max_len=65536 for longer inputs).
+# SECONDS defaults to 20 (the CI run); TARGETs default to all of them, run
+# side by side, as many at a time as there are cores. Only the targets and
+# the libraries they link are built. New inputs the fuzzer finds go to
+# build/fuzz/work/TARGET/corpus, a failing input to
+# build/fuzz/work/TARGET/artifacts; a target stops at its first finding, and
+# the script fails once all have run. KORVANE_FUZZ_SEEDS=ON first rewrites
+# the seed corpora in tests/fuzz/corpus with korvane_fuzz_seeds.
+# KORVANE_FUZZ_OPTIONS adds libFuzzer options (for example -max_len=65536 for
+# longer inputs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -30,16 +33,33 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 # A single allocation above the malloc limit is a finding: no reader may size
 # a buffer from a count or length it read.
+run_target() {
+  local target=$1 work="$build/work/$1"
+  mkdir -p "$work/corpus" "$work/artifacts"
+  rm -f "$work/failed"
+  "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+    -print_final_stats=1 ${KORVANE_FUZZ_OPTIONS:-} -artifact_prefix="$work/artifacts/" "$work/corpus" \
+    "tests/fuzz/corpus/$target" >"$work/log" 2>&1 || touch "$work/failed"
+}
+
+# The targets run side by side, one per core, each for its SECONDS.
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+  echo "== $target: ${seconds} s"
+  run_target "$target" &
+done
+wait
+
+failed=0
 for target in "${targets[@]}"; do
   work="$build/work/$target"
-  mkdir -p "$work/corpus" "$work/artifacts"
-  echo "== $target: ${seconds} s"
-  if ! "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
-      -print_final_stats=1 ${KORVANE_FUZZ_OPTIONS:-} -artifact_prefix="$work/artifacts/" "$work/corpus" "tests/fuzz/corpus/$target" \
-      >"$work/log" 2>&1; then
+  echo "== $target"
+  if [ -e "$work/failed" ]; then
     tail -n 60 "$work/log"
     echo "fuzz target $target failed; the input is in $work/artifacts" >&2
-    exit 1
+    failed=1
+  else
+    grep -E "^(stat::number_of_executed_units|stat::average_exec_per_sec|#[0-9]+.*DONE)" "$work/log" || true
   fi
-  grep -E "^(stat::number_of_executed_units|stat::average_exec_per_sec|#[0-9]+.*DONE)" "$work/log" || true
 done
+exit "$failed"

@@ -255,7 +255,7 @@ int ControlMap::compare(ControlMap& other)
 void ControlMap::load(const juce::File& file)
 {
     const juce::ScopedLock hold(gControlMapMutex);
-    if (!XmlNesting::IsShallow(file))
+    if (!XmlNesting::IsSafeToParse(file))
         return;
     const std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(file);
     if (root == nullptr)

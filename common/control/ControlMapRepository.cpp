@@ -79,8 +79,8 @@ void ControlMapRepository::loadFile(const juce::File& file)
 void ControlMapRepository::readDefault()
 {
     const juce::File file = saveFolder_.getChildFile(kMapRepositoryFile);
-    // A file too deep to parse safely names no default.
-    const juce::String name = !file.existsAsFile() || XmlNesting::IsShallow(file)
+    // A file the parser cannot safely be given names no default.
+    const juce::String name = !file.existsAsFile() || XmlNesting::IsSafeToParse(file)
                                   ? juce::PropertiesFile(file, PropertiesOptions()).getValue(kDefaultMapName)
                                   : juce::String();
     if (configurations_.count(name) != 0)
@@ -106,9 +106,9 @@ void ControlMapRepository::saveAll()
 void ControlMapRepository::writeDefault()
 {
     const juce::File file = saveFolder_.getChildFile(kMapRepositoryFile);
-    // The properties object reads the file it replaces: one too deep to
-    // parse goes first.
-    if (file.existsAsFile() && !XmlNesting::IsShallow(file))
+    // The properties object reads the file it replaces: one the parser
+    // cannot safely be given goes first.
+    if (file.existsAsFile() && !XmlNesting::IsSafeToParse(file))
         file.deleteFile();
     juce::PropertiesFile properties(file, PropertiesOptions());
     if (default_)

@@ -3,20 +3,29 @@
 
 #include <juce_core/juce_core.h>
 
-// JUCE parses XML by recursion, one level of the call stack per level of
-// the document: a copied control file nested thousands deep would overflow
-// the stack of whatever host thread loads it. Files are measured first, and
-// only shallow ones are parsed.
+// JUCE's XML parser trusts its input. It recurses once per level of the
+// document, so a copied control file nested thousands deep overflows the
+// stack of whatever host thread loads it; it expands the entities of a
+// document type declaration by unbounded recursion, and may read the files
+// the declaration names; and it loops forever on a processing instruction
+// inside an element that text follows. Files are read through a strict
+// subset of XML first, and only texts inside that subset are parsed.
 class XmlNesting
 {
 public:
     // The map files and "configurations.props" are three levels deep at most.
     static constexpr int kMaxDepth = 64;
 
-    // Whether no element of the text lies deeper than kMaxDepth. Comments,
-    // declarations and quoted attribute values are skipped as the parser
-    // skips them; the markup is ASCII, so any 8-bit encoding reads alike.
-    static bool IsShallow(std::string_view text);
-    // False also for a file that cannot be read.
-    static bool IsShallow(const juce::File& file);
+    // Whether the parser may be given the text: optional declarations and
+    // comments, then one element, no deeper than kMaxDepth, whose tags are
+    // plain ASCII names with quoted attribute values, whose references are
+    // the predefined and numeric ones only, and whose content holds text,
+    // comments, CDATA sections and elements. What follows the element is
+    // never parsed. Every text our writers produce is inside the subset;
+    // anything outside it is one the parser would reject, or one that no
+    // control file needs.
+    static bool IsSafeToParse(std::string_view text);
+    // The file's bytes as the parser reads them (a byte order mark honoured,
+    // UTF-16 converted); false also for a file that cannot be read.
+    static bool IsSafeToParse(const juce::File& file);
 };

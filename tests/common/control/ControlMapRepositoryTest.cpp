@@ -8,6 +8,7 @@
 #include "ControlMapNotFound.h"
 #include "ControlMapRepository.h"
 #include "TempDataRoot.h"
+#include "XmlNesting.h"
 
 namespace
 {
@@ -157,25 +158,55 @@ TEST_F(ControlFolder, DefaultFallsBackToTheFirstConfiguration)
     EXPECT_EQ(empty->get("anything"), empty->getEmptyMap());
 }
 
-// Files from elsewhere nested far deeper than any map: parsed, they would
-// overflow the stack of the loading thread. They read as holding nothing.
-TEST_F(ControlFolder, FilesNestedTooDeepToParseReadAsEmpty)
+// Files from elsewhere that the XML parser cannot be given: nested far
+// deeper than any map (a stack overflow), a declaration among an element's
+// text (an endless loop), an entity that names itself (a stack overflow),
+// the last one also in UTF-16. They read as holding nothing, and the
+// properties file is written back plain.
+TEST_F(ControlFolder, FilesTheParserCannotSurviveReadAsEmpty)
 {
     std::string deep;
     for (int i = 0; i < 100000; ++i)
         deep += "<a>";
-    write("Deep.xml", "<map name=\"Deep\" id=\"3\"><map name=\"map\">" + deep);
-    write("A.xml", mapFile("A", "1", "<control type=\"cc\" id=\"7\"><entry param=\"5\"/></control>"));
-    write("configurations.props", "<PROPERTIES><VALUE name=\"default\" val=\"Deep\"/>" + deep);
+    const std::string selfNamed = "<!DOCTYPE m [<!ENTITY a \"&aa;\">]>";
+    auto utf16 = [](const std::string& ascii) {
+        std::string wide = "\xFF\xFE";
+        for (char c : ascii)
+            wide += std::string{c, '\0'};
+        return wide;
+    };
+    const struct
     {
-        auto repository = open();
-        EXPECT_EQ(repository->getConfigCount(), 2);
-        EXPECT_EQ(repository->get("Deep")->getEntryCount(), 0);
-        EXPECT_EQ(repository->get("A")->getEntryCount(), 1);
-        EXPECT_EQ(repository->getDefault()->getName(), "A");
-    } // written back here, shallow
-    EXPECT_EQ(open()->getDefault()->getName(), "A");
-    EXPECT_EQ(root.ReadFile("control/configurations.props").find("<a>"), std::string::npos);
+        const char* what;
+        std::string map;
+        std::string props;
+    } hazards[] = {
+        {"deep", "<map name=\"Bad\" id=\"3\"><map name=\"map\">" + deep,
+         "<PROPERTIES><VALUE name=\"default\" val=\"Bad\"/>" + deep},
+        {"declaration in text",
+         "<map name=\"Bad\" id=\"3\"><map name=\"map\"><control type=\"cc\" id=\"7\"><entry param=\"5\"/></control>"
+         "<?p?>\nx</map></map>",
+         "<PROPERTIES><?p?>x<VALUE name=\"default\" val=\"Bad\"/></PROPERTIES>"},
+        {"entity naming itself", selfNamed + "<map name=\"Bad\" id=\"&a;\"/>",
+         selfNamed + "<PROPERTIES><VALUE name=\"default\" val=\"&a;\"/></PROPERTIES>"},
+        {"the same in UTF-16", utf16(selfNamed + "<map name=\"Bad\" id=\"&a;\"/>"),
+         utf16(selfNamed + "<PROPERTIES><VALUE name=\"default\" val=\"&a;\"/></PROPERTIES>")},
+    };
+    for (const auto& hazard : hazards)
+    {
+        write("Bad.xml", hazard.map);
+        write("A.xml", mapFile("A", "1", "<control type=\"cc\" id=\"7\"><entry param=\"5\"/></control>"));
+        write("configurations.props", hazard.props);
+        {
+            auto repository = open();
+            EXPECT_EQ(repository->getConfigCount(), 2) << hazard.what;
+            EXPECT_EQ(repository->get("Bad")->getEntryCount(), 0) << hazard.what;
+            EXPECT_EQ(repository->get("A")->getEntryCount(), 1) << hazard.what;
+            EXPECT_EQ(repository->getDefault()->getName(), "A") << hazard.what;
+        } // written back here, plain
+        EXPECT_EQ(open()->getDefault()->getName(), "A") << hazard.what;
+        EXPECT_TRUE(XmlNesting::IsSafeToParse(juce::File(root.At("control/configurations.props")))) << hazard.what;
+    }
 }
 
 TEST_F(ControlFolder, RemovingTheDefaultMovesItToTheNextName)
