@@ -98,8 +98,6 @@ AMidiLearnPanel::AMidiLearnPanel(InstrumentInterface* instrument, int parameter,
     FillTexts(controllerStyle_, kControllerFormat, kControllerCount);
     FillTexts(msbStyle_, kMsbFormat, kByteCount);
     FillTexts(lsbStyle_, kLsbFormat, kByteCount);
-    // Nothing assigned yet: a new assignment starts as a controller.
-    type_ = cc;
     getState();
     build();
     showCtrlValue();

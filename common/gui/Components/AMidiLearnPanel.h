@@ -62,7 +62,7 @@ private:
     int maxParameter_;
     std::string name_;
     int state_;
-    Type type_ = cc;
+    Type type_ = cc; // with nothing assigned, a new assignment is a controller
     int id_ = -1;
     float min_ = 0.0f;
     float max_ = 1.0f;

@@ -132,11 +132,18 @@ TEST_F(LookAndFeel, HeaderBackgroundIsTheBackColourWithFaintColumnLines)
     look.drawTableHeaderBackground(g, header);
     const juce::Colour back = CMapLookAndFeel::kBackColor;
     const juce::Colour line = back.overlaidWith(juce::Colour(0x33ffffff));
+    // Blending rounds either way by one step.
+    auto near = [](juce::Colour a, juce::Colour b)
+    {
+        return std::abs(a.getRed() - b.getRed()) <= 1 && std::abs(a.getGreen() - b.getGreen()) <= 1
+               && std::abs(a.getBlue() - b.getBlue()) <= 1;
+    };
     EXPECT_EQ(image.getPixelAt(10, 5), back);
-    EXPECT_EQ(image.getPixelAt(49, 5), line);
-    EXPECT_EQ(image.getPixelAt(109, 5), line);
+    EXPECT_TRUE(near(image.getPixelAt(49, 5), line));
+    EXPECT_TRUE(near(image.getPixelAt(109, 5), line));
     EXPECT_EQ(image.getPixelAt(48, 5), back);
-    EXPECT_EQ(image.getPixelAt(150, 19), line);
+    EXPECT_EQ(image.getPixelAt(110, 5), back);
+    EXPECT_TRUE(near(image.getPixelAt(150, 19), line));
 }
 
 TEST_F(LookAndFeel, AlertWindowsAndMenusShowForeTextOnTheBackColour)
