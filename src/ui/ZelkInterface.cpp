@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "AMidiLearnWindow.h"
 #include "CPoint.h"
 #include "CableTensionControl.h"
 #include "ConversionEntiere.h"
@@ -264,11 +265,25 @@ void ZelkInterface::stopLearningControl(int)
     getControlMapClient().setLearnMode(false);
 }
 
-void ZelkInterface::openLearnWindow(AAssignableComponent*, int) {}
+void ZelkInterface::openLearnWindow(AAssignableComponent* control, int index)
+{
+    closeLearnWindow();
+    learnWindow_.reset(AMidiLearnWindow::open(this, control, index, ZI::kLearnMin, ZI::kLearnMax));
+}
 
-void ZelkInterface::openLearnWindow(APanel*, VSTGUI::CPoint, int) {}
+void ZelkInterface::openLearnWindow(APanel* panel, VSTGUI::CPoint where, int index)
+{
+    closeLearnWindow();
+    learnWindow_.reset(AMidiLearnWindow::open(this, panel, where, index, ZI::kLearnMin, ZI::kLearnMax));
+}
 
-void ZelkInterface::closeLearnWindow() {}
+void ZelkInterface::closeLearnWindow()
+{
+    if (!learnWindow_)
+        return;
+    learnWindow_->close();
+    learnWindow_.reset();
+}
 
 // ---- Knob mode and gestures ----
 

@@ -1,10 +1,12 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 #include "InstrumentInterface.h"
 #include "PresetModifiedMark.h"
 
+class AMidiLearnWindow;
 class CableTensionControl;
 class CKorvaner;
 class ControlMapClient;
@@ -51,12 +53,14 @@ public:
     bool isLearningControl() override;
     void startLearningControl(int index) override;
     void stopLearningControl(int index) override;
-    // The learn window is a widget of its own, opened by the editor that
-    // builds it; the facade only forgets it.
+    // One learn window at a time, owned by the facade: opening closes the
+    // one shown, closing hides and frees it. The editor closes it before it
+    // frees the widget tree the window shows in.
     void openLearnWindow(AAssignableComponent* control, int index) override;
     void openLearnWindow(APanel* panel, VSTGUI::CPoint where, int index) override;
     void closeLearnWindow() override;
     virtual ControlMapClient& getControlMapClient();
+    AMidiLearnWindow* getLearnWindow() const { return learnWindow_.get(); }
 
     // ---- Knob mode and gestures ----
     int getKnobMode() override;
@@ -128,4 +132,5 @@ private:
     PresetModifiedMark mark_;
     // Gestures passed to the host and not yet ended, per index.
     std::map<int, int> gestures_;
+    std::unique_ptr<AMidiLearnWindow> learnWindow_;
 };
