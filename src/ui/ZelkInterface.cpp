@@ -12,6 +12,7 @@
 #include "PresetTree.h"
 #include "ZelkDrivers.h"
 #include "ZelkEditor.h"
+#include "ZelkGuiInterface.h"
 #include "ZelkIndices.h"
 
 namespace
@@ -60,7 +61,13 @@ ZelkInterface::~ZelkInterface()
 
 void ZelkInterface::setGuiInterface(GuiInterface* gui)
 {
+    // The editor's GUI interface knows the cable panel, so it takes the
+    // tension; a control set apart from it stays.
+    auto* previous = dynamic_cast<ZelkGuiInterface*>(getGuiInterface());
     InstrumentInterface::setGuiInterface(gui);
+    auto* zelk = dynamic_cast<ZelkGuiInterface*>(gui);
+    if (zelk != nullptr || (previous != nullptr && tension_ == previous))
+        tension_ = zelk;
 }
 
 // ---- Parameter road ----
