@@ -5,9 +5,11 @@
 
 #include "InstrumentInterface.h"
 #include "PresetModifiedMark.h"
+#include "VstInstPresetInterface.h"
 
 class AMidiLearnWindow;
 class CableTensionControl;
+class CCPFileIO;
 class CKorvaner;
 class ControlMapClient;
 class ZelkEditor;
@@ -91,6 +93,18 @@ public:
     long getPresetCount(long bank, long subBank);
     bool isBankWritable(long bank);
     std::string getPresetName(long bank, long subBank, long preset);
+    std::string getBankName(long bank);
+    std::string getSubBankName(long bank, long subBank);
+    // Renames; a refused name (the tree's answer) changes nothing.
+    void setBankName(long bank, const std::string& name);
+    void setSubBankName(long bank, long subBank, const std::string& name);
+    void setPresetName(long bank, long subBank, long preset, const std::string& name);
+    // Whether a real bank, a sub-bank of `bank` or a preset of the sub-bank
+    // already bears exactly that name.
+    bool bankNameExists(const char* name);
+    bool subbankNameExists(long bank, const char* name);
+    bool presetNameExists(long bank, long subBank, const char* name);
+    long countWritableBanks();
     long getCurrentBank();
     long getCurrentSubBank();
     long getCurrentPreset();
@@ -106,6 +120,23 @@ public:
     void deleteSubBank(long bank, long subBank);
     void deletePreset(long bank, long subBank, long preset);
     void save();
+    // The current sound into a new bank, a new sub-bank of `bank`, or a new
+    // preset of the sub-bank; the two last make the place current first
+    // without loading it, so the sound stays.
+    void createBank();
+    void createSubBank(long bank);
+    void createPreset(long bank, long subBank);
+    // Saves the current sound at (bank, subBank, preset): a bank, sub-bank
+    // or preset one past its list is created, an existing preset is
+    // overwritten.
+    void saveAs(long bank, long subBank, long preset);
+    // Bank files, through the file dialogs: a chosen file is read into a new
+    // bank, or the current bank, sub-bank or preset is written into one. A
+    // cancelled dialog does nothing.
+    void importBank();
+    void exportBank();
+    void exportSubbank();
+    void exportPreset();
 
     // ---- Lamps and channel ----
     long getCurrentSequencerStep();
@@ -124,6 +155,10 @@ private:
     void WriteVoiceCount(float value);
     void Select(long bank, long subBank, long preset);
     void Pulse();
+    // Makes a place current without loading it: the sound stays.
+    void SelectKeepingSound(long bank, long subBank, long preset);
+    using Export = int (VstInstPresetInterface::*)(CCPFileIO*) const;
+    void ExportAs(const std::string& name, Export write);
     static int VoiceLimit(float voiceCount);
 
     CKorvaner* const plugin_;
