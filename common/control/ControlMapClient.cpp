@@ -41,6 +41,7 @@ void ControlMapClient::load(int id)
 
 void ControlMapClient::create(const juce::String& name)
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     if (!ConfigurationName::IsValid(name))
         throw ControlMapInvalidName(ControlMapRepository::kInvalidNameMessage);
     const int id = repository_->takeAvailableId();
@@ -52,6 +53,7 @@ void ControlMapClient::create(const juce::String& name)
 
 void ControlMapClient::duplicate(const juce::String& name)
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     if (!ConfigurationName::IsValid(name))
         throw ControlMapInvalidName(ControlMapRepository::kInvalidNameMessage);
     const int id = repository_->takeAvailableId();
@@ -64,9 +66,9 @@ void ControlMapClient::duplicate(const juce::String& name)
 
 void ControlMapClient::remove()
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     if (!current_ || !repository_->isStored(current_.get()))
         return;
-    const juce::ScopedLock hold(gControlMapClientMutex);
     repository_->remove(current_->getName());
     if (ControlMap* fallback = repository_->getDefault())
         makeCurrent(repository_->getShared(fallback->getName()));
@@ -79,18 +81,21 @@ void ControlMapClient::remove()
 
 void ControlMapClient::save()
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     if (current_ && repository_->isStored(current_.get()))
         repository_->update(current_->getName(), *current_);
 }
 
 void ControlMapClient::setDefault()
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     if (current_)
         repository_->setDefault(current_->getName());
 }
 
 bool ControlMapClient::isCurrent(ControlMap& map) const
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     return current_ && current_->getId() == map.getId();
 }
 
@@ -102,14 +107,15 @@ bool ControlMapClient::isDefault(ControlMap& map) const
 
 bool ControlMapClient::currentIsSaveable() const
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     return current_ && repository_->isStored(current_.get());
 }
 
 void ControlMapClient::assign(Type type, int control, int parameter)
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     if (!current_)
         return;
-    const juce::ScopedLock hold(gControlMapClientMutex);
     current_->addEntry(type, control, parameter);
     learntControl_.store(control);
     learntType_.store(type);
@@ -118,9 +124,9 @@ void ControlMapClient::assign(Type type, int control, int parameter)
 
 void ControlMapClient::clear(int parameter)
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     if (!current_)
         return;
-    const juce::ScopedLock hold(gControlMapClientMutex);
     current_->removeParameter(parameter);
     learntControl_.store(-1);
     learntType_.store(none);
@@ -129,9 +135,9 @@ void ControlMapClient::clear(int parameter)
 
 void ControlMapClient::setMin(float value)
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     if (!current_)
         return;
-    const juce::ScopedLock hold(gControlMapClientMutex);
     if (learntType_.load() != none && learntControl_.load() >= 0)
         current_->setMin(learntType_.load(), learntControl_.load(), learntParameter_.load(), value);
     else
@@ -140,9 +146,9 @@ void ControlMapClient::setMin(float value)
 
 void ControlMapClient::setMax(float value)
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     if (!current_)
         return;
-    const juce::ScopedLock hold(gControlMapClientMutex);
     if (learntType_.load() != none && learntControl_.load() >= 0)
         current_->setMax(learntType_.load(), learntControl_.load(), learntParameter_.load(), value);
     else
@@ -161,6 +167,7 @@ float ControlMapClient::getMax()
 
 float ControlMapClient::getMin(Type type, int control, int parameter)
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     if (current_ && type != none && control >= 0 && parameter >= 0)
         return current_->getMin(type, control, parameter);
     return pendingMin_;
@@ -168,6 +175,7 @@ float ControlMapClient::getMin(Type type, int control, int parameter)
 
 float ControlMapClient::getMax(Type type, int control, int parameter)
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     if (current_ && type != none && control >= 0 && parameter >= 0)
         return current_->getMax(type, control, parameter);
     return pendingMax_;
@@ -175,16 +183,19 @@ float ControlMapClient::getMax(Type type, int control, int parameter)
 
 int ControlMapClient::getControlId(int parameter) const
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     return current_ ? current_->getControlId(parameter) : -1;
 }
 
 Type ControlMapClient::getControlType(int parameter) const
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     return current_ ? current_->getControlType(parameter) : none;
 }
 
 void ControlMapClient::setLearntParameter(int parameter)
 {
+    const juce::ScopedLock hold(gControlMapClientMutex);
     if (!current_)
         return;
     learntParameter_.store(parameter);
