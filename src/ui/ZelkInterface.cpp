@@ -666,3 +666,8 @@ long ZelkInterface::getMidiChannel()
 {
     return plugin_->GetMidiChannel();
 }
+
+bool ZelkInterface::isEffectBuild() const
+{
+    return !plugin_->Identite().synthetiseur;
+}

@@ -145,6 +145,8 @@ public:
     void setMidiChannel(long channel);
     long getMidiChannel();
     void restoreAfterModal() {}
+    // Whether the plug-in is the effect build rather than the instrument.
+    bool isEffectBuild() const;
 
 private:
     void WriteNotesRelease(float value);
