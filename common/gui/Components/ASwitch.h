@@ -30,6 +30,8 @@ public:
     void setValue(float value);
     float getValue();
     void setParameterIndex(int index);
+    int getParameterIndex() const { return parameter_; }
+    ASwitchStyle* getStyle() const { return style_; }
     void changeParameterIndex();
 
     // The position a value falls in.
