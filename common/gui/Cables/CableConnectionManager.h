@@ -98,6 +98,8 @@ public:
     VSTGUI::COptionMenu* getAudioInputMenu() const { return audioInputMenu_; }
     VSTGUI::COptionMenu* getTriggerInputMenu() const { return triggerInputMenu_; }
     VSTGUI::COptionMenu* getSyncInputMenu() const { return syncInputMenu_; }
+    // Every registered jack once, inputs first, each list by number.
+    std::vector<ACable*> registeredConnectors() const;
 
 private:
     using Categories = std::map<std::string, std::vector<ACable*>>;
