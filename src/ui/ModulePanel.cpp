@@ -163,6 +163,15 @@ void ModulePanel::enableCableConnectors(bool on)
 
 void ModulePanel::deleteComponents()
 {
+    // Jacks leave the connection manager before they go, so that no menu,
+    // drag or drawn cable is left naming them.
+    if (CableConnectionManager* manager = instrument_->getConnectionManager())
+    {
+        for (ACableInput* input : inputs_)
+            manager->unregisterInputConnector(input);
+        for (ACableOutput* output : outputs_)
+            manager->unregisterOutputConnector(output);
+    }
     for (AComponent* control : controls_)
     {
         removeComponent(control);

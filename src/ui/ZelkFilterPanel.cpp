@@ -5,6 +5,7 @@
 #include "ACableInput.h"
 #include "AHighlightCadre.h"
 #include "AKnob.h"
+#include "ASelect.h"
 #include "BitmapManager.h"
 #include "CBitmap.h"
 #include "CDrawContext.h"
@@ -65,6 +66,17 @@ constexpr int kTitleLeft = 42, kTitleRight = 76, kTitleTop = 3, kTitleBottom = 7
 
 constexpr char kResonanceName[] = "Filter Resonance";
 
+// The key-follow and sequencer selectors: parameters 454 + 4i and 455 + 4i.
+constexpr int kKeyFollow = 454;
+constexpr int kSelectStride = 4;
+constexpr int kSelectEntries = 5;
+const char* const kSelectLists[2][kSelectEntries] = {
+    {"No", "K1", "K2", "K3", "K4"},
+    {"No", "S1", "S2", "S3", "S4"},
+};
+constexpr Place kSelectPlaces[2] = {{76, 226}, {95, 226}};
+constexpr VSTGUI::CColor kSelectText{255, 224, 0, 255};
+
 AKnobStyle Style(int bitmap, int width, int height, int frames, bool stepped = false, bool stepOnClick = false)
 {
     AKnobStyle s(BitmapManager::getBitmap(bitmap), width, height, frames, true, nullptr);
@@ -79,7 +91,8 @@ ZelkFilterPanel::ZelkFilterPanel(ZelkInterface* instrument, int index, const cha
       cutoffStyle_(Style(6050, 54, 52, kKnobFrames)), resonanceStyle_(Style(6004, 44, 45, kKnobFrames)),
       sevenWayStyle_(Style(6052, 46, 44, 7, true)), twoWayStyle_(Style(6053, 46, 44, 2, true, true)),
       gainStyle_(Style(6005, 27, 24, kKnobFrames)), jackStyle_(BitmapManager::getBitmap(9000), 19, 19, true),
-      modulationStyle_(BitmapManager::getBitmap(9002), 20, 20, true, kKnobFrames)
+      modulationStyle_(BitmapManager::getBitmap(9002), 20, 20, true, kKnobFrames),
+      selectStyle_(BitmapManager::getBitmap(4020), 18, 11, 10, kSelectText)
 {
     for (int t = 0; t < FilterTypes::kNbrTypes; ++t)
         backgrounds_[size_t(t)] = BitmapManager::getBitmap(kTypes[t].background);
@@ -95,6 +108,12 @@ ZelkFilterPanel::ZelkFilterPanel(ZelkInterface* instrument, int index, const cha
     gain_ = std::make_unique<AKnob>(&gainStyle_, instrument, kGain + kKnobStride * index, kNoSecondary, kLearnable);
     const int typeParameter = ZelkIndices::kFilterTypes[size_t(index)];
     instrument->getGuiInterface()->addParameterListener(typeParameter, this);
+    for (size_t k = 0; k < selects_.size(); ++k)
+    {
+        selects_[k] = std::make_unique<ASelect>(&selectStyle_, instrument, kKeyFollow + int(k) + kSelectStride * index,
+                                                kSelectLists[k], kSelectEntries);
+        selects_[k]->setLocation(kSelectPlaces[k].x, kSelectPlaces[k].y);
+    }
     typeChanged(FilterTypes::TypeOfValue(instrument->getParameter(typeParameter)));
     titleFrame_ = std::make_unique<AHighlightCadre>();
     titleFrame_->setBounds(41, 2, 34, 8);
@@ -106,10 +125,14 @@ ACableConnectorStyle* ZelkFilterPanel::ownConnectorStyle(int code)
     return code == ModuleFaces::kOwnStyleB ? &modulationStyle_ : &jackStyle_;
 }
 
+ZelkFilterPanel::~ZelkFilterPanel() = default;
+
 void ZelkFilterPanel::Hide()
 {
     removeComponent(inputs()[kFrequencyModulation1]);
     removeComponent(inputs()[kResonanceModulation]);
+    for (auto& select : selects_)
+        removeComponent(select.get());
     removeComponent(resonance_.get());
     removeComponent(gain_.get());
     removeComponent(typeKnob_.get());
@@ -129,6 +152,8 @@ void ZelkFilterPanel::typeChanged(int type)
     {
         const TypeFace& face = kTypes[type];
         addComponent(inputs()[face.resonanceInput ? kResonanceModulation : kFrequencyModulation1]);
+        for (auto& select : selects_)
+            addComponent(select.get());
         const std::pair<AKnob*, Place> knobs[] = {
             {resonance_.get(), face.resonance},
             {gain_.get(), face.gain},

@@ -5,9 +5,11 @@
 #include "ACableConnectorStyle.h"
 #include "AKnobStyle.h"
 #include "AParameterReceptor.h"
+#include "ASelectStyle.h"
 #include "Panel2U.h"
 
 class AKnob;
+class ASelect;
 class ZelkInterface;
 
 // The face of filter `index` (0 to 2). A filter runs in one of four types,
@@ -24,6 +26,7 @@ class ZelkFilterPanel : public Panel2U, public AParameterReceptor
 {
 public:
     ZelkFilterPanel(ZelkInterface* instrument, int index, const char* name, ModifiableRack* rack);
+    ~ZelkFilterPanel() override;
 
     // Shows type `type` (0 to 3); any other value shows only the fixed
     // jacks and no background.
@@ -47,6 +50,8 @@ public:
     AKnob* resonanceKnob() const { return resonance_.get(); }
     AKnob* typeKnob() const { return typeKnob_.get(); }
     AKnob* gainKnob() const { return gain_.get(); }
+    // The key-follow and sequencer selectors.
+    ASelect* select(int which) const { return selects_[size_t(which)].get(); }
 
 protected:
     ACableConnectorStyle* ownConnectorStyle(int code) override;
@@ -80,5 +85,7 @@ private:
     std::unique_ptr<AKnob> resonance_;
     std::unique_ptr<AKnob> typeKnob_;
     std::unique_ptr<AKnob> gain_;
+    ASelectStyle selectStyle_;
+    std::array<std::unique_ptr<ASelect>, 2> selects_;
     std::unique_ptr<AComponent> titleFrame_;
 };

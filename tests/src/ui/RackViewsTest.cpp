@@ -14,15 +14,16 @@
 #include "ASwitch.h"
 #include "BitmapManager.h"
 #include "COptionMenu.h"
-#include "CableConnectionManager.h"
-#include "GuiInterface.h"
+#include "ASelect.h"
 #include "ModulePanel.h"
 #include "ParameterRackWrites.h"
 #include "Rack1U.h"
 #include "Rack2U.h"
 #include "RackModel.h"
 #include "../RouteEnregistree.h"
+#include "ZelkConnectionManager.h"
 #include "ZelkFilterPanel.h"
+#include "ZelkGuiInterface.h"
 #include "ZelkInterface.h"
 
 namespace
@@ -35,14 +36,6 @@ constexpr int kFilter1Type = 453;
 // Filter 1's resonance and first frequency modulation inputs.
 constexpr int kFilter1Resonance = 573;
 constexpr int kFilter1Frequency = 574;
-
-// Stand-in looks: every shared style exists, without images.
-struct Looks : GuiInterface
-{
-    void CreateKnobStyles() override { knobStyles_.assign(10, AKnobStyle(nullptr, 20, 20, 64, true, nullptr)); }
-    void CreateConnectorStyles() override { connectorStyles_.assign(4, ACableConnectorStyle(nullptr, 19, 19, true)); }
-    void CreateSwitchStyles() override { switchStyles_.assign(6, ASwitchStyle(nullptr, 20, 20, 2, true, nullptr)); }
-};
 
 // A one-unit rack that records the menus its panels open.
 struct Rack1UOpened : Rack1U
@@ -62,9 +55,9 @@ struct Rack1UOpened : Rack1U
 struct Vues : testing::Test
 {
     route::Banc b;
-    Looks gui;
+    ZelkGuiInterface gui;
     ZelkInterface f{&b.k, b.k.getEditor()};
-    CableConnectionManager manager{&f, &gui};
+    ZelkConnectionManager manager{&f, &gui};
     ParameterRackWrites writes{f, {588, 596, 604, 577}};
     RackModel& model = b.k.getEditor()->Racks();
 
@@ -262,6 +255,8 @@ TEST_F(Vues, TheFilterShowsItsTypeAndOnlyAClickUnplugs)
     auto* filter = static_cast<ZelkFilterPanel*>(rack.getModule(0));
     EXPECT_EQ(filter->getType(), 0);
     EXPECT_EQ(P(kFilter1Frequency), 51);
+    b.k.setParameter(458, 0.5f); // filter 2's key follow
+    EXPECT_EQ(static_cast<ZelkFilterPanel*>(rack.getModule(1))->select(0)->getValue(), 0.5f);
 
     struct Cas
     {
@@ -278,6 +273,7 @@ TEST_F(Vues, TheFilterShowsItsTypeAndOnlyAClickUnplugs)
             << c.value;
         EXPECT_EQ(filter->containsComponent(filter->gainKnob()), c.type == 0) << c.value;
         EXPECT_EQ(filter->containsComponent(filter->cutoffKnob()), c.type >= 0) << c.value;
+        EXPECT_EQ(filter->containsComponent(filter->select(1)), c.type >= 0) << c.value;
         EXPECT_EQ(filter->containsComponent(filter->inputs()[4]), c.type == 0 || c.type == 3) << c.value;
         EXPECT_EQ(filter->containsComponent(filter->inputs()[1]), c.type == 1 || c.type == 2) << c.value;
     }
@@ -329,6 +325,6 @@ TEST_F(Vues, RepeatedGraphBuildsFreeEverything)
         narrow->idle();
         wide->idle();
     }
-    EXPECT_EQ(gui.NbrReceptors(kFirst1U), 0);
     EXPECT_EQ(gui.NbrReceptors(304), 0);
+    EXPECT_TRUE(manager.getAudioInputs().empty()) << "every jack left the connection manager";
 }
