@@ -11,6 +11,9 @@
 #include "ASwitch.h"
 #include "BitmapManager.h"
 #include "CableConnectionManager.h"
+#include "Rack1U.h"
+#include "Rack2U.h"
+#include "ZelkEditor.h"
 #include "ZelkGuiInterface.h"
 #include "ZelkInterface.h"
 
@@ -61,6 +64,13 @@ ZelkGuiInterface* ZelkDesignPanel::Gui() const
 
 void ZelkDesignPanel::build()
 {
+    RackModel& modele = instrument_->getEditor()->Racks();
+    rack2U_ = std::make_unique<Rack2U>(instrument_, modele);
+    rack1U_ = std::make_unique<Rack1U>(instrument_, modele);
+    rack2U_->setBounds(kPlaceRack2U.x, kPlaceRack2U.y, kPlaceRack2U.largeur, kPlaceRack2U.hauteur);
+    rack1U_->setBounds(kPlaceRack1U.x, kPlaceRack1U.y, kPlaceRack1U.largeur, kPlaceRack1U.hauteur);
+    addComponent(rack2U_.get());
+    addComponent(rack1U_.get());
     CreeStyles();
     for (int g = 0; g < kNbrGroupes; ++g)
         CreeGroupe(kGroupes[g]);
@@ -211,6 +221,9 @@ void ZelkDesignPanel::deleteComponents()
     removeAllComponents();
     while (!composants_.empty())
         composants_.pop_back();
+    // The racks take their module panels' jacks out of the manager.
+    rack1U_.reset();
+    rack2U_.reset();
 }
 
 void ZelkDesignPanel::idle()

@@ -13,6 +13,8 @@ class ACableInput;
 class ACableOutput;
 class ALamp;
 class CableConnectionManager;
+class Rack1U;
+class Rack2U;
 class ZelkGuiInterface;
 class ZelkInterface;
 struct ASelectStyle;
@@ -44,6 +46,10 @@ public:
     ACableOutput* getOutputConnector(int x, int y);
     ACableInput* getInputConnector(int x, int y);
 
+    // The jacks the page registered with the connection manager, the
+    // hidden ones included; the racks' jacks are the racks' own.
+    const std::vector<ACable*>& getConnectors() const { return jacks_; }
+
     // The idle passes after which the cables are rebuilt.
     static constexpr int kPassesReconstruction = 12;
 
@@ -61,6 +67,8 @@ private:
 
     ZelkInterface* instrument_;
     CableConnectionManager* connexions_;
+    std::unique_ptr<Rack2U> rack2U_;
+    std::unique_ptr<Rack1U> rack1U_;
     AKnobStyle stylesBoutons_[inventaireConception::kNbrStylesBoutons];
     ASwitchStyle stylesInterrupteurs_[inventaireConception::kNbrStylesInterrupteurs];
     ASwitchStyle styleLampe_;
