@@ -30,6 +30,8 @@ struct ASelectStyle;
 class ZelkDesignPanel : public APanel
 {
 public:
+    // The facade, its GUI interface (a ZelkGuiInterface), its connection
+    // manager and the plug-in's editor object must outlive the page.
     explicit ZelkDesignPanel(ZelkInterface* instrument);
     // The page owns what it creates: jacks leave the connection manager and
     // every control leaves the container before it is deleted.
