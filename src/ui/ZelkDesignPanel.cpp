@@ -9,8 +9,10 @@
 #include "ASelect.h"
 #include "ASelectStyle.h"
 #include "ASwitch.h"
-#include "BitmapManager.h"
 #include "CableConnectionManager.h"
+#include "Rack1U.h"
+#include "Rack2U.h"
+#include "ZelkEditor.h"
 #include "ZelkGuiInterface.h"
 #include "ZelkInterface.h"
 
@@ -27,20 +29,21 @@ std::string Numerote(const char* modele, int numero)
         texte.replace(diese, 1, std::to_string(numero));
     return texte;
 }
-
-void Limite(const Position& p, AComponent& c, int x)
-{
-    if (p.largeur > 0)
-        c.setBounds(x, p.y, p.largeur, p.hauteur);
-    else
-        c.setLocation(x, p.y);
-}
 } // namespace
 
 ZelkDesignPanel::ZelkDesignPanel(ZelkInterface* instrument)
     : instrument_(instrument), connexions_(instrument->getConnectionManager())
 {
-    build();
+    try
+    {
+        build();
+    }
+    catch (...)
+    {
+        // No jack the manager knows may outlive a failed construction.
+        deleteComponents();
+        throw;
+    }
     compteurIdle_ = 0;
     if (ZelkGuiInterface* gui = Gui())
         gui->setDesignPanel(this);
@@ -61,6 +64,13 @@ ZelkGuiInterface* ZelkDesignPanel::Gui() const
 
 void ZelkDesignPanel::build()
 {
+    RackModel& modele = instrument_->getEditor()->Racks();
+    rack2U_ = std::make_unique<Rack2U>(instrument_, modele);
+    rack1U_ = std::make_unique<Rack1U>(instrument_, modele);
+    rack2U_->setBounds(kPlaceRack2U.x, kPlaceRack2U.y, kPlaceRack2U.largeur, kPlaceRack2U.hauteur);
+    rack1U_->setBounds(kPlaceRack1U.x, kPlaceRack1U.y, kPlaceRack1U.largeur, kPlaceRack1U.hauteur);
+    addComponent(rack2U_.get());
+    addComponent(rack1U_.get());
     CreeStyles();
     for (int g = 0; g < kNbrGroupes; ++g)
         CreeGroupe(kGroupes[g]);
@@ -72,7 +82,7 @@ void ZelkDesignPanel::CreeStyles()
     {
         const inventaireConception::StyleBouton& s = kStylesBoutons[i];
         AKnobStyle& style = stylesBoutons_[i];
-        style = AKnobStyle(BitmapManager::getBitmap(s.bitmap), s.largeur, s.hauteur, s.images, true, nullptr);
+        style = AKnobStyle(ZelkGuiInterface::getBitmap(s.bitmap), s.largeur, s.hauteur, s.images, true, nullptr);
         style.stepped = s.crans;
         if (s.arc)
         {
@@ -86,7 +96,7 @@ void ZelkDesignPanel::CreeStyles()
         }
     }
     auto interrupteur = [](const inventaireConception::StyleInterrupteur& s) {
-        ASwitchStyle style(BitmapManager::getBitmap(s.bitmap), s.largeur, s.hauteur, s.positions, true, nullptr);
+        ASwitchStyle style(ZelkGuiInterface::getBitmap(s.bitmap), s.largeur, s.hauteur, s.positions, true, nullptr);
         style.reversed = s.inverse;
         return style;
     };
@@ -94,7 +104,7 @@ void ZelkDesignPanel::CreeStyles()
         stylesInterrupteurs_[i] = interrupteur(kStylesInterrupteurs[i]);
     styleLampe_ = interrupteur(kStyleLampe);
     const inventaireConception::StyleSelecteur& s = kStyleSelecteur;
-    styleSelecteur_ = std::make_unique<ASelectStyle>(BitmapManager::getBitmap(s.bitmap), s.largeur, s.hauteur,
+    styleSelecteur_ = std::make_unique<ASelectStyle>(ZelkGuiInterface::getBitmap(s.bitmap), s.largeur, s.hauteur,
                                                      s.taillePolice, s.couleur);
 }
 
@@ -191,8 +201,12 @@ std::unique_ptr<AComponent> ZelkDesignPanel::Cree(const Ligne& ligne, int membre
 
 void ZelkDesignPanel::Place(AComponent& c, const Ligne& ligne, int membre)
 {
-    const int x = ligne.abscisses != nullptr ? ligne.abscisses[membre] : ligne.position.x + membre * ligne.pasAbscisse;
-    Limite(ligne.position, c, x);
+    const Position& p = ligne.position;
+    const int x = ligne.abscisses != nullptr ? ligne.abscisses[membre] : p.x + membre * ligne.pasAbscisse;
+    if (p.largeur > 0)
+        c.setBounds(x, p.y, p.largeur, p.hauteur);
+    else
+        c.setLocation(x, p.y); // sized by its look
 }
 
 void ZelkDesignPanel::deleteComponents()
@@ -211,6 +225,9 @@ void ZelkDesignPanel::deleteComponents()
     removeAllComponents();
     while (!composants_.empty())
         composants_.pop_back();
+    // The racks take their module panels' jacks out of the manager.
+    rack1U_.reset();
+    rack2U_.reset();
 }
 
 void ZelkDesignPanel::idle()

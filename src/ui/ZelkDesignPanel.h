@@ -13,6 +13,8 @@ class ACableInput;
 class ACableOutput;
 class ALamp;
 class CableConnectionManager;
+class Rack1U;
+class Rack2U;
 class ZelkGuiInterface;
 class ZelkInterface;
 struct ASelectStyle;
@@ -28,6 +30,8 @@ struct ASelectStyle;
 class ZelkDesignPanel : public APanel
 {
 public:
+    // The facade, its GUI interface (a ZelkGuiInterface), its connection
+    // manager and the plug-in's editor object must outlive the page.
     explicit ZelkDesignPanel(ZelkInterface* instrument);
     // The page owns what it creates: jacks leave the connection manager and
     // every control leaves the container before it is deleted.
@@ -43,6 +47,10 @@ public:
     // when the deepest component there is not a jack of that direction.
     ACableOutput* getOutputConnector(int x, int y);
     ACableInput* getInputConnector(int x, int y);
+
+    // The jacks the page registered with the connection manager, the
+    // hidden ones included; the racks' jacks are the racks' own.
+    const std::vector<ACable*>& getConnectors() const { return jacks_; }
 
     // The idle passes after which the cables are rebuilt.
     static constexpr int kPassesReconstruction = 12;
@@ -61,6 +69,8 @@ private:
 
     ZelkInterface* instrument_;
     CableConnectionManager* connexions_;
+    std::unique_ptr<Rack2U> rack2U_;
+    std::unique_ptr<Rack1U> rack1U_;
     AKnobStyle stylesBoutons_[inventaireConception::kNbrStylesBoutons];
     ASwitchStyle stylesInterrupteurs_[inventaireConception::kNbrStylesInterrupteurs];
     ASwitchStyle styleLampe_;

@@ -26,6 +26,8 @@
 #include "CableSetView.h"
 #include "GuiUtilities.h"
 #include "KorvanerZelk.h"
+#include "Rack1U.h"
+#include "Rack2U.h"
 #include "ZelkConnectionManager.h"
 #include "ZelkDesignPanel.h"
 #include "ZelkGuiInterface.h"
@@ -478,13 +480,29 @@ TEST_F(Conception, BuildsEveryControlAndJackOfTheInventory)
     for (const Rangee& r : kAttendu)
         attendu.insert(Texte(r));
     const std::vector<AComponent*>& enfants = page->enfants();
-    for (AComponent* c : enfants)
-        vu.insert(Texte(Decrit(c)));
-    // Every jack of the page is registered; the hidden ones only there.
+    // The racks come first.
+    ASSERT_GE(enfants.size(), 2u);
+    EXPECT_NE(dynamic_cast<Rack2U*>(enfants[0]), nullptr);
+    EXPECT_NE(dynamic_cast<Rack1U*>(enfants[1]), nullptr);
+    for (const auto& [i, x] : {std::pair{0, 28}, std::pair{1, 508}})
+    {
+        EXPECT_EQ(enfants[i]->getX(), x);
+        EXPECT_EQ(enfants[i]->getY(), 11);
+        EXPECT_EQ(enfants[i]->getWidth(), 480);
+        EXPECT_EQ(enfants[i]->getHeight(), 237);
+    }
+    for (size_t i = 2; i < enfants.size(); ++i)
+        vu.insert(Texte(Decrit(enfants[i])));
+    // Every jack of the page is registered; the hidden ones are only there.
     const std::vector<ACable*> inscrits = connexions.registeredConnectors();
-    for (ACable* j : inscrits)
+    for (ACable* j : page->getConnectors())
+    {
+        EXPECT_TRUE(std::find(inscrits.begin(), inscrits.end(), j) != inscrits.end()) << j->getName();
         if (j->getContainer() == nullptr)
             vu.insert(Texte(Decrit(j)));
+        else
+            EXPECT_EQ(j->getContainer(), page.get()) << j->getName();
+    }
     for (AComponent* c : enfants)
     {
         if (auto* j = dynamic_cast<ACable*>(c))
@@ -567,7 +585,7 @@ TEST_F(Conception, HiddenJacksAreOfferedByTheMenusAndNeverDrawn)
     }
     // Hidden: in no container, so never painted nor hit.
     int caches = 0;
-    for (ACable* j : connexions.registeredConnectors())
+    for (ACable* j : page->getConnectors())
         caches += j->getContainer() == nullptr ? 1 : 0;
     EXPECT_EQ(caches, 24);
 }
@@ -691,6 +709,26 @@ TEST_F(Conception, ConnectorHitTestsAnswerOnlyJacksOfTheirDirection)
         EXPECT_EQ(s != nullptr ? s->getParameter() : -1, c.sortie) << c.quoi;
         EXPECT_EQ(e != nullptr ? e->getParameter() : -1, c.entree) << c.quoi;
     }
+    // Through the racks, into the module panels they show since the idle.
+    k.setParameter(412, 1.0f); // "Filter 2"
+    k.setParameter(417, 3.0f); // "Envelope 4"
+    page->idle();
+    int trouvees = 0;
+    for (ACable* j : connexions.registeredConnectors())
+    {
+        AContainer* module = j->getContainer();
+        if (module == nullptr || module == page.get() || module->getPanel() == nullptr ||
+            module->getPanel()->getContainer() == nullptr)
+            continue;
+        const int x = j->getAbsolutePosX(true) + 2;
+        const int y = j->getAbsolutePosY(true) + 2;
+        ACable* trouve = j->getComponentType() == AComponent::kTypeSortieCable
+                             ? static_cast<ACable*>(page->getOutputConnector(x, y))
+                             : static_cast<ACable*>(page->getInputConnector(x, y));
+        EXPECT_EQ(trouve, j) << j->getName();
+        ++trouvees;
+    }
+    EXPECT_GT(trouvees, 0);
     contenu.removeComponent(page.get());
 }
 
