@@ -47,8 +47,9 @@ int64_t Position(int64_t nbr, float fraction)
 
 // The tree for a selector move, so that no re-find by another instance's
 // thread runs in the middle of it. The audio thread never waits for it: when
-// the tree is busy the selector keeps its new value and the place follows at
-// the next move.
+// the tree is busy the selector keeps its new value, the place follows at the
+// next move, and a program change waiting for this move is dropped (rather
+// than loading at some later, unrelated move).
 PresetTree::Guard PrendArbre(PresetTree* arbre)
 {
     if (!arbre)
@@ -77,7 +78,10 @@ void CKorvaner::GroupeSelecteurFichier(int, float, int)
 {
     const PresetTree::Guard garde = PrendArbre(arbre_);
     if (!ArbrePret(arbre_, garde))
+    {
+        demandeChargement_ = 0;
         return;
+    }
     indiceFichier_ = Position(nbrFichiers_, P(kSelecteurFichier));
     nbrBanques_ = GetNbrBanque(static_cast<long>(indiceFichier_));
     indiceBanque_ = Position(nbrBanques_, P(kSelecteurBanque));
@@ -88,7 +92,10 @@ void CKorvaner::GroupeSelecteurBanque(int, float, int)
 {
     const PresetTree::Guard garde = PrendArbre(arbre_);
     if (!ArbrePret(arbre_, garde))
+    {
+        demandeChargement_ = 0;
         return;
+    }
     indiceBanque_ = Position(nbrBanques_, P(kSelecteurBanque));
     SuiteSelecteurBanque();
 }
@@ -104,7 +111,10 @@ void CKorvaner::GroupeSelecteurInstrument(int, float, int)
 {
     const PresetTree::Guard garde = PrendArbre(arbre_);
     if (!ArbrePret(arbre_, garde))
+    {
+        demandeChargement_ = 0;
         return;
+    }
     indiceInstrument_ = Position(nbrInstruments_, P(kSelecteurInstrument));
     VerifieChargement();
 }
