@@ -6,21 +6,8 @@
 #include "KorvanerZelk.h"
 #include "KorvanerZelkPrefs.h"
 #include "OldMidiTemplate.h"
-#include "PluginSpecific.h"
 #include "VocabulaireFichier.h"
 #include "jucePreferencesManagerImplementation.h"
-
-namespace
-{
-// Opens the template root-relative; null when it cannot be opened.
-CCPFileIO* OuvreModele(const PluginSpecific& noms, const char* mode)
-{
-    std::unique_ptr<CCPFileIO> fichier(CCPFileIO::GetFileIO(&noms));
-    if (fichier == nullptr || fichier->Open(noms.controlMidiFile.c_str(), mode) != CCPFileIO::kOk)
-        return nullptr;
-    return fichier.release();
-}
-} // namespace
 
 long CKorvaner::GetTypeParametre(char* name, long* index)
 {
@@ -46,17 +33,15 @@ bool CKorvaner::GetNomParametre(int index, std::string& name)
 int CKorvaner::ReadKorvaneControlMidi()
 {
     controleursAnciens_.fill(-1);
-    const PluginSpecific noms(kFolderName, {});
     OldMidiTemplate::Import(
-        Preferences(), KorvanerZelkPrefs::kPrefConfigImported, [&noms] { return OuvreModele(noms, "r"); },
+        Preferences(), KorvanerZelkPrefs::kPrefConfigImported, [this] { return OuvrirFichierControlMidiLecture(); },
         ClientControle(), GetTypeParametre);
     return 0;
 }
 
 int CKorvaner::WriteKorvaneControlMidi()
 {
-    const PluginSpecific noms(kFolderName, {});
-    std::unique_ptr<CCPFileIO> fichier(OuvreModele(noms, "w"));
+    std::unique_ptr<CCPFileIO> fichier(OuvrirFichierControlMidiEcriture());
     if (fichier == nullptr)
         return 1;
     return OldMidiTemplate::Write(fichier.get(), controleursAnciens_.data(), GetNomParametre);

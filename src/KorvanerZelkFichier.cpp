@@ -84,6 +84,7 @@ long CKorvaner::ReadKorvaneParameter()
         moteur_->PanicReStart();
     if (!copieEnCours_)
         KorvanerDefaut();
+    const PresetTree::Guard garde = arbre_ ? arbre_->Lock() : PresetTree::Guard();
     RafraichitListes();
     // Without a library (the fixed stand-in tree) the default patch is the
     // preset, and loading it succeeds.
@@ -93,7 +94,6 @@ long CKorvaner::ReadKorvaneParameter()
     long preset = 0;
     if (arbre_ && EmplacementCourant(bank, subBank, preset))
     {
-        PresetTree::Guard hold = arbre_->Lock();
         // While a copy is in progress the sound stays: the file is only
         // looked for.
         if (copieEnCours_ ? FichierLisible(*arbre_, bank, subBank, preset)
@@ -206,6 +206,9 @@ long CKorvaner::Selection(Deplacement deplace)
         return -1;
     portee.PauseSiPremiere();
     std::lock_guard<std::recursive_mutex> verrou(entete_);
+    // The move and the load form one step for the listeners: another
+    // instance's change of the tree re-finds this place before or after it.
+    const PresetTree::Guard garde = arbre_ ? arbre_->Lock() : PresetTree::Guard();
     deplace();
     return ReadKorvaneParameter();
 }

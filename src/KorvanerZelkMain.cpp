@@ -92,12 +92,14 @@ CKorvaner::CKorvaner(audioMasterCallback host, const IdentiteGreffon& identite,
     programme_->canalMidi = 0.0f;
     // A road over an outside engine seam (tests, benchmarks) starts from the
     // zeroed record and the fixed stand-in tree; a plug-in joins the
-    // library, takes in the bank files waiting in its autoload folder and
-    // starts from the first preset.
+    // library, takes in the bank files waiting in its autoload folder, makes
+    // sure there is a user bank to save into, and starts from the first
+    // preset (a factory bank's, which sort first).
     if (moteurPropre_)
     {
         AttachePartage();
         loadNewBanksIfNeeded(Specific());
+        AssureBanqueUtilisateur();
         ChargePremierPreset();
     }
     // Last: from here on a MIDI program change may ask for a load.
@@ -278,9 +280,7 @@ VstInt32 CKorvaner::setChunk(void* data, VstInt32 byteSize, bool)
     char fichier[ChunkHote::kTailleNom], banque[ChunkHote::kTailleNom], instrument[ChunkHote::kTailleNom];
     ChunkHote::DecoupeChemin(programme_->cheminPreset, fichier, banque, instrument);
     SetNouveauxNoms(fichier, banque, instrument);
-    std::memcpy(nomFichier_, fichier, sizeof fichier);
-    std::memcpy(nomBanque_, banque, sizeof banque);
-    std::memcpy(nomInstrument_, instrument, sizeof instrument);
+    PoseNomsCourants(fichier, banque, instrument);
     setProgram(0);
     const long canal = ChunkHote::Canal(programme_->canalMidi);
     canalMidi_.store(canal, std::memory_order_relaxed);

@@ -2,6 +2,8 @@
 // drivers and the bank, sub-bank and preset selectors.
 #include "KorvanerZelk.h"
 #include "ConversionEntiere.h"
+#include "PresetTree.h"
+#include "PriseMoteur.h"
 
 namespace
 {
@@ -43,6 +45,23 @@ int64_t Position(int64_t nbr, float fraction)
     return n < 0 ? 0 : n;
 }
 
+// The tree for a selector move, so that no re-find by another instance's
+// thread runs in the middle of it. The audio thread never waits for it: when
+// the tree is busy the selector keeps its new value, the place follows at the
+// next move, and a program change waiting for this move is dropped (rather
+// than loading at some later, unrelated move).
+PresetTree::Guard PrendArbre(PresetTree* arbre)
+{
+    if (!arbre)
+        return {};
+    return korvaner_fil::sAudio ? arbre->TryLock() : arbre->Lock();
+}
+
+bool ArbrePret(const PresetTree* arbre, const PresetTree::Guard& garde)
+{
+    return !arbre || garde.owns_lock();
+}
+
 constexpr int kSelecteurFichier = 696;
 constexpr int kSelecteurBanque = 697;
 constexpr int kSelecteurInstrument = 698;
@@ -57,6 +76,12 @@ void CKorvaner::GroupePilote(int index, float value, int premierOsc)
 
 void CKorvaner::GroupeSelecteurFichier(int, float, int)
 {
+    const PresetTree::Guard garde = PrendArbre(arbre_);
+    if (!ArbrePret(arbre_, garde))
+    {
+        demandeChargement_ = 0;
+        return;
+    }
     indiceFichier_ = Position(nbrFichiers_, P(kSelecteurFichier));
     nbrBanques_ = GetNbrBanque(static_cast<long>(indiceFichier_));
     indiceBanque_ = Position(nbrBanques_, P(kSelecteurBanque));
@@ -65,6 +90,12 @@ void CKorvaner::GroupeSelecteurFichier(int, float, int)
 
 void CKorvaner::GroupeSelecteurBanque(int, float, int)
 {
+    const PresetTree::Guard garde = PrendArbre(arbre_);
+    if (!ArbrePret(arbre_, garde))
+    {
+        demandeChargement_ = 0;
+        return;
+    }
     indiceBanque_ = Position(nbrBanques_, P(kSelecteurBanque));
     SuiteSelecteurBanque();
 }
@@ -78,6 +109,12 @@ void CKorvaner::SuiteSelecteurBanque()
 
 void CKorvaner::GroupeSelecteurInstrument(int, float, int)
 {
+    const PresetTree::Guard garde = PrendArbre(arbre_);
+    if (!ArbrePret(arbre_, garde))
+    {
+        demandeChargement_ = 0;
+        return;
+    }
     indiceInstrument_ = Position(nbrInstruments_, P(kSelecteurInstrument));
     VerifieChargement();
 }

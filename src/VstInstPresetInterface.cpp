@@ -88,8 +88,29 @@ void VstInstPresetInterface::AttachePartage()
     arbre_->AddPresetTreeListener(this);
     partage_ = true;
     ++sNbrAttaches;
+    // The folder repair runs when exactly one running session is counted;
+    // it works on the folders alone, so the lists are read again after it.
+    if (arbre_->GetNbSessions() == 1)
+    {
+        arbre_->CheckRootDir();
+        arbre_->RelitDossiers();
+    }
     indiceFichier_ = indiceBanque_ = indiceInstrument_ = 0;
     RafraichitListes();
+}
+
+void VstInstPresetInterface::AssureBanqueUtilisateur()
+{
+    if (!arbre_)
+        return;
+    PresetTree::Guard hold = arbre_->Lock();
+    for (int bank = 0; bank < arbre_->GetNbBank(); ++bank)
+        if (arbre_->IsBankWritable(bank))
+            return;
+    std::string bank = PresetTree::kDefaultBankText;
+    std::string subBank = PresetTree::kDefaultSubBankText;
+    std::string preset = PresetTree::kDefaultPresetText;
+    arbre_->CreerRepertoireFichier(bank, subBank, preset);
 }
 
 void VstInstPresetInterface::DetachePartage()
@@ -170,20 +191,138 @@ std::string VstInstPresetInterface::LectureNomInstrument(long bank, long subBank
     return NomsPresets()[static_cast<size_t>(bank)][static_cast<size_t>(subBank)][static_cast<size_t>(preset)];
 }
 
+std::string VstInstPresetInterface::LectureNomFichier(long bank) const
+{
+    if (arbre_)
+        return arbre_->lectureNomFichier(int(bank));
+    if (bank < 0 || bank > kNbrBanquesArbre)
+        return kNomErreur;
+    return bank == kNbrBanquesArbre ? PresetTree::kAllName : "Bank " + std::to_string(bank + 1);
+}
+
+std::string VstInstPresetInterface::LectureNomBanque(long bank, long subBank) const
+{
+    if (arbre_)
+        return arbre_->lectureNomBanque(int(bank), int(subBank));
+    if (subBank < 0 || subBank >= GetNbrBanque(bank))
+        return kNomErreur;
+    return "SubBank " + std::to_string(bank + 1) + "." + std::to_string(subBank + 1);
+}
+
 bool VstInstPresetInterface::bankNameExists(const char* name) const
 {
-    return arbre_ && arbre_->SearchBankName(name) >= 0;
+    return arbre_ && name && arbre_->SearchBankName(name) >= 0;
+}
+
+bool VstInstPresetInterface::subbankNameExists(const char* name, int bank) const
+{
+    if (!name)
+        return false;
+    const PresetTree::Guard garde = arbre_ ? arbre_->Lock() : PresetTree::Guard();
+    const long n = GetNbrBanque(bank);
+    for (long s = 0; s < n; ++s)
+        if (LectureNomBanque(bank, s) == name)
+            return true;
+    return false;
+}
+
+bool VstInstPresetInterface::presetNameExists(const char* name, int bank, int subBank) const
+{
+    if (!name)
+        return false;
+    const PresetTree::Guard garde = arbre_ ? arbre_->Lock() : PresetTree::Guard();
+    const long n = GetNbrInstrument(bank, subBank);
+    for (long p = 0; p < n; ++p)
+        if (LectureNomInstrument(bank, subBank, p) == name)
+            return true;
+    return false;
+}
+
+bool VstInstPresetInterface::IsBankWritable(long bank) const
+{
+    return arbre_ && arbre_->IsBankWritable(int(bank));
+}
+
+void VstInstPresetInterface::GetNomFichier(char* out, long bank) const
+{
+    CopieNom(out, LectureNomFichier(bank).c_str(), kTailleCopieNom);
+}
+
+void VstInstPresetInterface::GetNomBanque(char* out, long subBank, long bank) const
+{
+    if (bank < 0)
+        bank = long(indiceFichier_);
+    CopieNom(out, LectureNomBanque(bank, subBank).c_str(), kTailleCopieNom);
+}
+
+void VstInstPresetInterface::GetNomInstrument(char* out, long preset, long bank, long subBank) const
+{
+    if (bank < 0)
+        bank = long(indiceFichier_);
+    if (subBank < 0)
+        subBank = long(indiceBanque_);
+    CopieNom(out, LectureNomInstrument(bank, subBank, preset).c_str(), kTailleCopieNom);
+}
+
+namespace
+{
+// Opens the old MIDI template root-relative; null when it cannot be opened.
+CCPFileIO* OuvreModele(const PluginSpecific& noms, const char* mode)
+{
+    std::unique_ptr<CCPFileIO> fichier(CCPFileIO::GetFileIO(&noms));
+    if (!fichier || fichier->Open(noms.controlMidiFile.c_str(), mode) != CCPFileIO::kOk)
+        return nullptr;
+    return fichier.release();
+}
+} // namespace
+
+CCPFileIO* VstInstPresetInterface::OuvrirFichierControlMidiLecture() const
+{
+    return OuvreModele(specific_, "r");
+}
+
+CCPFileIO* VstInstPresetInterface::OuvrirFichierControlMidiEcriture() const
+{
+    return OuvreModele(specific_, "w");
 }
 
 void VstInstPresetInterface::NommeCourant()
 {
-    const std::string fichier = NomFichierArbre();
-    const std::string banque = NomBanqueArbre();
-    const std::string instrument = NomInstrumentArbre();
-    SetNouveauxNoms(fichier.c_str(), banque.c_str(), instrument.c_str());
-    CopieNom(nomFichier_, fichier.c_str(), kTailleNom);
-    CopieNom(nomBanque_, banque.c_str(), kTailleNom);
-    CopieNom(nomInstrument_, instrument.c_str(), kTailleNom);
+    const Noms arbre = NomsArbre();
+    SetNouveauxNoms(arbre.fichier.c_str(), arbre.banque.c_str(), arbre.instrument.c_str());
+    PoseNomsCourants(arbre.fichier.c_str(), arbre.banque.c_str(), arbre.instrument.c_str());
+}
+
+void VstInstPresetInterface::PoseNomsCourants(const char* bank, const char* subBank, const char* preset)
+{
+    std::lock_guard<std::mutex> verrou(noms_);
+    CopieNom(nomFichier_, bank, kTailleNom);
+    CopieNom(nomBanque_, subBank, kTailleNom);
+    CopieNom(nomInstrument_, preset, kTailleNom);
+}
+
+VstInstPresetInterface::Noms VstInstPresetInterface::NomsCourants() const
+{
+    std::lock_guard<std::mutex> verrou(noms_);
+    return {nomFichier_, nomBanque_, nomInstrument_};
+}
+
+std::string VstInstPresetInterface::NomFichierCourant() const
+{
+    std::lock_guard<std::mutex> verrou(noms_);
+    return nomFichier_;
+}
+
+std::string VstInstPresetInterface::NomBanqueCourante() const
+{
+    std::lock_guard<std::mutex> verrou(noms_);
+    return nomBanque_;
+}
+
+std::string VstInstPresetInterface::NomInstrumentCourant() const
+{
+    std::lock_guard<std::mutex> verrou(noms_);
+    return nomInstrument_;
 }
 
 VstInstPresetInterface::Noms VstInstPresetInterface::NomsArbre() const
@@ -193,7 +332,12 @@ VstInstPresetInterface::Noms VstInstPresetInterface::NomsArbre() const
 
 void VstInstPresetInterface::RetrouveSelection()
 {
-    RetrouveSelection({nomFichier_, nomBanque_, nomInstrument_});
+    if (!arbre_)
+        return;
+    // The names are read under the tree's lock too: a move of this
+    // instance's place that runs meanwhile has finished, names included.
+    PresetTree::Guard hold = arbre_->Lock();
+    RetrouveSelection(NomsCourants());
 }
 
 void VstInstPresetInterface::RetrouveSelection(const Noms& noms)
@@ -230,6 +374,7 @@ void VstInstPresetInterface::RetrouveSelection(const Noms& noms)
 
 void VstInstPresetInterface::SetNouveauxNoms(const char* bank, const char* subBank, const char* preset)
 {
+    std::lock_guard<std::mutex> verrou(noms_);
     CopieNom(nouveauNomFichier_, bank, kTailleNom);
     CopieNom(nouveauNomBanque_, subBank, kTailleNom);
     CopieNom(nouveauNomInstrument_, preset, kTailleNom);
@@ -237,6 +382,7 @@ void VstInstPresetInterface::SetNouveauxNoms(const char* bank, const char* subBa
 
 void VstInstPresetInterface::GetNouveauxNoms(char* bank, char* subBank, char* preset) const
 {
+    std::lock_guard<std::mutex> verrou(noms_);
     CopieNom(bank, nouveauNomFichier_, kTailleCopieNom);
     CopieNom(subBank, nouveauNomBanque_, kTailleCopieNom);
     CopieNom(preset, nouveauNomInstrument_, kTailleCopieNom);
@@ -304,14 +450,19 @@ int VstInstPresetInterface::RenommeFichier(long bank, const std::string& nom)
 {
     if (!arbre_)
         return PresetTree::kErrBad;
+    PresetTree::Guard hold = arbre_->Lock();
+    const bool courant = bank == indiceFichier_;
     Noms suivis = NomsArbre();
-    if (bank == indiceFichier_)
+    if (courant)
         suivis.fichier = nom;
     const int statut = arbre_->EcritureNomFichier(nom, int(bank));
     if (statut >= 0)
     {
-        if (bank == indiceFichier_)
+        if (courant)
+        {
+            std::lock_guard<std::mutex> verrou(noms_);
             CopieNom(nomFichier_, nom.c_str(), kTailleNom);
+        }
         RetrouveSelection(suivis);
     }
     return statut;
@@ -321,6 +472,7 @@ int VstInstPresetInterface::RenommeBanque(long bank, long subBank, const std::st
 {
     if (!arbre_)
         return PresetTree::kErrBad;
+    PresetTree::Guard hold = arbre_->Lock();
     const bool courant = bank == indiceFichier_ && subBank == indiceBanque_;
     Noms suivis = NomsArbre();
     if (courant)
@@ -329,7 +481,10 @@ int VstInstPresetInterface::RenommeBanque(long bank, long subBank, const std::st
     if (statut >= 0)
     {
         if (courant)
+        {
+            std::lock_guard<std::mutex> verrou(noms_);
             CopieNom(nomBanque_, nom.c_str(), kTailleNom);
+        }
         RetrouveSelection(suivis);
     }
     return statut;
@@ -339,6 +494,7 @@ int VstInstPresetInterface::RenommeInstrument(long bank, long subBank, long pres
 {
     if (!arbre_)
         return PresetTree::kErrBad;
+    PresetTree::Guard hold = arbre_->Lock();
     const bool courant = bank == indiceFichier_ && subBank == indiceBanque_ && preset == indiceInstrument_;
     Noms suivis = NomsArbre();
     if (courant)
@@ -347,7 +503,10 @@ int VstInstPresetInterface::RenommeInstrument(long bank, long subBank, long pres
     if (statut >= 0)
     {
         if (courant)
+        {
+            std::lock_guard<std::mutex> verrou(noms_);
             CopieNom(nomInstrument_, nom.c_str(), kTailleNom);
+        }
         RetrouveSelection(suivis);
     }
     return statut;
@@ -361,6 +520,7 @@ int VstInstPresetInterface::SupprimeFichier(long bank, bool* etaitCourant)
 {
     if (!arbre_)
         return PresetTree::kErrBad;
+    PresetTree::Guard hold = arbre_->Lock();
     const Noms avant = NomsArbre();
     const bool courant = bank == indiceFichier_;
     const int statut = arbre_->SuprimeRepertoireFichier(int(bank));
@@ -380,6 +540,7 @@ int VstInstPresetInterface::SupprimeBanque(long bank, long subBank, bool* etaitC
 {
     if (!arbre_)
         return PresetTree::kErrBad;
+    PresetTree::Guard hold = arbre_->Lock();
     const Noms avant = NomsArbre();
     const bool courant = bank == indiceFichier_ && subBank == indiceBanque_;
     const int statut = arbre_->SuprimeRepertoireBanque(int(bank), int(subBank));
@@ -399,6 +560,7 @@ int VstInstPresetInterface::SupprimeInstrument(long bank, long subBank, long pre
 {
     if (!arbre_)
         return PresetTree::kErrBad;
+    PresetTree::Guard hold = arbre_->Lock();
     const Noms avant = NomsArbre();
     const bool courant = bank == indiceFichier_ && subBank == indiceBanque_ && preset == indiceInstrument_;
     const int statut = arbre_->SuprimeRepertoireInstrument(int(bank), int(subBank), int(preset));

@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "PluginSpecific.h"
@@ -20,6 +22,14 @@ class PresetTree;
 // another process, through a rebuild) changes a list, the current place is
 // found again by its names, so sorting never moves the selection to another
 // item.
+//
+// Threads: the tree calls every listener from the thread that changed it,
+// so another instance's thread finds this one's place again while this
+// instance's own threads select, load and read. The indices and counts are
+// atomic (the audio thread reads the counts for bank select and program
+// changes); the names are copied in and out under this instance's own lock,
+// which is held for nothing else. A re-find and this instance's own moves
+// of its place all run under the tree's lock, so they never interleave.
 class VstInstPresetInterface : public PresetTreeListener
 {
 public:
@@ -42,6 +52,9 @@ public:
     // listens to it; the last instance to let go of it deletes it (and the
     // preferences store) through LastDelete.
     void AttachePartage();
+    // A library without a user bank gets the default one, so that a sound
+    // can be saved from the first run on (factory banks take no changes).
+    void AssureBanqueUtilisateur();
     // Lists and names come from this tree from now on (null: the fixed
     // tree). The tree is not owned, and this instance does not listen to it.
     void AttacheArbre(PresetTree* arbre);
@@ -55,10 +68,19 @@ public:
     // and the "All" entry after them (which the stand-in's selectors do not
     // reach).
     long GetNbrFichiers() const;
-    // A preset's name; "Error" for one that does not exist.
+    // A bank's, sub-bank's or preset's name; "Error" for one that does not
+    // exist ("All" for the entry after the real banks).
+    std::string LectureNomFichier(long bank) const;
+    std::string LectureNomBanque(long bank, long subBank) const;
     std::string LectureNomInstrument(long bank, long subBank, long preset) const;
-    // Whether a real bank of exactly that name exists.
+    // Whether a real bank, a sub-bank of that bank or a preset of that
+    // sub-bank of exactly that name exists (false when the bank or the
+    // sub-bank does not).
     bool bankNameExists(const char* name) const;
+    bool subbankNameExists(const char* name, int bank) const;
+    bool presetNameExists(const char* name, int bank, int subBank) const;
+    // Whether a bank takes changes (a user bank).
+    bool IsBankWritable(long bank) const;
 
     // Bytes of each current and pending name, NUL included.
     static constexpr size_t kTailleNom = 1024;
@@ -68,9 +90,21 @@ public:
     void SetNouveauxNoms(const char* bank, const char* subBank, const char* preset);
     // Copies them out, at most 31 characters and a NUL each.
     void GetNouveauxNoms(char* bank, char* subBank, char* preset) const;
-    const char* NomFichierCourant() const { return nomFichier_; }
-    const char* NomBanqueCourante() const { return nomBanque_; }
-    const char* NomInstrumentCourant() const { return nomInstrument_; }
+    // Copies a name out, at most 31 characters and a NUL, into a buffer of
+    // kTailleCopieNom bytes. A bank or sub-bank index below 0 stands for the
+    // current one.
+    void GetNomFichier(char* out, long bank) const;
+    void GetNomBanque(char* out, long subBank, long bank) const;
+    void GetNomInstrument(char* out, long preset, long bank, long subBank) const;
+    // The old MIDI template ("save/controlMidi"), opened for reading or
+    // writing; the caller owns the open file object. Null when it cannot be
+    // opened.
+    CCPFileIO* OuvrirFichierControlMidiLecture() const;
+    CCPFileIO* OuvrirFichierControlMidiEcriture() const;
+    // Copies of the current names.
+    std::string NomFichierCourant() const;
+    std::string NomBanqueCourante() const;
+    std::string NomInstrumentCourant() const;
 
     int64_t GetIndiceFichier() const { return indiceFichier_; }
     int64_t GetIndiceBanque() const { return indiceBanque_; }
@@ -146,6 +180,8 @@ protected:
     void RafraichitListes();
     // The current names become the tree's names at the current place.
     void NommeCourant();
+    // Sets the three current names (each cut to its buffer).
+    void PoseNomsCourants(const char* bank, const char* subBank, const char* preset);
     // Finds the current bank, sub-bank and preset again by their current
     // names, level by level; a level whose name is not found keeps its index.
     void RetrouveSelection();
@@ -158,13 +194,20 @@ protected:
     // The tree's names at the current place.
     Noms NomsArbre() const;
 
+    // The current names, copied under the names' lock.
+    Noms NomsCourants() const;
+
     PresetTree* arbre_ = nullptr;
-    int64_t nbrFichiers_ = 0;      // banks
-    int64_t nbrBanques_ = 0;       // sub-banks of the current bank
-    int64_t nbrInstruments_ = 0;   // presets of the current sub-bank
-    int64_t indiceFichier_ = 0;    // current bank, 0..nbrFichiers_-1
-    int64_t indiceBanque_ = 0;     // current sub-bank
-    int64_t indiceInstrument_ = 0; // current preset
+    std::atomic<int64_t> nbrFichiers_{0};      // banks
+    std::atomic<int64_t> nbrBanques_{0};       // sub-banks of the current bank
+    std::atomic<int64_t> nbrInstruments_{0};   // presets of the current sub-bank
+    std::atomic<int64_t> indiceFichier_{0};    // current bank, 0..nbrFichiers_-1
+    std::atomic<int64_t> indiceBanque_{0};     // current sub-bank
+    std::atomic<int64_t> indiceInstrument_{0}; // current preset
+
+private:
+    // Guards the six name buffers; nothing else is done while it is held.
+    mutable std::mutex noms_;
     // Current and pending bank, sub-bank and preset names, NUL-terminated.
     char nomFichier_[kTailleNom] = {};
     char nomBanque_[kTailleNom] = {};
@@ -173,7 +216,6 @@ protected:
     char nouveauNomBanque_[kTailleNom] = {};
     char nouveauNomInstrument_[kTailleNom] = {};
 
-private:
     // Lets go of the shared tree (LastDelete for the last instance).
     void DetachePartage();
     // The last attached instance's shutdown of the shared objects: the tree

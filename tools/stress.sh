@@ -3,7 +3,8 @@
 # host's threads against the plug-in (audio with MIDI, automation, sample rate,
 # loads, editor), the editor's controls and cable jacks against echoes and
 # notes from another thread, the learn window against MIDI learnt on the audio
-# thread, the preset tree and preferences writer, the MIDI learn ring
+# thread, two instances on one preset tree (one changes it, the other selects
+# and plays), the preset tree and preferences writer, the MIDI learn ring
 # and control-map client, and the updater's
 # workers. Any race report fails the run.
 set -euo pipefail

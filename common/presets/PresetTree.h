@@ -161,6 +161,9 @@ public:
     int CheckSubBankDir(int bank, int subBank);
     int CheckPresetDir(int bank, int subBank, int preset);
     bool RescanNeeded() const { return rescanNeeded_; }
+    // Reads the folders again after a repair changed them behind the lists,
+    // and tells the listeners.
+    void RelitDossiers();
 
     // ---- tree cache ----
     int BuildTreeCache();

@@ -268,6 +268,12 @@ int PresetTree::CheckRootDir()
     return kOk;
 }
 
+void PresetTree::RelitDossiers()
+{
+    ChangeScope scope(*this);
+    RecoverFromDisk();
+}
+
 int PresetTree::CheckBankDir(int bank)
 {
     const std::string folder = getBankPath(bank);

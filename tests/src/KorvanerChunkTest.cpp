@@ -96,9 +96,9 @@ TEST(KorvanerChunk, RoundTripIsBitExactAndRestoresNamesAndChannel)
     EXPECT_EQ(Chunk(b), chunk);
     EXPECT_EQ(b.getParameter(699), 77.0f);
     EXPECT_EQ(b.GetMidiChannel(), 7);
-    EXPECT_STREQ(b.NomFichierCourant(), "Factory");
-    EXPECT_STREQ(b.NomBanqueCourante(), "Pads");
-    EXPECT_STREQ(b.NomInstrumentCourant(), "Glass");
+    EXPECT_STREQ(b.NomFichierCourant().c_str(), "Factory");
+    EXPECT_STREQ(b.NomBanqueCourante().c_str(), "Pads");
+    EXPECT_STREQ(b.NomInstrumentCourant().c_str(), "Glass");
     char nom[24] = {};
     b.getProgramName(nom);
     EXPECT_STREQ(nom, "Glass pad");
@@ -181,7 +181,7 @@ TEST(KorvanerChunk, NoDataOrNoSizeRestoresAnEmptyChunk)
         EXPECT_EQ(k.setChunk(cas.donnees, cas.taille, false), 0);
         const Octets c = Chunk(k);
         EXPECT_TRUE(std::equal(defaut.begin(), defaut.begin() + 3272, c.begin())) << cas.taille;
-        EXPECT_STREQ(k.NomFichierCourant(), "Factory") << "the path the instance had";
+        EXPECT_STREQ(k.NomFichierCourant().c_str(), "Factory") << "the path the instance had";
     }
 }
 
@@ -227,9 +227,9 @@ TEST(KorvanerChunk, PathSplitsAtItsFirstTwoSlashes)
         std::memset(&chunk[3272], 0, 64);
         std::memcpy(&chunk[3272], c.chemin, std::strlen(c.chemin));
         Restaure(k, chunk);
-        EXPECT_STREQ(k.NomFichierCourant(), c.fichier);
-        EXPECT_STREQ(k.NomBanqueCourante(), c.banque);
-        EXPECT_STREQ(k.NomInstrumentCourant(), c.instrument);
+        EXPECT_STREQ(k.NomFichierCourant().c_str(), c.fichier);
+        EXPECT_STREQ(k.NomBanqueCourante().c_str(), c.banque);
+        EXPECT_STREQ(k.NomInstrumentCourant().c_str(), c.instrument);
         // The pending names are the same three: the path rebuilds from them.
         std::memset(k.Programme().cheminPreset, 'x', kTailleCheminPreset);
         k.ChangementNomProgramme();

@@ -305,11 +305,12 @@ TEST(KorvanerSelection, InstancesShareTheTreeUntilTheLastOneGoes)
         ASSERT_NE(a.Arbre(), nullptr);
         EXPECT_EQ(a.Arbre(), b.Arbre());
         std::string banque = "Mine", sousBanque = "S", preset = "P";
+        // The default user bank, then this one, then "All".
         ASSERT_EQ(a.Arbre()->CreerRepertoireFichier(banque, sousBanque, preset), PresetTree::kOk);
-        EXPECT_EQ(b.NbrFichiers(), 2) << "told through the tree";
+        EXPECT_EQ(b.NbrFichiers(), 3) << "told through the tree";
         EXPECT_EQ(b.NbrInstruments(), 1);
     }
     EXPECT_EQ(PresetTree::Shared(), nullptr);
     CKorvaner c;
-    EXPECT_EQ(c.NomFichierArbre(), "Mine");
+    EXPECT_EQ(c.LectureNomFichier(1), "Mine");
 }

@@ -164,8 +164,8 @@ TEST(ParamIndexMap, SlotTableAgreesWithTheFormulaMapAndIsOneToOne)
 }
 
 // A road over an outside engine starts from a zeroed record; a plug-in with
-// its own engine starts from the first preset (until the preset library
-// exists, the default patch).
+// its own engine starts from the first preset (in a library that holds only
+// the default user bank, the default patch).
 TEST(ParamProgramme, RecordIsZeroedOnASeamAndHoldsTheFirstPresetInAPlugIn)
 {
     route::Journal journal;
@@ -178,7 +178,7 @@ TEST(ParamProgramme, RecordIsZeroedOnASeamAndHoldsTheFirstPresetInAPlugIn)
     CKorvaner k;
     CKorvaner defaut(moteur);
     defaut.ReadKorvaneParameter();
-    EXPECT_EQ(std::memcmp(&k.Programme(), &defaut.Programme(), sizeof zero), 0);
+    EXPECT_EQ(std::memcmp(k.Programme().valeurs, defaut.Programme().valeurs, sizeof zero.valeurs), 0);
 }
 
 TEST(ParamProgramme, GetParameterReadsTheMappedSlotAndZeroOutsideTheRange)

@@ -1,8 +1,12 @@
 // The preset face over a real tree: deleting items around the current one.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "CCPFileIO.h"
 #include "PluginSpecific.h"
 #include "PresetTree.h"
 #include "TempDataRoot.h"
@@ -108,4 +112,70 @@ TEST(VstInstPresetInterface, ARenameKeepsTheSelectionByNameAfterTheSort)
     ASSERT_EQ(a.face.RenommeInstrument(0, 0, 0, "Zither"), PresetTree::kOk);
     EXPECT_EQ(a.face.GetIndiceInstrument(), 0);
     EXPECT_EQ(a.face.NomInstrumentArbre(), "P0");
+}
+
+TEST(VstInstPresetInterface, NameCopiesAreCutAndExistenceTestsLookInTheirList)
+{
+    Arbre a;
+    std::string longue = "Q" + std::string(39, 'w');
+    ASSERT_EQ(a.arbre->CreerRepertoireInstrument(longue, 0, 1), PresetTree::kOk);
+    a.face.Place(0, 1, 0);
+    constexpr size_t kTemoin = 48;
+    struct Copie
+    {
+        const char* quoi;
+        std::function<void(char*)> copie;
+        std::string attendu;
+    };
+    const Face& f = a.face;
+    for (const Copie& c : {
+             Copie{"bank", [&f](char* o) { f.GetNomFichier(o, 0); }, "B"},
+             Copie{"All", [&f](char* o) { f.GetNomFichier(o, 1); }, "All"},
+             Copie{"no bank", [&f](char* o) { f.GetNomFichier(o, 7); }, "Error"},
+             Copie{"sub-bank of the current bank", [&f](char* o) { f.GetNomBanque(o, 0, -1); }, "S0"},
+             Copie{"preset of the current sub-bank", [&f](char* o) { f.GetNomInstrument(o, 0, -1, -1); }, "P0"},
+             Copie{"long name", [&f](char* o) { f.GetNomInstrument(o, 3, 0, 1); }, longue.substr(0, 31)},
+             Copie{"no sub-bank", [&f](char* o) { f.GetNomBanque(o, 2, 0); }, "Error"},
+         })
+    {
+        char sortie[kTemoin];
+        std::memset(sortie, '#', sizeof sortie);
+        c.copie(sortie);
+        EXPECT_EQ(std::string(sortie), c.attendu) << c.quoi;
+        EXPECT_EQ(std::string(sortie + VstInstPresetInterface::kTailleCopieNom, sortie + kTemoin),
+                  std::string(kTemoin - VstInstPresetInterface::kTailleCopieNom, '#'))
+            << c.quoi << ": written past 32 bytes";
+    }
+
+    struct Existe
+    {
+        int niveau; // 0 bank, 1 sub-bank, 2 preset
+        const char* nom;
+        int bank, subBank;
+        bool attendu;
+    };
+    for (const Existe& e : {Existe{0, "B", 0, 0, true}, Existe{0, "S0", 0, 0, false}, Existe{0, nullptr, 0, 0, false},
+                            Existe{1, "S1", 0, 0, true}, Existe{1, "S", 0, 0, false}, Existe{1, "S1", 2, 0, false},
+                            Existe{2, "P2", 0, 1, true}, Existe{2, longue.c_str(), 0, 1, true},
+                            Existe{2, "P2", 0, 5, false}, Existe{2, "P0", 2, 0, false}, Existe{2, "P", 0, 0, false}})
+    {
+        const bool trouve = e.niveau == 0   ? f.bankNameExists(e.nom)
+                            : e.niveau == 1 ? f.subbankNameExists(e.nom, e.bank)
+                                            : f.presetNameExists(e.nom, e.bank, e.subBank);
+        EXPECT_EQ(trouve, e.attendu) << e.niveau << " " << (e.nom ? e.nom : "null") << " " << e.bank << "."
+                                     << e.subBank;
+    }
+}
+
+TEST(VstInstPresetInterface, TheOldTemplateOpensOnlyWhenItExists)
+{
+    Arbre a;
+    EXPECT_EQ(a.face.OuvrirFichierControlMidiLecture(), nullptr);
+    std::unique_ptr<CCPFileIO> ecrit(a.face.OuvrirFichierControlMidiEcriture());
+    ASSERT_NE(ecrit, nullptr);
+    ecrit->Close();
+    EXPECT_TRUE(a.racine.Exists("save/controlMidi"));
+    std::unique_ptr<CCPFileIO> lu(a.face.OuvrirFichierControlMidiLecture());
+    ASSERT_NE(lu, nullptr);
+    lu->Close();
 }

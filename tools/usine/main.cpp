@@ -4,8 +4,8 @@
 //
 //   korvane-usine OUT.kpt
 //
-// Each patch is also played (a chord, then a note held alone) and its peak
-// and RMS levels are printed: a patch that stays silent fails the build.
+// Each patch is also played (a chord, then a note held alone) and its peak,
+// RMS and mean (DC) levels are printed: a patch that stays silent fails the build.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +39,7 @@ struct Niveaux
 {
     float crete = 0.0f;
     double carres = 0.0;
+    double somme = 0.0; // of the samples: a lasting offset shows here
     long n = 0;
 };
 
@@ -54,6 +55,7 @@ void Joue(CKorvaner& k, int tampons, Niveaux& niveaux)
             {
                 niveaux.crete = std::max(niveaux.crete, std::fabs(v));
                 niveaux.carres += double(v) * v;
+                niveaux.somme += v;
                 ++niveaux.n;
             }
     }
@@ -126,14 +128,18 @@ int main(int argc, char** argv)
         std::string banque = kNomBanque, sousBanque = kNomSousBanque, premier = patches.front().nom;
         if (arbre->CreerRepertoireFichier(banque, sousBanque, premier) != PresetTree::kOk)
             return 1;
+        // Next to the default user bank every new library holds.
+        const int b = arbre->SearchBankName(banque.c_str());
+        if (b < 0)
+            return 1;
         for (size_t i = 1; i < patches.size(); ++i)
         {
             std::string nom = patches[i].nom;
-            arbre->CreerRepertoireInstrument(nom, 0, 0);
+            arbre->CreerRepertoireInstrument(nom, b, 0);
         }
         for (size_t i = 0; i < patches.size(); ++i)
         {
-            k.SetIndicePreset(0, 0, long(i)); // no file yet: the default patch
+            k.SetIndicePreset(b, 0, long(i)); // no file yet: the default patch
             patches[i].regle(k);
             if (k.WriteKorvaneParameter() != 0 || k.NomInstrumentArbre() != patches[i].nom)
             {
@@ -144,10 +150,11 @@ int main(int argc, char** argv)
         // Played back from the saved files, as a user gets them.
         for (size_t i = 0; i < patches.size(); ++i)
         {
-            k.SetIndicePreset(0, 0, long(i));
+            k.SetIndicePreset(b, 0, long(i));
             const Niveaux n = Ecoute(k);
             const double rms = n.n ? std::sqrt(n.carres / double(n.n)) : 0.0;
-            std::printf("%-16s peak %.3f rms %.4f\n", patches[i].nom, double(n.crete), rms);
+            const double dc = n.n ? n.somme / double(n.n) : 0.0;
+            std::printf("%-16s peak %.3f rms %.4f dc %+.5f\n", patches[i].nom, double(n.crete), rms, dc);
             if (!(n.crete > kSeuilSilence) || n.crete > kSeuilSaturation)
                 statut = 1;
         }

@@ -232,8 +232,9 @@ TEST(GreffonVst, AutomationReachesTheHostForItsParametersOnly)
 }
 
 // On the first run either build installs the factory bank into the autoload
-// folder, and a new instance holds its first preset, which sounds; later
-// instances find the bank loaded and import nothing again.
+// folder, and a new instance holds its first preset, which sounds, next to
+// the default user bank; later instances find the bank loaded and import
+// nothing again.
 TEST(GreffonVst, ANewInstanceHoldsTheFirstFactoryPreset)
 {
     const std::filesystem::path racine = std::getenv("KORVANE2_DATA_ROOT");
@@ -255,5 +256,7 @@ TEST(GreffonVst, ANewInstanceHoldsTheFirstFactoryPreset)
     EXPECT_GT(crete, 0.05f);
     EXPECT_TRUE(std::filesystem::exists(racine / "autoload" / "Korvane2.kpt"));
     EXPECT_TRUE(std::filesystem::exists(racine / "save" / "P0"));
-    EXPECT_FALSE(std::filesystem::exists(racine / "save" / "P1")) << "imported once";
+    // Then the default user bank; nothing else.
+    EXPECT_TRUE(std::filesystem::exists(racine / "save" / "P1" / "NomPreset"));
+    EXPECT_FALSE(std::filesystem::exists(racine / "save" / "P2")) << "imported once";
 }

@@ -1,0 +1,71 @@
+// The first run of the plug-in in an empty data root: the factory bank waits
+// in the autoload folder, and the new instance's library is built around it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "BanqueUsine.h"
+#include "KorvanerZelk.h"
+#include "PresetTree.h"
+#include "TempDataRoot.h"
+
+namespace
+{
+// The highest level of a second of a held note.
+float CreteNote(CKorvaner& k)
+{
+    constexpr int kBloc = 512;
+    k.resume();
+    VstMidiEvent note{};
+    note.type = kVstMidiType;
+    note.byteSize = sizeof note;
+    note.midiData[0] = static_cast<char>(0x90);
+    note.midiData[1] = 48;
+    note.midiData[2] = 100;
+    std::vector<char> octets(sizeof(VstEvents) + sizeof(VstEvent*));
+    auto* liste = reinterpret_cast<VstEvents*>(octets.data());
+    liste->numEvents = 1;
+    liste->events[0] = reinterpret_cast<VstEvent*>(&note);
+    k.processEvents(liste);
+    std::vector<float> g(kBloc), d(kBloc);
+    float* sorties[2] = {g.data(), d.data()};
+    float crete = 0.0f;
+    for (int n = 0; n < 44100 / kBloc; ++n)
+    {
+        k.processReplacing(nullptr, sorties, kBloc);
+        for (float v : g)
+            crete = std::max(crete, std::fabs(v));
+    }
+    return crete;
+}
+} // namespace
+
+// Whether or not the folder repair runs (it does when exactly one running
+// session is counted), the factory bank comes first, its first preset is the
+// current one and sounds, and the default user bank is there to save into.
+TEST(PremierLancement, TheFactoryBankComesFirstAndAUserBankIsThere)
+{
+    for (const bool reparation : {false, true})
+    {
+        TempDataRoot racine;
+        if (reparation)
+            racine.WriteFile("Korvane2/running1", "");
+        ASSERT_TRUE(BanqueUsine::Installe());
+        CKorvaner k;
+        const PresetTree& arbre = *k.Arbre();
+        ASSERT_EQ(arbre.GetNbBank(), 2) << reparation;
+        EXPECT_FALSE(arbre.IsBankWritable(0)) << reparation;
+        EXPECT_EQ(arbre.lectureNomFichier(1), PresetTree::kDefaultBankText) << reparation;
+        EXPECT_TRUE(arbre.IsBankWritable(1)) << reparation;
+        EXPECT_EQ(k.GetIndiceFichier(), 0);
+        EXPECT_EQ(k.GetIndiceInstrument(), 0);
+        EXPECT_EQ(k.NomInstrumentArbre(), "01_Showcase") << reparation;
+        EXPECT_EQ(k.NomInstrumentCourant(), "01_Showcase") << reparation;
+        EXPECT_EQ(racine.Exists("save/controlMidi"), reparation) << "the repair's own mark";
+        EXPECT_TRUE(racine.Exists("save/P1")) << reparation;
+        EXPECT_FALSE(racine.Exists("save/P2")) << reparation << ": the factory bank imported once";
+        EXPECT_GT(CreteNote(k), 0.05f) << reparation;
+    }
+}
