@@ -30,7 +30,7 @@ struct Banc
     std::atomic<long> rappels{0};   // audio callbacks completed
     std::atomic<long> nonFinis{0};  // NaN or infinite output samples
     std::atomic<bool> finAudio{false};
-    std::atomic<bool> programmes{true}; // the audio thread's MIDI may change programs
+    std::atomic<bool> programmes{true}; // the audio thread may send more than notes
 
     Banc()
     {
@@ -61,8 +61,10 @@ struct Banc
                 m.type = kVstMidiType;
                 m.byteSize = sizeof m;
                 m.deltaFrames = static_cast<int>(r() % static_cast<unsigned>(n));
-                const unsigned choix = r() % (programmes.load(std::memory_order_relaxed) ? 100 : 98);
-                // Mostly notes; now and then a controller, a bend or a program change.
+                // Mostly notes; now and then a controller, a bend or a program
+                // change. For the final check only notes: a bank select loads
+                // a preset, and the wheels write parameters of their own.
+                const unsigned choix = r() % (programmes.load(std::memory_order_relaxed) ? 100 : 80);
                 m.midiData[0] = choix < 80 ? (r() % 2 ? 0x90 : 0x80) : choix < 90 ? 0xB0 : choix < 98 ? 0xE0 : 0xC0;
                 m.midiData[1] = static_cast<unsigned char>(choix < 80 ? 36 + r() % 48 : r() % 128);
                 m.midiData[2] = static_cast<unsigned char>(r() % 128);
@@ -202,8 +204,8 @@ TEST(KorvanerStress, HostThreadsMeetThePlugInSafely)
     fils.emplace_back([&b] { b.Selections(6); });
     std::this_thread::sleep_for(kDuree);
 
-    // Then, with only the audio running (and no program changes, whose loads
-    // keep the callbacks silent), every automated value reaches the record,
+    // Then, with only the audio running (and only notes, since program and
+    // bank changes load presets), every automated value reaches the record,
     // and with it the engine, within two callbacks.
     b.fin.store(true, std::memory_order_release);
     for (size_t i = 1; i < fils.size(); ++i)
