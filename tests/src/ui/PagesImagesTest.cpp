@@ -17,7 +17,8 @@ struct Contenu : pages::Banc
     AFrame* racine = nullptr;
     ZelkPanel* panneau = nullptr;
 
-    Contenu()
+    // The real engine: the default patch as the plug-in holds it, no cable.
+    Contenu() : Banc(true)
     {
         VSTGUI::CRect r(0, 0, ZelkPanel::kWidth, 1400);
         VSTGUI::CPoint decalage;
@@ -37,9 +38,9 @@ struct Page
 
 // Where each page stands in the content panel.
 constexpr Page kPages[] = {
-    {"page-design", 14, 9, 1002, 323},
-    {"page-keyboard", 3, 332, 1013, 681},
-    {"page-sequencer", 0, 1013, 1016, 347},
+    {"page-sequencer", 14, 9, 1002, 323},
+    {"page-design", 3, 332, 1013, 681},
+    {"page-keyboard", 0, 1013, 1016, 347},
 };
 } // namespace
 
