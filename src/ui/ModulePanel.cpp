@@ -8,17 +8,18 @@
 #include "AModulationInput.h"
 #include "ASwitch.h"
 #include "BitmapManager.h"
-#include "CBitmap.h"
 #include "CableConnectionManager.h"
+#include "CBitmap.h"
+#include "ControlArguments.h"
 #include "GuiInterface.h"
 #include "InstrumentInterface.h"
 #include "ModifiableRack.h"
 
+using namespace ControlArguments;
+
 namespace
 {
 // Knobs are bound without a secondary parameter and may be learnt.
-constexpr int kNoSecondary = -1;
-constexpr bool kLearnable = true;
 } // namespace
 
 ModulePanel::ModulePanel(InstrumentInterface* instrument, const char* name, ModifiableRack* rack,

@@ -2,12 +2,14 @@
 
 #include "ALamp.h"
 #include "BitmapManager.h"
+#include "ControlArguments.h"
 #include "ZelkInterface.h"
+
+using namespace ControlArguments;
 
 namespace
 {
 constexpr int kLfo = 0; // the first of the engine's two LFOs
-constexpr int kKnobFrames = 64;
 } // namespace
 
 Panel2ULFO::Panel2ULFO(ZelkInterface* instrument, const char* name, ModifiableRack* rack)

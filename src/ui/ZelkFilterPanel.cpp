@@ -9,17 +9,17 @@
 #include "BitmapManager.h"
 #include "CBitmap.h"
 #include "CDrawContext.h"
+#include "ControlArguments.h"
 #include "FilterTypes.h"
 #include "GuiInterface.h"
 #include "ZelkIndices.h"
 #include "ZelkInterface.h"
 
+using namespace ControlArguments;
+
 namespace
 {
 constexpr int kHidden = -1;
-constexpr int kNoSecondary = -1;
-constexpr bool kLearnable = true;
-constexpr int kKnobFrames = 64;
 
 // Each filter's knob parameters: cutoff, resonance and gain 7 apart, the
 // type knob one apart.

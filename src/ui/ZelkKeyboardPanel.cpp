@@ -17,6 +17,7 @@
 #include "ASliderStyle.h"
 #include "ASwitch.h"
 #include "ASwitchStyle.h"
+#include "ControlArguments.h"
 #include "FileDialogProvider.h"
 #include "PageRows.h"
 #include "ZelkAbout.h"
@@ -25,13 +26,13 @@
 #include "ZelkInterface.h"
 #include "ZelkKeyboardLists.h"
 
+using namespace ControlArguments;
+
 using PageRows::Place;
 using PageRows::Stride;
 
 namespace
 {
-constexpr int kNoSecondary = -1;
-constexpr bool kLearnable = true;
 
 // Looks: bitmap, frame size, frames.
 constexpr int kWheelBitmap = 6000;
@@ -49,7 +50,6 @@ constexpr int kLampBitmap = 5001;
 constexpr int kTriggerJackBitmap = 9001;
 constexpr int kSelectBitmap = 4020;
 constexpr int kDisplayBitmap = 4023;
-constexpr int kKnobFrames = 64;
 constexpr int kSelectFontSize = 10;
 constexpr int kDisplayFontSize = 8;
 constexpr VSTGUI::CColor kTextColour{255, 224, 0, 255};

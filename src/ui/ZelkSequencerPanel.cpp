@@ -17,12 +17,15 @@
 #include "ASwitch.h"
 #include "ASwitchStyle.h"
 #include "BitmapManager.h"
+#include "CableConnectionManager.h"
 #include "CBitmap.h"
 #include "CDrawContext.h"
-#include "CableConnectionManager.h"
+#include "ControlArguments.h"
 #include "PageRows.h"
 #include "ZelkGuiInterface.h"
 #include "ZelkInterface.h"
+
+using namespace ControlArguments;
 
 using PageRows::Place;
 using PageRows::Stride;
@@ -31,9 +34,6 @@ using VSTGUI::CRect;
 
 namespace
 {
-constexpr int kNoSecondary = -1;
-constexpr bool kLearnable = true;
-constexpr int kKnobFrames = 64;
 constexpr int kSelectFontSize = 10;
 constexpr VSTGUI::CColor kTextColour{255, 224, 0, 255};
 constexpr float kInverted = 1.0f;
