@@ -2,7 +2,8 @@
 # Builds the tests where threads meet with ThreadSanitizer and runs them: the
 # host's threads against the plug-in (audio with MIDI, automation, sample rate,
 # loads, editor), the editor's controls and cable jacks against echoes and
-# notes from another thread, the preset tree and preferences writer, the MIDI learn ring
+# notes from another thread, the learn window against MIDI learnt on the audio
+# thread, the preset tree and preferences writer, the MIDI learn ring
 # and control-map client, and the updater's
 # workers. Any race report fails the run.
 set -euo pipefail

@@ -7,7 +7,7 @@
 namespace
 {
 juce::TooltipWindow* sTooltipWindow = nullptr;
-CMapLookAndFeel* shinyLook = nullptr;
+CMapLookAndFeel* sLookAndFeel = nullptr;
 } // namespace
 
 juce::TooltipWindow* JuceBootstrap::TooltipWindow()
@@ -17,7 +17,7 @@ juce::TooltipWindow* JuceBootstrap::TooltipWindow()
 
 CMapLookAndFeel* JuceBootstrap::LookAndFeel()
 {
-    return shinyLook;
+    return sLookAndFeel;
 }
 
 void jucePostDeletePeerHandling()
@@ -31,9 +31,9 @@ void juceInit()
     juce::initialiseJuce_GUI();
     if (sTooltipWindow == nullptr)
         sTooltipWindow = new juce::TooltipWindow(nullptr, JuceBootstrap::kTooltipDelayMs);
-    if (shinyLook == nullptr)
-        shinyLook = new CMapLookAndFeel();
-    juce::LookAndFeel::setDefaultLookAndFeel(shinyLook);
+    if (sLookAndFeel == nullptr)
+        sLookAndFeel = new CMapLookAndFeel();
+    juce::LookAndFeel::setDefaultLookAndFeel(sLookAndFeel);
 }
 
 void juceTerminate()
@@ -57,7 +57,7 @@ void juceTerminate()
         }
     }
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
-    delete shinyLook;
-    shinyLook = nullptr;
+    delete sLookAndFeel;
+    sLookAndFeel = nullptr;
     juce::shutdownJuce_GUI();
 }

@@ -44,4 +44,7 @@ constexpr int kCableTension = 2000;
 // Filter types of filters 1 to 3, stored as type / 3.
 constexpr std::array<int, 3> kFilterTypes = {453, 457, 461};
 constexpr int kFilterTypeSteps = 3;
+// The joystick pads' outputs: pad 1 X, pad 1 Y, pad 2 X, pad 2 Y.
+constexpr int kFirstPadOutput = 117;
+constexpr int kNbrPadOutputs = 4;
 } // namespace ZelkIndices

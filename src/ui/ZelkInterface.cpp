@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 
+#include "AMidiLearnWindow.h"
+#include "CCPFileIO.h"
 #include "CPoint.h"
 #include "CableTensionControl.h"
 #include "ConversionEntiere.h"
@@ -12,6 +15,7 @@
 #include "PresetTree.h"
 #include "ZelkDrivers.h"
 #include "ZelkEditor.h"
+#include "ZelkGuiInterface.h"
 #include "ZelkIndices.h"
 
 namespace
@@ -60,7 +64,13 @@ ZelkInterface::~ZelkInterface()
 
 void ZelkInterface::setGuiInterface(GuiInterface* gui)
 {
+    // The editor's GUI interface knows the cable panel, so it takes the
+    // tension; a control set apart from it stays.
+    auto* previous = dynamic_cast<ZelkGuiInterface*>(getGuiInterface());
     InstrumentInterface::setGuiInterface(gui);
+    auto* zelk = dynamic_cast<ZelkGuiInterface*>(gui);
+    if (zelk != nullptr || (previous != nullptr && tension_ == previous))
+        tension_ = zelk;
 }
 
 // ---- Parameter road ----
@@ -264,11 +274,25 @@ void ZelkInterface::stopLearningControl(int)
     getControlMapClient().setLearnMode(false);
 }
 
-void ZelkInterface::openLearnWindow(AAssignableComponent*, int) {}
+void ZelkInterface::openLearnWindow(AAssignableComponent* control, int index)
+{
+    closeLearnWindow();
+    learnWindow_.reset(AMidiLearnWindow::open(this, control, index, ZI::kLearnMin, ZI::kLearnMax));
+}
 
-void ZelkInterface::openLearnWindow(APanel*, VSTGUI::CPoint, int) {}
+void ZelkInterface::openLearnWindow(APanel* panel, VSTGUI::CPoint where, int index)
+{
+    closeLearnWindow();
+    learnWindow_.reset(AMidiLearnWindow::open(this, panel, where, index, ZI::kLearnMin, ZI::kLearnMax));
+}
 
-void ZelkInterface::closeLearnWindow() {}
+void ZelkInterface::closeLearnWindow()
+{
+    if (!learnWindow_)
+        return;
+    learnWindow_->close();
+    learnWindow_.reset();
+}
 
 // ---- Knob mode and gestures ----
 
@@ -405,6 +429,62 @@ std::string ZelkInterface::getPresetName(long bank, long subBank, long preset)
     return plugin_->LectureNomInstrument(bank, subBank, preset);
 }
 
+std::string ZelkInterface::getBankName(long bank)
+{
+    const PresetTree* tree = plugin_->Arbre();
+    return tree != nullptr ? tree->lectureNomFichier(int(bank)) : std::string();
+}
+
+std::string ZelkInterface::getSubBankName(long bank, long subBank)
+{
+    const PresetTree* tree = plugin_->Arbre();
+    return tree != nullptr ? tree->lectureNomBanque(int(bank), int(subBank)) : std::string();
+}
+
+void ZelkInterface::setBankName(long bank, const std::string& name)
+{
+    plugin_->RenommeFichier(bank, name);
+}
+
+void ZelkInterface::setSubBankName(long bank, long subBank, const std::string& name)
+{
+    plugin_->RenommeBanque(bank, subBank, name);
+}
+
+void ZelkInterface::setPresetName(long bank, long subBank, long preset, const std::string& name)
+{
+    plugin_->RenommeInstrument(bank, subBank, preset, name);
+}
+
+bool ZelkInterface::bankNameExists(const char* name)
+{
+    return name != nullptr && plugin_->bankNameExists(name);
+}
+
+bool ZelkInterface::subbankNameExists(long bank, const char* name)
+{
+    for (long s = 0; name != nullptr && s < getSubBankCount(bank); ++s)
+        if (getSubBankName(bank, s) == name)
+            return true;
+    return false;
+}
+
+bool ZelkInterface::presetNameExists(long bank, long subBank, const char* name)
+{
+    for (long p = 0; name != nullptr && p < getPresetCount(bank, subBank); ++p)
+        if (getPresetName(bank, subBank, p) == name)
+            return true;
+    return false;
+}
+
+long ZelkInterface::countWritableBanks()
+{
+    long writable = 0;
+    for (long b = 0; b < getBankCount(); ++b)
+        writable += isBankWritable(b) ? 1 : 0;
+    return writable;
+}
+
 long ZelkInterface::getCurrentBank()
 {
     return long(plugin_->GetIndiceFichier());
@@ -454,10 +534,7 @@ void ZelkInterface::decrementPreset()
 
 void ZelkInterface::deleteBank(long bank)
 {
-    long writable = 0;
-    for (long b = 0; b < getBankCount(); ++b)
-        writable += isBankWritable(b) ? 1 : 0;
-    if (getBankCount() < 2 || writable < 2 || !isBankWritable(bank))
+    if (getBankCount() < 2 || countWritableBanks() < 2 || !isBankWritable(bank))
         return;
     bool wasCurrent = false;
     if (plugin_->SupprimeFichier(bank, &wasCurrent) == 0 && wasCurrent)
@@ -486,6 +563,76 @@ void ZelkInterface::save()
 {
     plugin_->WriteKorvaneParameter();
     mark_.Clear();
+}
+
+void ZelkInterface::SelectKeepingSound(long bank, long subBank, long preset)
+{
+    plugin_->CopieEnCours(1);
+    Select(bank, subBank, preset);
+    plugin_->CopieEnCours(0);
+}
+
+void ZelkInterface::createBank()
+{
+    plugin_->NewFichier();
+}
+
+void ZelkInterface::createSubBank(long bank)
+{
+    SelectKeepingSound(bank, 0, 0);
+    plugin_->NewBanque();
+}
+
+void ZelkInterface::createPreset(long bank, long subBank)
+{
+    SelectKeepingSound(bank, subBank, 0);
+    plugin_->NewInstrument();
+}
+
+void ZelkInterface::saveAs(long bank, long subBank, long preset)
+{
+    if (bank >= getBankCount())
+        plugin_->NewFichier();
+    else if (subBank >= getSubBankCount(bank))
+        createSubBank(bank);
+    else if (preset < getPresetCount(bank, subBank))
+        SelectKeepingSound(bank, subBank, preset);
+    else
+        createPreset(bank, subBank);
+    save();
+}
+
+void ZelkInterface::importBank()
+{
+    std::unique_ptr<CCPFileIO> file(CCPFileIO::GetFileIO(&plugin_->Specific()));
+    if (file->OpenWithFileDialog(plugin_, nullptr, nullptr) != CCPFileIO::kOk)
+        return;
+    plugin_->ImportBank(file.get());
+    mark_.Clear();
+}
+
+void ZelkInterface::ExportAs(const std::string& name, Export write)
+{
+    std::unique_ptr<CCPFileIO> file(CCPFileIO::GetFileIO(&plugin_->Specific()));
+    if (file->NewWithFileDialog(name.c_str(), plugin_->Specific().exportExt.c_str(), nullptr) == CCPFileIO::kOk)
+        (plugin_->*write)(file.get());
+    file->Close();
+}
+
+void ZelkInterface::exportBank()
+{
+    ExportAs(getBankName(getCurrentBank()), &VstInstPresetInterface::ExportBank);
+}
+
+void ZelkInterface::exportSubbank()
+{
+    ExportAs(getSubBankName(getCurrentBank(), getCurrentSubBank()), &VstInstPresetInterface::ExportSubbank);
+}
+
+void ZelkInterface::exportPreset()
+{
+    ExportAs(getPresetName(getCurrentBank(), getCurrentSubBank(), getCurrentPreset()),
+             &VstInstPresetInterface::ExportPreset);
 }
 
 // ---- Lamps and channel ----

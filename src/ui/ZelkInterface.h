@@ -1,11 +1,15 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 #include "InstrumentInterface.h"
 #include "PresetModifiedMark.h"
+#include "VstInstPresetInterface.h"
 
+class AMidiLearnWindow;
 class CableTensionControl;
+class CCPFileIO;
 class CKorvaner;
 class ControlMapClient;
 class ZelkEditor;
@@ -51,12 +55,14 @@ public:
     bool isLearningControl() override;
     void startLearningControl(int index) override;
     void stopLearningControl(int index) override;
-    // The learn window is a widget of its own, opened by the editor that
-    // builds it; the facade only forgets it.
+    // One learn window at a time, owned by the facade: opening closes the
+    // one shown, closing hides and frees it. The editor closes it before it
+    // frees the widget tree the window shows in.
     void openLearnWindow(AAssignableComponent* control, int index) override;
     void openLearnWindow(APanel* panel, VSTGUI::CPoint where, int index) override;
     void closeLearnWindow() override;
     virtual ControlMapClient& getControlMapClient();
+    AMidiLearnWindow* getLearnWindow() const { return learnWindow_.get(); }
 
     // ---- Knob mode and gestures ----
     int getKnobMode() override;
@@ -87,6 +93,18 @@ public:
     long getPresetCount(long bank, long subBank);
     bool isBankWritable(long bank);
     std::string getPresetName(long bank, long subBank, long preset);
+    std::string getBankName(long bank);
+    std::string getSubBankName(long bank, long subBank);
+    // Renames; a refused name (the tree's answer) changes nothing.
+    void setBankName(long bank, const std::string& name);
+    void setSubBankName(long bank, long subBank, const std::string& name);
+    void setPresetName(long bank, long subBank, long preset, const std::string& name);
+    // Whether a real bank, a sub-bank of `bank` or a preset of the sub-bank
+    // already bears exactly that name.
+    bool bankNameExists(const char* name);
+    bool subbankNameExists(long bank, const char* name);
+    bool presetNameExists(long bank, long subBank, const char* name);
+    long countWritableBanks();
     long getCurrentBank();
     long getCurrentSubBank();
     long getCurrentPreset();
@@ -102,6 +120,23 @@ public:
     void deleteSubBank(long bank, long subBank);
     void deletePreset(long bank, long subBank, long preset);
     void save();
+    // The current sound into a new bank, a new sub-bank of `bank`, or a new
+    // preset of the sub-bank; the two last make the place current first
+    // without loading it, so the sound stays.
+    void createBank();
+    void createSubBank(long bank);
+    void createPreset(long bank, long subBank);
+    // Saves the current sound at (bank, subBank, preset): a bank, sub-bank
+    // or preset one past its list is created, an existing preset is
+    // overwritten.
+    void saveAs(long bank, long subBank, long preset);
+    // Bank files, through the file dialogs: a chosen file is read into a new
+    // bank, or the current bank, sub-bank or preset is written into one. A
+    // cancelled dialog does nothing.
+    void importBank();
+    void exportBank();
+    void exportSubbank();
+    void exportPreset();
 
     // ---- Lamps and channel ----
     long getCurrentSequencerStep();
@@ -120,6 +155,10 @@ private:
     void WriteVoiceCount(float value);
     void Select(long bank, long subBank, long preset);
     void Pulse();
+    // Makes a place current without loading it: the sound stays.
+    void SelectKeepingSound(long bank, long subBank, long preset);
+    using Export = int (VstInstPresetInterface::*)(CCPFileIO*) const;
+    void ExportAs(const std::string& name, Export write);
     static int VoiceLimit(float voiceCount);
 
     CKorvaner* const plugin_;
@@ -128,4 +167,5 @@ private:
     PresetModifiedMark mark_;
     // Gestures passed to the host and not yet ended, per index.
     std::map<int, int> gestures_;
+    std::unique_ptr<AMidiLearnWindow> learnWindow_;
 };

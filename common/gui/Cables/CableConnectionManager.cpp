@@ -1,10 +1,13 @@
 #include "CableConnectionManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 #include "ACableInput.h"
 #include "ACableOutput.h"
+#include "ACablePanel.h"
 #include "AFrame.h"
 #include "AOptionMenu.h"
 #include "APanel.h"
@@ -86,6 +89,75 @@ void CableConnectionManager::registerOutputConnector(ACableOutput* output, const
     }
     if ((flags & ACable::kSync) != 0)
         syncOutputs_[n] = output;
+}
+
+namespace
+{
+template <typename Jack>
+void Retire(std::map<int, Jack*>& jacks, const ACable* jack)
+{
+    for (auto it = jacks.begin(); it != jacks.end();)
+        it = it->second == jack ? jacks.erase(it) : std::next(it);
+}
+
+void Retire(std::map<std::string, std::vector<ACable*>>& categories, const ACable* jack)
+{
+    for (auto it = categories.begin(); it != categories.end();)
+    {
+        auto& liste = it->second;
+        liste.erase(std::remove(liste.begin(), liste.end(), jack), liste.end());
+        it = liste.empty() ? categories.erase(it) : std::next(it);
+    }
+}
+} // namespace
+
+void CableConnectionManager::unregisterInputConnector(ACableInput* input)
+{
+    Retire(audioInputs_, input);
+    Retire(triggerInputs_, input);
+    Retire(syncInputs_, input);
+    Retire(audioInputsByCategory_, input);
+    Retire(triggerInputsByCategory_, input);
+    auto* panneau = guiInterface_ != nullptr ? dynamic_cast<ACablePanel*>(guiInterface_->getPanel()) : nullptr;
+    if (CableSetView* cables = panneau != nullptr ? panneau->getCableSet() : nullptr)
+        for (int i = 0; i < cables->getCount(); ++i)
+            if (cables->getCable(i)->getUserData() == input)
+                cables->getCable(i)->setUserData(nullptr);
+    Oublie(input);
+}
+
+void CableConnectionManager::unregisterOutputConnector(ACableOutput* output)
+{
+    Retire(audioOutputs_, output);
+    Retire(triggerOutputs_, output);
+    Retire(syncOutputs_, output);
+    Retire(audioOutputsByCategory_, output);
+    Retire(triggerOutputsByCategory_, output);
+    Oublie(output);
+}
+
+// What the manager holds of a jack besides its lists.
+void CableConnectionManager::Oublie(ACable* jack)
+{
+    if (menuJack_ == jack)
+        menuJack_ = nullptr;
+    if (dragging_ && (dragFromInput_ == jack || dragFromOutput_ == jack))
+    {
+        if (dragFromInput_ != nullptr)
+            Eclaire(audioOutputs_, false);
+        else
+            Eclaire(audioInputs_, false);
+        AutoScroll(false);
+        dragging_ = false;
+        dragCable_ = nullptr;
+    }
+    if (dragFromInput_ == jack)
+        dragFromInput_ = nullptr;
+    if (dragFromOutput_ == jack)
+        dragFromOutput_ = nullptr;
+    // The cables are drawn again from what is left at the next idle.
+    lastBuildTime_ = std::numeric_limits<std::int64_t>::min();
+    connectorListHasChanged();
 }
 
 void CableConnectionManager::connectorListHasChanged()

@@ -63,6 +63,11 @@ public:
 
     void registerInputConnector(ACableInput* input, const std::string& category);
     void registerOutputConnector(ACableOutput* output, const std::string& category);
+    // Takes a jack out before it is deleted (a module leaving its rack):
+    // its lists, a drag or menu started from it, and the drawn cables that
+    // name it, which go at the next idle. A jack not registered: nothing.
+    void unregisterInputConnector(ACableInput* input);
+    void unregisterOutputConnector(ACableOutput* output);
     // Jacks were enabled or disabled: the menus are built again on next use.
     void connectorListHasChanged();
 
@@ -80,6 +85,8 @@ public:
     int isOutputConnected(int output);
     void buildCables(CableSetView* cables);
 
+    // The registered audio inputs by connection parameter.
+    const std::map<int, ACableInput*>& getAudioInputs() const { return audioInputs_; }
     bool isDragging() const { return dragging_; }
     Cable* getDragCable() const { return dragCable_; }
     // The menus as last built (null before their first use), for tests.
@@ -113,6 +120,7 @@ private:
     void ConnectionLine(VSTGUI::COptionMenu* menu, int parameter, const std::map<int, ACableOutput*>& outputs);
     void Show(ACable* jack, VSTGUI::COptionMenu* menu);
 
+    void Oublie(ACable* jack);
     void Eclaire(std::map<int, ACableInput*>& jacks, bool on);
     void Eclaire(std::map<int, ACableOutput*>& jacks, bool on);
     void AutoScroll(bool on);

@@ -158,6 +158,9 @@ void AChoice::paint(VSTGUI::CDrawContext* ctx, int x, int y)
 
 void AChoice::paint(VSTGUI::CDrawContext* ctx, int x, int y, VSTGUI::CRect& clip)
 {
+    // Hidden choices may share their place with a shown one.
+    if (!isVisible())
+        return;
     const VSTGUI::CRect r = rectangleA(x, y);
     ctx->setFontColor(isEnabled() ? style_->textColor : style_->disabledColor);
     ctx->setFont(VSTGUI::kNormalFontSmall);

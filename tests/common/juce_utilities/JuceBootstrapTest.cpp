@@ -23,7 +23,7 @@ TEST(JuceBootstrap, InstallsTheDialogLookAndRemovesWhatWasLeftOpen)
     EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(),
               static_cast<juce::LookAndFeel*>(JuceBootstrap::LookAndFeel()));
     EXPECT_EQ(juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::AlertWindow::backgroundColourId),
-              juce::Colour(CMapLookAndFeel::kBackground));
+              CMapLookAndFeel::kBackColor);
 
     auto* leftOpen = new juce::DocumentWindow("left open", juce::Colours::black, 0);
     leftOpen->addToDesktop();

@@ -9,6 +9,7 @@
 
 #include "PresetFolders.h"
 #include "PresetTree.h"
+#include "ScriptedDialogs.h"
 #include "../RouteEnregistree.h"
 #include "TempDataRoot.h"
 #include "ZelkInterface.h"
@@ -118,4 +119,96 @@ TEST_F(Bibliotheque, DeletionsAreRefusedOnFactoryBanksAndLastItems)
     f.deleteBank(2); // the last writable bank
     EXPECT_EQ(arbre->GetNbBank(), 3);
     EXPECT_TRUE(f.isBankWritable(2));
+}
+
+TEST_F(Bibliotheque, NamesAreReadRenamedAndChecked)
+{
+    EXPECT_EQ(f.getBankName(0), "A") << "the factory mark is not part of the name";
+    EXPECT_EQ(f.getBankName(4), "All");
+    EXPECT_EQ(f.getSubBankName(2, 0), "S");
+    EXPECT_EQ(f.countWritableBanks(), 2);
+    EXPECT_TRUE(f.bankNameExists("C"));
+    EXPECT_FALSE(f.bankNameExists("All")) << "not a real bank";
+    EXPECT_FALSE(f.bankNameExists(nullptr));
+    EXPECT_TRUE(f.subbankNameExists(2, "S"));
+    EXPECT_FALSE(f.subbankNameExists(2, "T"));
+    EXPECT_TRUE(f.presetNameExists(2, 0, "c1"));
+    EXPECT_FALSE(f.presetNameExists(2, 0, "d0"));
+
+    f.setPresetName(2, 0, 1, "Lead");
+    f.setSubBankName(2, 0, "Leads");
+    f.setBankName(3, "Mine");
+    EXPECT_TRUE(f.presetNameExists(2, 0, "Lead"));
+    EXPECT_FALSE(f.presetNameExists(2, 0, "c1"));
+    EXPECT_EQ(f.getSubBankName(2, 0), "Leads");
+    EXPECT_TRUE(f.bankNameExists("Mine"));
+    EXPECT_FALSE(f.bankNameExists("D"));
+}
+
+TEST_F(Bibliotheque, SaveAsCreatesOnePastTheListAndOverwritesWithin)
+{
+    // Presets are kept sorted by name: places are found again by name.
+    auto Place = [this](const std::string& nom) {
+        for (long p = 0; p < f.getPresetCount(2, 0); ++p)
+            if (f.getPresetName(2, 0, p) == nom)
+                return p;
+        return -1L;
+    };
+    f.setCurrentPreset(2, 0, 0);
+    f.setParameter(40, 0.3f);
+    f.saveAs(2, 0, 2); // one past the two presets: a new one
+    ASSERT_EQ(f.getPresetCount(2, 0), 3);
+    const std::string nouveau = f.getPresetName(2, 0, f.getCurrentPreset());
+    EXPECT_NE(nouveau, "c0");
+    EXPECT_NE(nouveau, "c1");
+    EXPECT_FALSE(f.presetMark().IsModified());
+
+    f.setParameter(40, 0.6f);
+    f.saveAs(2, 0, Place("c1")); // an existing one: overwritten with the sound as it is
+    EXPECT_EQ(f.getPresetCount(2, 0), 3);
+    EXPECT_EQ(f.getCurrentPreset(), Place("c1"));
+    EXPECT_NEAR(k.getParameter(40), 0.6f, 1e-4f) << "making it current kept the sound";
+
+    // The files read back.
+    f.setCurrentPreset(2, 0, Place(nouveau));
+    EXPECT_NEAR(k.getParameter(40), 0.3f, 1e-4f);
+    f.setCurrentPreset(2, 0, Place("c1"));
+    EXPECT_NEAR(k.getParameter(40), 0.6f, 1e-4f);
+
+    f.saveAs(2, 1, 0); // one past the sub-banks
+    EXPECT_EQ(f.getSubBankCount(2), 2);
+    f.saveAs(f.getBankCount(), 0, 0); // one past the banks
+    EXPECT_EQ(arbre->GetNbBank(), 5);
+    EXPECT_NEAR(k.getParameter(40), 0.6f, 1e-4f);
+}
+
+TEST_F(Bibliotheque, ExportedPresetImportsAsANewBankAndACancelDoesNothing)
+{
+    ScriptedDialogs dialogues;
+    f.setCurrentPreset(2, 0, 1);
+    f.setParameter(40, 0.7f);
+    f.save();
+    const std::string chemin = racine.At("export.kpt");
+    dialogues.answer = chemin;
+    f.exportPreset();
+    EXPECT_EQ(dialogues.lastProposed, "c1");
+    ASSERT_TRUE(racine.Exists("export.kpt"));
+
+    dialogues.answer.clear();
+    f.importBank();
+    f.exportBank();
+    EXPECT_EQ(arbre->GetNbBank(), 4);
+
+    dialogues.answer = chemin;
+    f.setParameter(40, 0.1f);
+    f.importBank();
+    ASSERT_EQ(arbre->GetNbBank(), 5);
+    EXPECT_FALSE(f.presetMark().IsModified());
+    long nouvelle = -1;
+    for (long b = 0; b < 5; ++b)
+        if (f.getPresetCount(b, 0) == 1 && f.getPresetName(b, 0, 0) == "c1")
+            nouvelle = b;
+    ASSERT_GE(nouvelle, 0);
+    f.setCurrentPreset(nouvelle, 0, 0);
+    EXPECT_NEAR(k.getParameter(40), 0.7f, 1e-4f);
 }

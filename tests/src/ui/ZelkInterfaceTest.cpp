@@ -10,10 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "ACablePanel.h"
+#include "CableConnectionManager.h"
 #include "CableTensionControl.h"
 #include "FilterTypes.h"
 #include "../RouteEnregistree.h"
 #include "ZelkDrivers.h"
+#include "ZelkGuiInterface.h"
 #include "ZelkInterface.h"
 
 namespace
@@ -160,6 +163,20 @@ TEST_F(Facade, OnlyTheUsersSoundEditsMarkThePresetModified)
     f.presetMark().Clear();
     f.setParameter(990, 1.0f);
     EXPECT_TRUE(f.presetMark().IsModified());
+}
+
+TEST_F(Facade, TheEditorsGuiInterfaceTakesTheCableTension)
+{
+    ZelkGuiInterface gui;
+    CableConnectionManager manager(&f, &gui);
+    ACablePanel panneau(&f, &gui, &manager);
+    gui.setCabledPanel(&panneau);
+    f.setGuiInterface(&gui);
+    f.setParameter(2000, 1.0f);
+    EXPECT_DOUBLE_EQ(panneau.getCableTension(), 20.0);
+    EXPECT_FLOAT_EQ(f.getParameter(2000), 1.0f);
+    f.setGuiInterface(nullptr);
+    EXPECT_EQ(f.getParameter(2000), 0.0f) << "the tension left with its GUI interface";
 }
 
 TEST_F(Facade, TheLearnWindowsRangeIsTheLearntAssignments)

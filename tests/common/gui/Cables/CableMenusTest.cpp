@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MontageCables.h"
 #include "CBitmap.h"
 #include "COptionMenu.h"
@@ -160,7 +162,6 @@ TEST(CableMenus, MenusNameTheConnection)
         COptionMenu* m = Ouvre(b, b.jacks[static_cast<size_t>(c.jack)].get());
         EXPECT_EQ(TitresDe(m), c.titres) << c.quoi;
         // The same menu again: the lines are rebuilt, not added twice.
-        b.af->hideMenu(false);
         EXPECT_EQ(TitresDe(Ouvre(b, b.jacks[static_cast<size_t>(c.jack)].get())), c.titres) << c.quoi;
     }
     MontageCables b;
@@ -200,4 +201,30 @@ TEST(CableMenus, SyncInputsListEverySyncOutput)
     EXPECT_TRUE(m->choose(liste, 1));
     EXPECT_EQ(b.facade.getParameter(710), 31);
     EXPECT_EQ(TitresDe(Ouvre(b, sync)).back(), "Connected to [ Seq - Out 31 ]");
+}
+
+TEST(CableMenus, AJackTakenOutLeavesTheMenusTheDragAndTheDrawnCables)
+{
+    MontageCables b;
+    b.facade.setParameter(600, 7);
+    b.facade.setParameter(601, 8);
+    b.Idle(1);
+    ASSERT_NE(b.CableDe(b.entree600), nullptr);
+    b.manager.startCable(b.sortie7, 110, 110);
+    ASSERT_TRUE(b.manager.isDragging());
+
+    b.manager.unregisterOutputConnector(b.sortie7);
+    EXPECT_FALSE(b.manager.isDragging()) << "the drag it started ends";
+    b.manager.unregisterInputConnector(b.entree600);
+    EXPECT_EQ(b.CableDe(b.entree600), nullptr) << "no drawn cable names it";
+    for (ACable* jack : {static_cast<ACable*>(b.entree600), static_cast<ACable*>(b.sortie7)})
+    {
+        b.panneau->removeComponent(jack);
+        b.jacks.erase(std::find_if(b.jacks.begin(), b.jacks.end(), [jack](const auto& j) { return j.get() == jack; }));
+    }
+    b.Idle(1);
+    EXPECT_EQ(b.Cables()->getCount(), 1) << "drawn again at once from the jacks left";
+    EXPECT_EQ(b.manager.isOutputConnected(7), -1);
+    EXPECT_EQ(TitresDe(Sous(Ouvre(b, b.entree601), {"Connect", "Osc"})), Titres{"Out 8"});
+    EXPECT_EQ(TitresDe(Sous(Ouvre(b, b.sortie8), {"Connect", "Amp"})), Titres{"In 601"});
 }
