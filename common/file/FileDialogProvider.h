@@ -24,6 +24,9 @@ public:
 
     // A warning with one button.
     virtual void Warn(const std::string& title, const std::string& message) = 0;
+    // A notice with one button and the information icon; a provider
+    // without one of its own shows it as a warning.
+    virtual void Inform(const std::string& title, const std::string& message) { Warn(title, message); }
 
     // The provider in use; JUCE's dialogs unless one was installed.
     static FileDialogProvider& Current();

@@ -62,3 +62,8 @@ void JuceFileDialogProvider::Warn(const std::string& title, const std::string& m
 {
     juce::AlertWindow::showMessageBox(juce::MessageBoxIconType::WarningIcon, Utf8(title), Utf8(message));
 }
+
+void JuceFileDialogProvider::Inform(const std::string& title, const std::string& message)
+{
+    juce::AlertWindow::showMessageBox(juce::MessageBoxIconType::InfoIcon, Utf8(title), Utf8(message));
+}

@@ -13,4 +13,5 @@ public:
     bool Confirm(const std::string& title, const std::string& message, const std::string& confirmButton,
                  const std::string& cancelButton) override;
     void Warn(const std::string& title, const std::string& message) override;
+    void Inform(const std::string& title, const std::string& message) override;
 };

@@ -18,3 +18,9 @@ constexpr unsigned char kVKeyEscape = 6;
 constexpr unsigned char kVKeyEnter = 19;
 // Deletes the selected cable, as Backspace does.
 constexpr unsigned char kVKeyDelete = 22;
+// The keypad keys the editor's content panel uses for pages and presets.
+constexpr unsigned char kVKeyNumpad1 = 25;
+constexpr unsigned char kVKeyNumpad2 = 26;
+constexpr unsigned char kVKeyNumpad3 = 27;
+constexpr unsigned char kVKeyAdd = 35;
+constexpr unsigned char kVKeySubtract = 37;

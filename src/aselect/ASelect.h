@@ -39,6 +39,11 @@ public:
     float getValue();
     void setValue(float value);
 
+    int getIndex() const { return index_; }
+    int getCount() const { return count_; }
+    const char* const* getEntries() const { return entries_; }
+    ASelectStyle* getStyle() const { return style_; }
+
     // The entry a value stands for, -1 for none.
     static int EntryOf(double value, int count);
 

@@ -7,21 +7,22 @@ namespace
 using Module = RackModules::Module;
 using Rack = RackModules::Rack;
 
-Module Filter(int i, const char* name)
+// What a module unplugs is read from its face: the jacks it lists.
+Module FromFace(const char* name, ModuleFaces::Module face, int i = 0)
 {
-    return {name, {577 + 5 * i, 574 + 5 * i, 575 + 5 * i, 576 + 5 * i, 573 + 5 * i}, {45 + i}};
+    return {name, ModuleFaces::Inputs(face, i), ModuleFaces::Outputs(face, i), face, i};
 }
 
 Rack Build2U()
 {
     Rack r{412, 4, {}};
     r.modules = {
-        Filter(0, "Filter 1"),
-        Filter(1, "Filter 2"),
-        Filter(2, "Filter 3"),
-        {"LFO", {714, 715}, {94, 97, 95, 96, 98}},
-        {"Bode shifter", {794, 795, 796, 797}, {156, 154, 155}},
-        {"Formant", {781, 789, 785, 782, 790, 786, 783, 791, 787, 784, 792, 788, 793, 780}, {153}},
+        FromFace("Filter 1", ModuleFaces::kFilter, 0),
+        FromFace("Filter 2", ModuleFaces::kFilter, 1),
+        FromFace("Filter 3", ModuleFaces::kFilter, 2),
+        FromFace("LFO", ModuleFaces::kLfo),
+        FromFace("Bode shifter", ModuleFaces::kBodeShifter),
+        FromFace("Formant", ModuleFaces::kFormant),
     };
     return r;
 }
@@ -34,14 +35,14 @@ Rack Build1U()
     static const char* const kSampleHolds[] = {"S & H 1", "S & H 2"};
     Rack r{416, 8, {}};
     for (int i = 0; i < int(std::size(kEnvelopes)); ++i)
-        r.modules.push_back({kEnvelopes[i], {701 + i}, {51 + i}});
-    r.modules.push_back({"Trig", {710, 711}, {86, 87}});
-    r.modules.push_back({"Noise", {713, 712}, {92, 93, 88, 89, 90, 91}});
-    r.modules.push_back({"Ring Mod", {778, 779, 776, 777}, {152}});
+        r.modules.push_back(FromFace(kEnvelopes[i], ModuleFaces::kEnvelope, i));
+    r.modules.push_back(FromFace("Trig", ModuleFaces::kTriggerDelay));
+    r.modules.push_back(FromFace("Noise", ModuleFaces::kNoise));
+    r.modules.push_back(FromFace("Ring Mod", ModuleFaces::kRingModulator));
     for (int i = 0; i < int(std::size(kFollowers)); ++i)
-        r.modules.push_back({kFollowers[i], {762 + 2 * i, 763 + 2 * i}, {138 + 3 * i, 139 + 3 * i, 140 + 3 * i}});
+        r.modules.push_back(FromFace(kFollowers[i], ModuleFaces::kFollower, i));
     for (int i = 0; i < int(std::size(kSampleHolds)); ++i)
-        r.modules.push_back({kSampleHolds[i], {772 + 3 * i, 770 + 3 * i}, {150 + i}});
+        r.modules.push_back(FromFace(kSampleHolds[i], ModuleFaces::kSampleAndHold, i));
     return r;
 }
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "ModuleFaces.h"
+
 // The modules of the two racks as data: for each module in menu order, its
 // name, the connection parameters of its inputs and the numbers of its
 // outputs (hidden outputs included), in the order the module unplugs them.
@@ -14,6 +16,9 @@ public:
         const char* name;
         std::vector<int> inputs;
         std::vector<int> outputs;
+        // The module's face and its index among modules of that face.
+        ModuleFaces::Module face;
+        int index;
     };
     struct Rack
     {

@@ -681,3 +681,8 @@ long ZelkInterface::getMidiChannel()
 {
     return plugin_->GetMidiChannel();
 }
+
+bool ZelkInterface::isEffectBuild() const
+{
+    return !plugin_->Identite().synthetiseur;
+}

@@ -32,6 +32,8 @@ public:
     void setGuiInterface(GuiInterface* gui) override;
     void setCableTensionControl(CableTensionControl* control) { tension_ = control; }
     PresetModifiedMark& presetMark() { return mark_; }
+    // The plug-in's editor object, which keeps the rack model for the plug-in's life.
+    ZelkEditor* getEditor() const { return editor_; }
 
     // ---- Parameter road ----
     void setParameter(int index, float value) override;
@@ -149,6 +151,8 @@ public:
     void setMidiChannel(long channel);
     long getMidiChannel();
     void restoreAfterModal() {}
+    // Whether the plug-in is the effect build rather than the instrument.
+    bool isEffectBuild() const;
 
 private:
     void WriteNotesRelease(float value);

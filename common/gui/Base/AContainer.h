@@ -20,6 +20,8 @@ public:
     virtual void repaintComponent(AComponent* component) = 0;
 
     bool containsComponent(AComponent* component) const;
+    // The children, bottom first.
+    const std::vector<AComponent*>& getComponents() const { return children_; }
     void removeAllComponents();
     void removeDeleteAllComponents();
     // The last added child holding the point, or null.

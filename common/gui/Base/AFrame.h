@@ -53,6 +53,7 @@ public:
     void setFrame(VSTGUI::CFrame* frame) { hostFrame_ = frame; }
     VSTGUI::CFrame* getFrame() const { return hostFrame_; }
     void enableScroll(bool enabled) { scrollEnabled_ = enabled; }
+    bool isScrollEnabled() const { return scrollEnabled_; }
     void setAutoScroll(bool autoScroll) { autoScroll_ = autoScroll; }
     void setScrollOffset(int offset);
     int getScrollOffset() const { return scrollOffset_; }

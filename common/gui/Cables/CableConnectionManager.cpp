@@ -555,3 +555,22 @@ void CableConnectionManager::valueChanged(VSTGUI::CControl* control)
         break;
     }
 }
+
+std::vector<ACable*> CableConnectionManager::registeredConnectors() const
+{
+    std::vector<ACable*> jacks;
+    auto ajoute = [&jacks](ACable* j) {
+        // An output of several kinds stands in several lists.
+        for (ACable* deja : jacks)
+            if (deja == j)
+                return;
+        jacks.push_back(j);
+    };
+    for (const auto* entrees : {&audioInputs_, &triggerInputs_, &syncInputs_})
+        for (const auto& [p, j] : *entrees)
+            ajoute(j);
+    for (const auto* sorties : {&audioOutputs_, &triggerOutputs_, &syncOutputs_})
+        for (const auto& [n, j] : *sorties)
+            ajoute(j);
+    return jacks;
+}

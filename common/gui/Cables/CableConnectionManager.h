@@ -87,6 +87,10 @@ public:
 
     // The registered audio inputs by connection parameter.
     const std::map<int, ACableInput*>& getAudioInputs() const { return audioInputs_; }
+    // The registered trigger jacks: inputs by connection parameter, outputs
+    // by number.
+    const std::map<int, ACableInput*>& getTriggerInputs() const { return triggerInputs_; }
+    const std::map<int, ACableOutput*>& getTriggerOutputs() const { return triggerOutputs_; }
     bool isDragging() const { return dragging_; }
     Cable* getDragCable() const { return dragCable_; }
     // The menus as last built (null before their first use), for tests.
@@ -94,6 +98,8 @@ public:
     VSTGUI::COptionMenu* getAudioInputMenu() const { return audioInputMenu_; }
     VSTGUI::COptionMenu* getTriggerInputMenu() const { return triggerInputMenu_; }
     VSTGUI::COptionMenu* getSyncInputMenu() const { return syncInputMenu_; }
+    // Every registered jack once, inputs first, each list by number.
+    std::vector<ACable*> registeredConnectors() const;
 
 private:
     using Categories = std::map<std::string, std::vector<ACable*>>;

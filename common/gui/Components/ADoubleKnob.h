@@ -31,6 +31,7 @@ public:
 
     int getSelection() const { return selection_.load(std::memory_order_acquire); }
     const char* getNameBuffer() const { return name_; }
+    int getFineIndex() const { return fine_; }
     // The frame for a coarse and a fine value: the fine one moves the dial
     // by at most 0.04 of the range either way.
     static int frameFor(float coarse, float fine, int frames);

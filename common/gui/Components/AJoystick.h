@@ -36,6 +36,9 @@ public:
     void setValueY(float value);
     int getPixelPosX() const;
     int getPixelPosY() const;
+    int getXParameter() const { return xParameter_; }
+    int getYParameter() const { return yParameter_; }
+    AJoystickStyle* getStyle() const { return style_; }
     // The cursor view for X and Y: rows from the top, odd rows backwards,
     // rows and columns held to 0..8.
     static int viewFor(float x, float y);

@@ -60,6 +60,9 @@ public:
     bool isMultiple() const { return multiple_.load(std::memory_order_acquire); }
     int getHighlight() const { return highlight_.get(); }
     bool isDragging() const { return dragging_.load(std::memory_order_acquire); }
+    int getParameterIndex() const { return primary_; }
+    int getSecondaryIndex() const { return secondary_; }
+    AKnobStyle* getStyle() const { return style_; }
 
 protected:
     // Mode of a gesture (InstrumentInterface::kKnob...).

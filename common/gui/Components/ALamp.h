@@ -19,6 +19,7 @@ public:
     void setValue(int state);
     void setStyle(ASwitchStyle* style);
     int getShownState() const { return shown_; }
+    ASwitchStyle* getStyle() const { return style_; }
 
     void idle() override;
     void paint(VSTGUI::CDrawContext* ctx, int x, int y) override;

@@ -47,6 +47,8 @@ public:
     int getHandlePosition() const { return position_.load(std::memory_order_acquire); }
     bool isMultiple() const { return multiple_.load(std::memory_order_acquire); }
     int getHighlight() const { return highlight_.get(); }
+    int getParameterIndex() const { return parameter_; }
+    ASliderStyle* getStyle() const { return style_; }
 
 private:
     void storePosition(int position);

@@ -30,12 +30,15 @@ public:
     void setValue(float value);
     float getValue();
     void setParameterIndex(int index);
+    int getParameterIndex() const { return parameter_; }
+    ASwitchStyle* getStyle() const { return style_; }
     void changeParameterIndex();
 
     // The position a value falls in.
     static int positionFor(float value, int positions);
     // The centre of the band after the one `value` falls in, wrapping.
     static float nextPosition(float value, int positions);
+    double getInversion() const { return inversion_; }
 
 protected:
     bool learnClick();

@@ -1,0 +1,46 @@
+#include "Rack1U.h"
+
+#include "Panel1U.h"
+#include "Panel1UEnv.h"
+#include "Panel1UNoise.h"
+#include "Panel1URingMod.h"
+#include "Panel1USampleAndHold.h"
+#include "Panel1USuiveur.h"
+#include "Panel1UTrig.h"
+#include "RackModules.h"
+#include "ZelkInterface.h"
+
+namespace
+{
+ModulePanel* Build(ZelkInterface* instrument, const RackModules::Module& m, ModifiableRack* rack)
+{
+    switch (m.face)
+    {
+    case ModuleFaces::kEnvelope:
+        return new Panel1UEnv(instrument, m.name, rack, m.index);
+    case ModuleFaces::kTriggerDelay:
+        return new Panel1UTrig(instrument, m.name, rack);
+    case ModuleFaces::kNoise:
+        return new Panel1UNoise(instrument, m.name, rack);
+    case ModuleFaces::kRingModulator:
+        return new Panel1URingMod(instrument, m.name, rack);
+    case ModuleFaces::kFollower:
+        return new Panel1USuiveur(instrument, m.name, rack, m.index);
+    case ModuleFaces::kSampleAndHold:
+        return new Panel1USampleAndHold(instrument, m.name, rack, m.index);
+    default:
+        return new Panel1U(instrument, m.name, rack);
+    }
+}
+} // namespace
+
+Rack1U::Rack1U(ZelkInterface* instrument, RackModel& model)
+    : ModifiableRack(instrument, model, RackModules::kRack1U, kPitch)
+{
+    const RackModules::Rack& layout = RackModules::Get(RackModules::kRack1U);
+    for (int slot = 0; slot < layout.slotCount; ++slot)
+        addEmpty(new Panel1U(instrument, RackModules::kEmptyName, this));
+    for (const RackModules::Module& m : layout.modules)
+        addModule(Build(instrument, m, this));
+    start();
+}

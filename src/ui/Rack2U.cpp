@@ -1,0 +1,40 @@
+#include "Rack2U.h"
+
+#include "Panel2U.h"
+#include "Panel2UBode.h"
+#include "Panel2UFormant.h"
+#include "Panel2ULFO.h"
+#include "RackModules.h"
+#include "ZelkFilterPanel.h"
+#include "ZelkInterface.h"
+
+namespace
+{
+ModulePanel* Build(ZelkInterface* instrument, const RackModules::Module& m, ModifiableRack* rack)
+{
+    switch (m.face)
+    {
+    case ModuleFaces::kFilter:
+        return new ZelkFilterPanel(instrument, m.index, m.name, rack);
+    case ModuleFaces::kLfo:
+        return new Panel2ULFO(instrument, m.name, rack);
+    case ModuleFaces::kBodeShifter:
+        return new Panel2UBode(instrument, m.name, rack);
+    case ModuleFaces::kFormant:
+        return new Panel2UFormant(instrument, m.name, rack);
+    default:
+        return new Panel2U(instrument, m.name, rack);
+    }
+}
+} // namespace
+
+Rack2U::Rack2U(ZelkInterface* instrument, RackModel& model)
+    : ModifiableRack(instrument, model, RackModules::kRack2U, kPitch)
+{
+    const RackModules::Rack& layout = RackModules::Get(RackModules::kRack2U);
+    for (int slot = 0; slot < layout.slotCount; ++slot)
+        addEmpty(new Panel2U(instrument, RackModules::kEmptyName, this));
+    for (const RackModules::Module& m : layout.modules)
+        addModule(Build(instrument, m, this));
+    start();
+}

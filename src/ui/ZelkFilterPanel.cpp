@@ -1,0 +1,215 @@
+#include "ZelkFilterPanel.h"
+
+#include <utility>
+
+#include "ACableInput.h"
+#include "AHighlightCadre.h"
+#include "AKnob.h"
+#include "BitmapManager.h"
+#include "CBitmap.h"
+#include "CDrawContext.h"
+#include "FilterTypes.h"
+#include "GuiInterface.h"
+#include "ZelkIndices.h"
+#include "ZelkInterface.h"
+
+namespace
+{
+constexpr int kHidden = -1;
+constexpr int kNoSecondary = -1;
+constexpr bool kLearnable = true;
+constexpr int kKnobFrames = 64;
+
+// Each filter's knob parameters: cutoff, resonance and gain 7 apart, the
+// type knob one apart.
+constexpr int kCutoff = 40;
+constexpr int kResonance = 41;
+constexpr int kGain = 42;
+constexpr int kKnobStride = 7;
+constexpr int kTypeKnob = 409;
+constexpr int kModulationRow = 191;
+
+struct Place
+{
+    int x;
+    int y;
+};
+
+// What each type shows.
+struct TypeFace
+{
+    int background;
+    bool resonanceInput; // the shared place holds "Res. modulation", else "Freq. modulation 1"
+    Place cutoff;
+    Place resonance;
+    bool resonanceLikeCutoff; // the resonance knob takes the cutoff's look, else its own
+    Place typeKnob;
+    bool sevenWay; // the type knob's look: seven ways, else two
+    Place gain;
+    bool namesResonance;
+    int secondModulationX;
+};
+
+constexpr TypeFace kTypes[FilterTypes::kNbrTypes] = {
+    {2503, true, {59, 97}, {2, 97}, true, {36, 41}, true, {47, 158}, true, 54},
+    {2500, false, {30, 43}, {70, 103}, false, {kHidden, 0}, true, {kHidden, 0}, true, 49},
+    {2501, false, {29, 43}, {kHidden, 0}, false, {kHidden, 0}, true, {kHidden, 0}, true, 49},
+    {2502, true, {59, 97}, {2, 97}, true, {36, 41}, false, {kHidden, 0}, false, 54},
+};
+// Where "Freq. modulation 2" stands before the first type is shown.
+constexpr int kSecondModulationX = 54;
+
+// The title frame and the type strip, in panel coordinates.
+constexpr int kStripLeft = 11, kStripRight = 101, kTypeStripTop = 9, kTypeStripBottom = 17;
+constexpr int kTitleLeft = 42, kTitleRight = 76, kTitleTop = 3, kTitleBottom = 7;
+
+constexpr char kResonanceName[] = "Filter Resonance";
+
+AKnobStyle Style(int bitmap, int width, int height, int frames, bool stepped = false, bool stepOnClick = false)
+{
+    AKnobStyle s(BitmapManager::getBitmap(bitmap), width, height, frames, true, nullptr);
+    s.stepped = stepped;
+    s.stepOnClick = stepOnClick;
+    return s;
+}
+} // namespace
+
+ZelkFilterPanel::ZelkFilterPanel(ZelkInterface* instrument, int index, const char* name, ModifiableRack* rack)
+    : Panel2U(instrument, name, rack), zelk_(instrument), index_(index),
+      cutoffStyle_(Style(6050, 54, 52, kKnobFrames)), resonanceStyle_(Style(6004, 44, 45, kKnobFrames)),
+      sevenWayStyle_(Style(6052, 46, 44, 7, true)), twoWayStyle_(Style(6053, 46, 44, 2, true, true)),
+      gainStyle_(Style(6005, 27, 24, kKnobFrames)), jackStyle_(BitmapManager::getBitmap(9000), 19, 19, true),
+      modulationStyle_(BitmapManager::getBitmap(9002), 20, 20, true, kKnobFrames)
+{
+    for (int t = 0; t < FilterTypes::kNbrTypes; ++t)
+        backgrounds_[size_t(t)] = BitmapManager::getBitmap(kTypes[t].background);
+    buildFace(ModuleFaces::kFilter, index);
+    // The shared place shows one of its two inputs once a type is known.
+    removeComponent(inputs()[kFrequencyModulation1]);
+    removeComponent(inputs()[kResonanceModulation]);
+    cutoff_ = std::make_unique<AKnob>(&cutoffStyle_, instrument, kCutoff + kKnobStride * index, kNoSecondary,
+                                      kLearnable);
+    resonance_ = std::make_unique<AKnob>(&resonanceStyle_, instrument, kResonance + kKnobStride * index,
+                                         kNoSecondary, kLearnable);
+    typeKnob_ = std::make_unique<AKnob>(&sevenWayStyle_, instrument, kTypeKnob + index, kNoSecondary, kLearnable);
+    gain_ = std::make_unique<AKnob>(&gainStyle_, instrument, kGain + kKnobStride * index, kNoSecondary, kLearnable);
+    const int typeParameter = ZelkIndices::kFilterTypes[size_t(index)];
+    instrument->getGuiInterface()->addParameterListener(typeParameter, this);
+    typeChanged(FilterTypes::TypeOfValue(instrument->getParameter(typeParameter)));
+    titleFrame_ = std::make_unique<AHighlightCadre>();
+    titleFrame_->setBounds(41, 2, 34, 8);
+    addComponent(titleFrame_.get());
+}
+
+ACableConnectorStyle* ZelkFilterPanel::ownConnectorStyle(int code)
+{
+    return code == ModuleFaces::kOwnStyleB ? &modulationStyle_ : &jackStyle_;
+}
+
+void ZelkFilterPanel::Hide()
+{
+    removeComponent(inputs()[kFrequencyModulation1]);
+    removeComponent(inputs()[kResonanceModulation]);
+    removeComponent(resonance_.get());
+    removeComponent(gain_.get());
+    removeComponent(typeKnob_.get());
+    removeComponent(cutoff_.get());
+}
+
+void ZelkFilterPanel::typeChanged(int type)
+{
+    if (type == type_)
+        return;
+    Hide();
+    type_ = type;
+    const bool known = type >= 0 && type < FilterTypes::kNbrTypes;
+    ACableInput* second = inputs()[kFrequencyModulation2];
+    second->setLocation(known ? kTypes[type].secondModulationX : kSecondModulationX, kModulationRow);
+    if (known)
+    {
+        const TypeFace& face = kTypes[type];
+        addComponent(inputs()[face.resonanceInput ? kResonanceModulation : kFrequencyModulation1]);
+        const std::pair<AKnob*, Place> knobs[] = {
+            {resonance_.get(), face.resonance},
+            {gain_.get(), face.gain},
+            {typeKnob_.get(), face.typeKnob},
+            {cutoff_.get(), face.cutoff},
+        };
+        for (const auto& [knob, place] : knobs)
+        {
+            if (place.x == kHidden)
+                continue;
+            knob->setLocation(place.x, place.y);
+            addComponent(knob);
+        }
+        resonance_->setStyle(face.resonanceLikeCutoff ? &cutoffStyle_ : &resonanceStyle_);
+        typeKnob_->setStyle(face.sevenWay ? &sevenWayStyle_ : &twoWayStyle_);
+        if (face.namesResonance)
+            resonance_->setName(kResonanceName);
+    }
+    repaint();
+}
+
+void ZelkFilterPanel::setParameter(int, float value)
+{
+    typeChanged(FilterTypes::TypeOfValue(value));
+}
+
+bool ZelkFilterPanel::mousePressed(int x, int y, int buttons)
+{
+    if (x >= kStripLeft && x <= kStripRight && y >= kTypeStripTop && y <= kTypeStripBottom)
+    {
+        // The new type comes back through the type parameter's echo.
+        zelk_->stepFilterType(index_);
+        return true;
+    }
+    return Panel2U::mousePressed(x, y, buttons);
+}
+
+bool ZelkFilterPanel::mouseMoved(int x, int y)
+{
+    APanel::mouseMoved(x, y);
+    const bool title = x >= kTitleLeft && x <= kTitleRight && y >= kTitleTop && y <= kTitleBottom;
+    const bool strip = x >= kStripLeft && x <= kStripRight && y >= kTypeStripTop && y <= kTypeStripBottom;
+    if (title != titleHover_ || strip != typeHover_)
+        repaint();
+    titleHover_ = title;
+    typeHover_ = strip;
+    return true;
+}
+
+bool ZelkFilterPanel::mouseExited()
+{
+    APanel::mouseExited();
+    if (titleHover_ || typeHover_)
+        repaint();
+    titleHover_ = false;
+    typeHover_ = false;
+    return true;
+}
+
+void ZelkFilterPanel::paint(VSTGUI::CDrawContext* ctx, int x, int y)
+{
+    APanel::paint(ctx, x, y);
+    ctx->setFrameColor(VSTGUI::kWhiteCColor);
+    if (titleHover_)
+        ctx->drawRect(VSTGUI::CRect(x + 41, y + 3, x + 76, y + 9));
+    if (typeHover_)
+        ctx->drawRect(VSTGUI::CRect(x + 3, y + 9, x + 110, y + 18));
+}
+
+void ZelkFilterPanel::paint(VSTGUI::CDrawContext* ctx, int x, int y, VSTGUI::CRect&)
+{
+    APanel::paint(ctx, x, y);
+}
+
+void ZelkFilterPanel::paintBack(VSTGUI::CDrawContext* ctx, VSTGUI::CRect& area, const VSTGUI::CPoint& offset,
+                                unsigned char alpha)
+{
+    if (type_ >= 0 && type_ < FilterTypes::kNbrTypes)
+        backgrounds_[size_t(type_)]->drawAlphaBlend(ctx, area, offset, alpha);
+    if (offset.y != 0 || title() == nullptr)
+        return;
+    title()->draw(ctx, VSTGUI::CRect(area.left + 41, area.top + 3, area.left + 74, area.top + 8),
+                  VSTGUI::CPoint(0, 0));
+}

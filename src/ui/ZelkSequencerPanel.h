@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+
+#include "APanel.h"
+#include "AParameterReceptor.h"
+#include "PageParts.h"
+
+class AComponent;
+class AHighlightCadre;
+class ALamp;
+class CableConnectionManager;
+class ZelkInterface;
+namespace VSTGUI
+{
+class CBitmap;
+}
+
+// The top page of the content panel: the 8-step sequencer, the filter bank
+// of the output buses, the delay, and one area shared by the chorus and the
+// phaser, of which only the selected effect's controls are on the page.
+// GUI thread only: the editor passes echoes (the effect selection among
+// them) to the page at idle, so the group swap never runs on the thread
+// that changed the selection.
+class ZelkSequencerPanel : public APanel, public AParameterReceptor
+{
+public:
+    // The effect selection: 0.5 or less the chorus, above the phaser.
+    static constexpr int kEffectSelect = 424;
+    static constexpr int kChorusShown = 0;
+    static constexpr int kPhaserShown = 1;
+    static constexpr int kNoEffectShown = -1;
+    static constexpr int kSteps = 8;
+
+    explicit ZelkSequencerPanel(ZelkInterface* facade);
+    // Takes its controls out of the container (shown or not) and its jacks
+    // out of the connection manager before freeing them.
+    ~ZelkSequencerPanel() override;
+
+    void idle() override;
+    bool mouseMoved(int x, int y) override;
+    // A press on the effect's label switches the effect.
+    bool mousePressed(int x, int y, int buttons) override;
+    bool mouseExited() override;
+    // The content panel's backdrop, then the shown effect's image.
+    void paintBack(VSTGUI::CDrawContext* ctx, VSTGUI::CRect& area, const VSTGUI::CPoint& offset,
+                   unsigned char alpha) override;
+    // The effect selection: shows the chosen effect's group.
+    void setParameter(int index, float value) override;
+    void setHighlight(float) override {}
+
+    int getEffectState() const { return effect_; }
+    AHighlightCadre* getHighlightFrame() const { return frame_; }
+
+private:
+    void build();
+    void Show(const std::array<AComponent*, 7>& group);
+    void Hide(const std::array<AComponent*, 7>& group);
+
+    ZelkInterface* facade_;
+    CableConnectionManager* manager_;
+    VSTGUI::CBitmap* chorusImage_;
+    VSTGUI::CBitmap* phaserImage_;
+    AHighlightCadre* frame_ = nullptr;
+    int effect_ = kNoEffectShown;
+    PageParts parts_;
+    // Chorus: type switch 348 and knobs 283, 282, 281, 284, 285, 287.
+    // Phaser: type switch 349 and knobs 290, 292, 288, 291, 289, 293.
+    std::array<AComponent*, 7> chorus_{};
+    std::array<AComponent*, 7> phaser_{};
+    std::array<ALamp*, kSteps> stepLamps_{};
+    ALamp* sequencerLamp_ = nullptr;
+    int shownStep_ = 0;
+};
