@@ -18,7 +18,6 @@ public:
     const std::string& getText() const { return text_; }
     ADisplayStyle* getStyle() const { return style_; }
     void setStyle(ADisplayStyle* style);
-    const ADisplayStyle* getStyle() const { return style_; }
     void paint(VSTGUI::CDrawContext* ctx, int x, int y) override;
 
 private:
