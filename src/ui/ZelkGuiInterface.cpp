@@ -9,6 +9,7 @@
 #include "AKeyboard.h"
 #include "BitmapManager.h"
 #include "InstrumentInterface.h"
+#include "ZelkBar.h"
 #include "ZelkDrivers.h"
 #include "ZelkIndices.h"
 
@@ -330,4 +331,30 @@ void ZelkGuiInterface::close()
         cabledPanel_->close();
     if (frame_ != nullptr)
         frame_->close();
+}
+
+void ZelkGuiInterface::setCabledPanel(ACablePanel* panel)
+{
+    cabledPanel_ = panel;
+    if (toolbar_ != nullptr)
+        toolbar_->updateCableTension();
+}
+
+void ZelkGuiInterface::setToolbar(ZelkBar* toolbar)
+{
+    toolbar_ = toolbar;
+    if (toolbar_ != nullptr)
+        toolbar_->updateCableTension();
+}
+
+void ZelkGuiInterface::presetClean()
+{
+    if (toolbar_ != nullptr)
+        toolbar_->presetClean();
+}
+
+void ZelkGuiInterface::presetModified()
+{
+    if (toolbar_ != nullptr)
+        toolbar_->presetModified();
 }

@@ -68,7 +68,8 @@ public:
     void sendNoteOn(int key);
     void sendNoteOff(int key);
 
-    void setCabledPanel(ACablePanel* panel) { cabledPanel_ = panel; }
+    // Both tell the toolbar, when there is one, to show the current tension.
+    void setCabledPanel(ACablePanel* panel);
     ACablePanel* getCabledPanel() const { return cabledPanel_; }
     void setContentPanel(ZelkPanel* panel) { contentPanel_ = panel; }
     ZelkPanel* getContentPanel() const { return contentPanel_; }
@@ -82,7 +83,7 @@ public:
     CableSetView* getCableSetView() const { return cableSetView_; }
     void setKeyboard(AKeyboard* keyboard) { keyboard_ = keyboard; }
     AKeyboard* getKeyboard() const { return keyboard_; }
-    void setToolbar(ZelkBar* toolbar) { toolbar_ = toolbar; }
+    void setToolbar(ZelkBar* toolbar);
     ZelkBar* getToolbar() const { return toolbar_; }
     void setFrame(AFrame* frame) { frame_ = frame; }
     AFrame* getFrame() const { return frame_; }
@@ -96,6 +97,10 @@ public:
     void setPad1Y(const char* text) { PadText(kPad1Y, text); }
     void setPad2X(const char* text) { PadText(kPad2X, text); }
     void setPad2Y(const char* text) { PadText(kPad2Y, text); }
+
+    // The toolbar's modified mark on the preset name.
+    void presetClean();
+    void presetModified();
 
     // The toolbar's 0..1 against the cable panel's tension of 2.5 to 20;
     // 0 without a cable panel.
