@@ -76,9 +76,38 @@ bool FenetreHote::Ouvre()
     }
     // The editor may ask for another size once its content is built.
     if (TailleEditeur())
+    {
         XResizeWindow(affichage_, fenetre_, unsigned(largeur_), unsigned(hauteur_));
+        AttendTaille();
+    }
     Attend(kPeriodeIdleMs);
     return true;
+}
+
+bool FenetreHote::Redimensionne(int largeur, int hauteur)
+{
+    if (fenetre_ == 0 || largeur <= 0 || hauteur <= 0)
+        return false;
+    largeur_ = largeur;
+    hauteur_ = hauteur;
+    XResizeWindow(affichage_, fenetre_, unsigned(largeur_), unsigned(hauteur_));
+    AttendTaille();
+    return true;
+}
+
+void FenetreHote::AttendTaille()
+{
+    // The window manager grants the size; reading back a window smaller than
+    // the size asked for would fail.
+    XSync(affichage_, False);
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAttenteAffichageMs);
+    while (std::chrono::steady_clock::now() < fin)
+    {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(affichage_, fenetre_, &a) != 0 && a.width == largeur_ && a.height == hauteur_)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void FenetreHote::AttendAffichage()

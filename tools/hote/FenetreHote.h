@@ -40,10 +40,15 @@ public:
     // Ouvre().
     void Ferme();
     bool Ouverte() const { return fenetre_ != 0; }
+    // The X window the editor opens into; 0 while closed.
+    unsigned long Id() const { return fenetre_; }
     const std::string& Erreur() const { return erreur_; }
     int Largeur() const { return largeur_; }
     int Hauteur() const { return hauteur_; }
     long Idles() const { return idles_; }
+    // The plug-in's request for another editor size (audioMasterSizeWindow):
+    // the window takes it. False when closed or for an empty size.
+    bool Redimensionne(int largeur, int hauteur);
 
     // Idles the editor every kPeriodeIdleMs for `ms` milliseconds (at least
     // once), answering the window's own events in between.
@@ -65,6 +70,7 @@ private:
     VstIntPtr Dispatch(int opcode, VstIntPtr value = 0, void* ptr = nullptr);
     bool TailleEditeur();
     void AttendAffichage();
+    void AttendTaille();
     void UnIdle();
 
     AEffect* effet_;

@@ -150,7 +150,6 @@ void HoteVst::RestaureChunk(const std::vector<uint8_t>& chunk)
 
 VstIntPtr HoteVst::Rappel(AEffect* effet, int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
-    (void)value;
     HoteVst* hote = effet && effet->user ? static_cast<HoteVst*>(effet->user) : sHoteEnCharge;
     if (!hote)
         return 0;
@@ -180,6 +179,8 @@ VstIntPtr HoteVst::Rappel(AEffect* effet, int opcode, int index, VstIntPtr value
         return 1;
     }
     case audioMasterGetSampleRate: return static_cast<VstIntPtr>(hote->frequence_);
+    case audioMasterSizeWindow:
+        return hote->redimensionne && hote->redimensionne(index, static_cast<int>(value)) ? 1 : 0;
     default: return 0;
     }
 }

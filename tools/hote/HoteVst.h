@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     // What the host answers to the vendor and product string queries.
     std::string vendeur = "Korvane test host";
     std::string produit = "korvane-hote";
+    // Answers the plug-in's request to resize its editor window
+    // (audioMasterSizeWindow: width, height); refused while unset.
+    std::function<bool(int largeur, int hauteur)> redimensionne;
 
     HoteVst() = default;
     ~HoteVst();

@@ -32,6 +32,7 @@ int ModeFenetre(const std::string& greffon, int argc, char** argv)
     int statut = 0;
     {
         FenetreHote fenetre(hote.Effet());
+        hote.redimensionne = [&fenetre](int largeur, int hauteur) { return fenetre.Redimensionne(largeur, hauteur); };
         if (!fenetre.Ouvre())
         {
             std::fprintf(stderr, "%s: %s\n", greffon.c_str(), fenetre.Erreur().c_str());
@@ -47,6 +48,8 @@ int ModeFenetre(const std::string& greffon, int argc, char** argv)
             }
             std::printf("editor %dx%d, %ld idles\n", fenetre.Largeur(), fenetre.Hauteur(), fenetre.Idles());
         }
+        fenetre.Ferme();
+        hote.redimensionne = nullptr;
     }
     hote.Ferme();
     return statut;

@@ -138,3 +138,19 @@ TEST(FenetreHote, RefusesAPluginWithoutAnEditorOrWithoutASize)
     EXPECT_FALSE(b.Ouverte());
     EXPECT_EQ(sansTaille.parent, 0u);
 }
+
+TEST(FenetreHote, TakesTheSizeTheEditorAsksForLater)
+{
+    EditeurFactice editeur;
+    FenetreHote fenetre(&editeur.effet);
+    EXPECT_FALSE(fenetre.Redimensionne(200, 100));
+    ASSERT_TRUE(fenetre.Ouvre()) << fenetre.Erreur();
+    EXPECT_FALSE(fenetre.Redimensionne(0, 100));
+    ASSERT_TRUE(fenetre.Redimensionne(kLargeur + 40, kHauteur + 30));
+    const FenetreHote::Image image = fenetre.Capture();
+    EXPECT_EQ(image.largeur, kLargeur + 40);
+    EXPECT_EQ(image.hauteur, kHauteur + 30);
+    // The editor keeps its own size; the rest of the window is the host's.
+    EXPECT_EQ(image.Pixel(10, 10), kRouge);
+    EXPECT_EQ(image.Pixel(kLargeur + 20, kHauteur + 15), 0u);
+}
