@@ -82,8 +82,38 @@ void CFrame::vueRetiree(CView* view)
         tooltip_->vueRetiree(view);
 }
 
+void CFrame::getCurrentMouseLocation(CPoint& where) const
+{
+    if (!fenetre_)
+    {
+        where = souris_;
+        return;
+    }
+    const juce::Point<int> p = fenetre_->getMouseXYRelative();
+    where = CPoint(p.x, p.y);
+}
+
+long CFrame::getCurrentMouseButtons() const
+{
+    if (!fenetre_)
+        return boutons_;
+    return CFrameFenetre::BoutonsDe(juce::ModifierKeys::getCurrentModifiersRealtime());
+}
+
+bool CFrame::getPosition(CCoord& x, CCoord& y) const
+{
+    if (!fenetre_ || !fenetre_->isOnDesktop())
+        return false;
+    const juce::Point<int> p = fenetre_->getScreenPosition();
+    x = p.x;
+    y = p.y;
+    return true;
+}
+
 long CFrame::onMouseDown(CPoint& where, const long& buttons)
 {
+    souris_ = where;
+    boutons_ = buttons;
     if (tooltip_ != nullptr)
         tooltip_->onMouseDown();
     // A press elsewhere ends an edit under way.
@@ -92,8 +122,17 @@ long CFrame::onMouseDown(CPoint& where, const long& buttons)
     return CViewContainer::onMouseDown(where, buttons);
 }
 
+long CFrame::onMouseUp(CPoint& where, const long& buttons)
+{
+    souris_ = where;
+    boutons_ = 0;
+    return CViewContainer::onMouseUp(where, buttons);
+}
+
 long CFrame::onMouseMoved(CPoint& where, const long& buttons)
 {
+    souris_ = where;
+    boutons_ = buttons;
     constexpr long kBoutonsSouris = kLButton | kMButton | kRButton;
     if (tooltip_ != nullptr && !(buttons & kBoutonsSouris))
         tooltip_->onMouseMoved(getViewAtDeep(where), where, MaintenantMs());

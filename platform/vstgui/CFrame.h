@@ -54,7 +54,15 @@ public:
     // with any view inside it.
     void vueRetiree(CView* view);
 
+    // The mouse in frame coordinates and its buttons: read from the screen
+    // when embedded; headless, the last point and buttons the frame got.
+    void getCurrentMouseLocation(CPoint& where) const;
+    long getCurrentMouseButtons() const;
+    // The frame's place on the screen; false headless.
+    bool getPosition(CCoord& x, CCoord& y) const;
+
     long onMouseDown(CPoint& where, const long& buttons) override;
+    long onMouseUp(CPoint& where, const long& buttons) override;
     long onMouseMoved(CPoint& where, const long& buttons) override;
     long onKeyDown(VstKeyCode& key) override;
 
@@ -64,5 +72,7 @@ private:
     juce::Image image_;
     CView* focusView_ = nullptr;
     CTooltipSupport* tooltip_ = nullptr;
+    CPoint souris_;
+    long boutons_ = 0;
 };
 } // namespace VSTGUI

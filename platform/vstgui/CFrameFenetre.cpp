@@ -27,7 +27,11 @@ void CFrameFenetre::paint(juce::Graphics& g)
 
 long CFrameFenetre::Boutons(const juce::MouseEvent& e)
 {
-    const juce::ModifierKeys m = e.mods;
+    return BoutonsDe(e.mods) | (e.getNumberOfClicks() == 2 ? kDoubleClick : 0);
+}
+
+long CFrameFenetre::BoutonsDe(const juce::ModifierKeys& m)
+{
     long b = 0;
     b |= m.isLeftButtonDown() ? kLButton : 0;
     b |= m.isMiddleButtonDown() ? kMButton : 0;
@@ -35,7 +39,6 @@ long CFrameFenetre::Boutons(const juce::MouseEvent& e)
     b |= m.isShiftDown() ? kShift : 0;
     b |= m.isCtrlDown() ? kControl : 0;
     b |= m.isAltDown() ? kAlt : 0;
-    b |= e.getNumberOfClicks() == 2 ? kDoubleClick : 0;
     return b;
 }
 

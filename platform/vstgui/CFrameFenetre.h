@@ -23,6 +23,9 @@ public:
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& roue) override;
 
+    // The button word of the toolkit for buttons and modifier keys.
+    static long BoutonsDe(const juce::ModifierKeys& m);
+
 private:
     // The button word of the toolkit for a JUCE event.
     static long Boutons(const juce::MouseEvent& e);

@@ -86,6 +86,12 @@ ZelkPanel::ZelkPanel(AFrame* frame, ZelkInterface* facade, ZelkGuiInterface* gui
     ACablePanel::mousePressed(kFirstPressX, kFirstPressY, 0);
 }
 
+int ZelkPanel::pageOffset(int page)
+{
+    const PageView* view = ViewOf(page);
+    return view != nullptr ? view->offset : 0;
+}
+
 ZelkPanel::~ZelkPanel()
 {
     removeComponent(keyboard_.get());

@@ -44,6 +44,9 @@ public:
     // Frees the pages, which give back what they made.
     ~ZelkPanel() override;
 
+    // Where a page scrolls the panel to.
+    static int pageOffset(int page);
+
     // Now, or at the next idle when deferred (the toolbar's request).
     void setPage(int page, bool deferred = false);
     int getCurrentPage() const { return currentPage_; }

@@ -92,7 +92,7 @@ TEST(GreffonVst, IdentityFlagsAndPinsOfBothBuilds)
         EXPECT_TRUE(e->flags & effFlagsCanReplacing);
         EXPECT_TRUE(e->flags & effFlagsProgramChunks);
         EXPECT_TRUE(e->flags & (1 << 3)) << "mono-capable";
-        EXPECT_FALSE(e->flags & effFlagsHasEditor) << "the editor shows nothing yet";
+        EXPECT_TRUE(e->flags & effFlagsHasEditor) << "both builds open the editor window";
         EXPECT_EQ((e->flags & effFlagsIsSynth) != 0, b.synthe);
         EXPECT_EQ(h.Dispatch(effGetPlugCategory), b.synthe ? 2 : 0);
         for (int pin = 0; pin < 2; ++pin)

@@ -1,0 +1,95 @@
+// The editor's window opened, idled and closed again and again on the GUI
+// thread while the audio thread plays notes and the host automates, and
+// another thread loads chunks: every notification reaches only what the
+// editor object keeps for the plug-in's life, never a window being freed.
+// Run under ThreadSanitizer by tools/stress.sh and under AddressSanitizer
+// with the suite. Bounded in cycles.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "KorvanerZelk.h"
+
+namespace
+{
+constexpr int kCycles = 50;
+constexpr int kIdlesParCycle = 2;
+constexpr int kBloc = 64;
+constexpr int kPremiereNote = 36;
+constexpr int kNotes = 61;
+// A host loads a chunk now and then, not without pause.
+constexpr auto kPauseChargement = std::chrono::milliseconds(5);
+// Automated parameters: the general volume, the first oscillators' knobs,
+// and the first cable inputs.
+constexpr int kAutomatises[] = {342, 6, 14, 20, 21, 660, 661};
+} // namespace
+
+TEST(EditeurFenetre, OpensIdlesAndClosesWhileNotesAutomationAndChunksArrive)
+{
+    CKorvaner k;
+    k.resume();
+    ZelkEditor* editeur = k.getEditor();
+    void* donnees = nullptr;
+    const VstInt32 taille = k.getChunk(&donnees, false);
+    ASSERT_GT(taille, 0);
+    const std::vector<char> chunk(static_cast<char*>(donnees), static_cast<char*>(donnees) + taille);
+
+    std::atomic<bool> fin{false};
+    std::thread audio([&] {
+        std::mt19937 r(1);
+        std::vector<float> g(kBloc), d(kBloc);
+        float* sorties[2] = {g.data(), d.data()};
+        VstMidiEvent m{};
+        m.type = kVstMidiType;
+        m.byteSize = sizeof m;
+        std::vector<char> memoire(sizeof(VstEvents) + sizeof(VstEvent*));
+        auto* liste = reinterpret_cast<VstEvents*>(memoire.data());
+        liste->numEvents = 1;
+        liste->events[0] = reinterpret_cast<VstEvent*>(&m);
+        while (!fin.load(std::memory_order_acquire))
+        {
+            m.midiData[0] = r() % 2 ? 0x90 : 0x80;
+            m.midiData[1] = static_cast<unsigned char>(kPremiereNote + r() % kNotes);
+            m.midiData[2] = 100;
+            k.processEvents(liste);
+            k.processReplacing(nullptr, sorties, kBloc);
+        }
+    });
+    std::thread automation([&] {
+        std::mt19937 r(2);
+        while (!fin.load(std::memory_order_acquire))
+        {
+            k.setParameter(kAutomatises[r() % std::size(kAutomatises)], static_cast<float>(r() % 100) / 100.0f);
+            editeur->sendNoteOff(r() % 8 == 0 ? ZelkEditor::kAllKeys : static_cast<int>(r() % 128));
+            editeur->programChanged();
+            editeur->MidiChannelChanged(static_cast<long>(r() % 17));
+            std::this_thread::yield();
+        }
+    });
+    std::thread chargements([&] {
+        std::vector<char> copie = chunk;
+        while (!fin.load(std::memory_order_acquire))
+        {
+            k.setChunk(copie.data(), static_cast<VstInt32>(copie.size()), false);
+            std::this_thread::sleep_for(kPauseChargement);
+        }
+    });
+
+    for (int cycle = 0; cycle < kCycles; ++cycle)
+    {
+        ASSERT_TRUE(editeur->open(nullptr));
+        for (int i = 0; i < kIdlesParCycle; ++i)
+            editeur->idle();
+        editeur->close();
+        editeur->idle();
+    }
+    fin.store(true, std::memory_order_release);
+    audio.join();
+    automation.join();
+    chargements.join();
+    EXPECT_EQ(editeur->getRootFrame(), nullptr);
+}
