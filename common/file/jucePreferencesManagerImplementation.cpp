@@ -72,6 +72,10 @@ void jucePreferencesManagerImplementation::setPreferenceFile(juce::File file)
     // Each new instance binds the store again while the deferred writer may
     // be writing to the file it names.
     const juce::ScopedLock hold(getLock());
+    // Changes still waiting for the deferred writer go to the file bound so
+    // far first: reading the file back would otherwise undo them.
+    if (preferenceFile != juce::File() && !ensureWrittenToFile())
+        juce::Logger::writeToLog(kSaveFailedLog);
     preferenceFile = file;
     if (!file.existsAsFile())
         file.create();

@@ -1,6 +1,7 @@
 #include "AEffGUIEditor.h"
 
 #include <juce_events/juce_events.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include "AudioEffectX.h"
 
@@ -50,6 +51,13 @@ void AEffGUIEditor::idle()
 {
     if (!ouvert_)
         return;
+    // The display's events are often read into Xlib's own queue by a reply
+    // the painting waited for: the connection then shows nothing to read and
+    // JUCE's poll below would leave them there for good. Each watched
+    // connection's reader is called once per idle; it takes only what is
+    // already there.
+    for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
     for (int i = 0; i < kMessagesParIdle; ++i)
         if (!juce::dispatchNextMessageOnSystemQueue(true))
             break;

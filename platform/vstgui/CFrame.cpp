@@ -159,6 +159,8 @@ bool CFrame::setSize(CCoord width, CCoord height)
     setMouseableArea(r);
     image_ = juce::Image(juce::Image::ARGB, static_cast<int>(std::max<CCoord>(1, width)),
                          static_cast<int>(std::max<CCoord>(1, height)), true);
+    // The new image is blank: views that are not dirty must be painted too.
+    toutRedessiner_ = true;
     if (fenetre_)
         fenetre_->setSize(static_cast<int>(width), static_cast<int>(height));
     return true;
@@ -180,7 +182,9 @@ const juce::Image& CFrame::dessine(bool tout)
 void CFrame::idle()
 {
     // A tooltip appearing or going covers or uncovers any view: all repaint.
-    const bool tout = tooltip_ != nullptr && tooltip_->idle(MaintenantMs());
+    const bool infobulle = tooltip_ != nullptr && tooltip_->idle(MaintenantMs());
+    const bool tout = infobulle || toutRedessiner_;
+    toutRedessiner_ = false;
     dessine(tout);
     if (fenetre_)
         fenetre_->repaint();

@@ -70,6 +70,7 @@ private:
     void* systemWindow_;
     std::unique_ptr<CFrameFenetre> fenetre_;
     juce::Image image_;
+    bool toutRedessiner_ = false;
     CView* focusView_ = nullptr;
     CTooltipSupport* tooltip_ = nullptr;
     CPoint souris_;

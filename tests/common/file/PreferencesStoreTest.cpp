@@ -105,6 +105,20 @@ TEST_F(PreferencesTest, AMissingKeyReadWithItsDefaultIsStoredButAPlainReadStores
     EXPECT_EQ(root.ReadFile("Korvane.prefs"), "windowheight:646\n");
 }
 
+// A new plug-in instance binds the process store to the file again while the
+// last change may still wait for its write.
+TEST_F(PreferencesTest, AChangeNotYetWrittenSurvivesBindingTheFileAgain)
+{
+    Store store;
+    store.setPreferenceFile(File());
+    store.setPrefIntValue("windowheight", 348);
+    ASSERT_TRUE(store.ensureWrittenToFile());
+    store.setPrefIntValue("windowheight", 646);
+    store.setPreferenceFile(File());
+    EXPECT_EQ(store.getPrefIntValue("windowheight", 0), 646);
+    EXPECT_EQ(root.ReadFile("Korvane.prefs"), "windowheight:646\n");
+}
+
 TEST_F(PreferencesTest, PendingChangesAreWrittenWhenTheProcessStoreGoes)
 {
     Store::instance().setPreferenceFile(File());

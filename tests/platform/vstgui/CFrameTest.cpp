@@ -38,6 +38,17 @@ TEST(CFrame, HeadlessFramePaintsItsViewsIntoAnImage)
     EXPECT_EQ(image.getPixelAt(25, 15).getAlpha(), 0);
 }
 
+TEST(CFrame, ResizedFrameRepaintsEveryViewAtTheNextIdle)
+{
+    VSTGUI::CFrame cadre(CRect(0, 0, 40, 30));
+    cadre.addView(new VueSuicidaire(CRect(10, 10, 20, 20)));
+    cadre.idle();
+    cadre.setSize(40, 20);
+    cadre.idle();
+    EXPECT_EQ(cadre.image().getHeight(), 20);
+    EXPECT_EQ(cadre.image().getPixelAt(15, 15), juce::Colour(0, 0, 200));
+}
+
 TEST(CFrame, ViewRemovingItselfInItsCallbackIsDeletedAfterwards)
 {
     VSTGUI::CFrame cadre(CRect(0, 0, 40, 30));

@@ -1,0 +1,544 @@
+// The instrument's editor in a real X11 window: the plug-in's shared object
+// loaded by our own host, its editor opened into the host's window, read back
+// from the screen and driven by XTest, as a user sees and drives it. The
+// sound it leaves behind is checked against the same change made through
+// setParameter. Needs an X server with a window manager (Xvfb + evilwm).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CJuceFileIO.h"
+#include "ComparaisonImage.h"
+#include "FenetreHote.h"
+#include "FichierParametres.h"
+#include "HoteVst.h"
+#include "NomsSorties.h"
+#include "ParamDefaults.h"
+#include "TableConnexions.h"
+#include "PluginSpecific.h"
+
+// Xlib's macros (None, Bool, Status) clash with the test framework's names:
+// both come last.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+namespace
+{
+constexpr float kFrequence = 44100.0f;
+constexpr int kTailleBloc = 256;
+// A held middle C, long enough for any attack to settle.
+constexpr unsigned char kNote = 60;
+constexpr unsigned char kVelocite = 100;
+constexpr long kEchantillonsNote = 22050;
+// Level figures leave out the attack.
+constexpr long kDebutMesure = 4410;
+
+// The editor's window: the toolbar, then the content panel scrolled to the
+// page shown.
+constexpr int kLargeurEditeur = 1016;
+constexpr int kHauteurEditeur = 646;
+constexpr int kHauteurReduite = 348;
+constexpr int kBarre = 24;
+struct Point
+{
+    int x, y;
+};
+// The toolbar's page buttons: sequencer, design, keyboard, the keyboard
+// alone in a reduced window.
+constexpr Point kBoutonsPages[4] = {{892, 12}, {921, 12}, {950, 12}, {980, 12}};
+// The sub-bank's preset menu and the preset's name.
+constexpr Point kMenuPresets = {307, 11};
+constexpr int kNomPreset[4] = {312, 3, 93, 17}; // x, y, width, height
+// Content panel offsets of the pages shown here.
+constexpr int kDefilementConception = 322;
+constexpr int kDefilementClavier = 1013;
+constexpr int kHautConception = 332;
+constexpr int kHautClavier = 1013;
+constexpr int kGaucheConception = 3;
+// On the keyboard page: the general volume knob (44 x 45).
+constexpr int kVolumeGeneral = 342;
+constexpr Point kBoutonVolume = {586 + 22, 30 + 22};
+constexpr int kGlissementVolume = 100;
+constexpr float kVolumeDepart = 1.0f;
+// On the design page: oscillator 1's saw output and amplifier 1's input,
+// 19-pixel jacks.
+constexpr int kEntreeVca1 = 660;
+constexpr long kSortieScieOsc1 = 0;
+constexpr float kDebranche = -1.0f;
+constexpr long kDeclencheurVca1 = 699;
+constexpr long kDeclencheurVca2 = 700;
+constexpr Point kJackScieOsc1 = {116 + 9, 464 + 9};
+constexpr Point kJackEntreeVca1 = {901 + 9, 552 + 9};
+// The connection manager rebuilds its cables within 500 ms of a change; the
+// editor repaints at most 34 ms later, at the host's next idle.
+constexpr int kDelaiCableMs = 500;
+constexpr int kRepeintMs = 34 + FenetreHote::kPeriodeIdleMs;
+// Reading the window back takes a few milliseconds more.
+constexpr int kDelaiMesureMs = 100;
+// A cable crossing the area between the jacks, away from them.
+constexpr int kMargeJack = 20;
+constexpr long kPixelsCable = 200;
+// The preset chosen from the menu: the second of the first sub-bank.
+constexpr int kPresetChoisi = 1;
+constexpr int kSurvolMenuMs = 300;
+constexpr int kCycles = 10;
+// A place outside the window for the pointer, so that no hover shows.
+constexpr Point kHors = {kLargeurEditeur + 60, 10};
+// What the widgets need to settle after a page change or a click: a few
+// repaints (every 34 ms) and the cables' motion.
+constexpr int kReposMs = 400;
+constexpr int kIntervalleImmobileMs = 100;
+constexpr int kImagesImmobile = 30;
+
+Point SurConception(Point p)
+{
+    return {kGaucheConception + p.x, kHautConception + p.y - kDefilementConception + kBarre};
+}
+
+Point SurClavierReduit(Point p)
+{
+    return {p.x, kHautClavier + p.y - kDefilementClavier + kBarre};
+}
+
+// X errors from every connection of the process (the host's, the plug-in's
+// toolkit's): counted, not fatal. Installed after the editor has opened,
+// because the toolkit sets its own handler when it first reaches the display.
+struct ErreursX
+{
+    static inline int sCompte = 0;
+    static int Compte(Display*, XErrorEvent*)
+    {
+        ++sCompte;
+        return 0;
+    }
+    XErrorHandler precedent = nullptr;
+    bool pose = false;
+    void Pose()
+    {
+        XErrorHandler ancien = XSetErrorHandler(&Compte);
+        if (!pose)
+            precedent = ancien;
+        pose = true;
+    }
+    ~ErreursX()
+    {
+        if (pose)
+            XSetErrorHandler(precedent);
+    }
+};
+
+std::string RacineDonnees()
+{
+    const char* r = std::getenv("KORVANE2_DATA_ROOT");
+    return r != nullptr ? r : "";
+}
+
+// A plug-in instance of the shared object, started as a host starts it.
+struct Instrument
+{
+    HoteVst hote;
+    Instrument()
+    {
+        EXPECT_TRUE(hote.Charge(KORVANE2_SO)) << hote.Erreur();
+        hote.Demarre(kFrequence, kTailleBloc);
+    }
+    ~Instrument() { hote.Ferme(); }
+    AEffect* Effet() const { return hote.Effet(); }
+    float Parametre(int index) const { return Effet()->getParameter(Effet(), index); }
+    void Pose(int index, float valeur) const { Effet()->setParameter(Effet(), index, valeur); }
+
+    // Both channels of a held note from the current position, left then right.
+    std::vector<float> NoteTenue()
+    {
+        const long debut = hote.Position();
+        std::vector<float> g, d;
+        hote.Rend({{debut, {0x90, kNote, kVelocite}}}, g, d, kEchantillonsNote, kTailleBloc);
+        g.insert(g.end(), d.begin(), d.end());
+        return g;
+    }
+};
+
+// The editor of an instrument open in the host's window, which follows the
+// size the editor asks for.
+struct Editeur
+{
+    Instrument& instrument;
+    FenetreHote fenetre;
+    explicit Editeur(Instrument& i) : instrument(i), fenetre(i.Effet())
+    {
+        instrument.hote.redimensionne = [this](int l, int h) { return fenetre.Redimensionne(l, h); };
+    }
+    ~Editeur()
+    {
+        fenetre.Ferme();
+        instrument.hote.redimensionne = nullptr;
+    }
+    bool Ouvre()
+    {
+        if (!fenetre.Ouvre())
+            return false;
+        Repos();
+        return true;
+    }
+    // The pointer leaves the window, then the editor settles.
+    void Repos()
+    {
+        fenetre.Deplace(kHors.x, kHors.y);
+        fenetre.Attend(kReposMs);
+    }
+    // What the window shows once two images a few repaints apart are the
+    // same (the cables hang still), or after a few seconds.
+    FenetreHote::Image Immobile()
+    {
+        FenetreHote::Image avant = fenetre.Capture();
+        for (int i = 0; i < kImagesImmobile; ++i)
+        {
+            fenetre.Attend(kIntervalleImmobileMs);
+            FenetreHote::Image image = fenetre.Capture();
+            if (image.pixels == avant.pixels)
+                break;
+            avant = std::move(image);
+        }
+        return avant;
+    }
+    void Page(int bouton)
+    {
+        fenetre.Clique(kBoutonsPages[bouton].x, kBoutonsPages[bouton].y);
+        Repos();
+    }
+};
+
+juce::Image VersJuce(const FenetreHote::Image& image, int x = 0, int y = 0, int largeur = -1, int hauteur = -1)
+{
+    largeur = largeur < 0 ? image.largeur : largeur;
+    hauteur = hauteur < 0 ? image.hauteur : hauteur;
+    juce::Image j(juce::Image::RGB, largeur, hauteur, false);
+    for (int yy = 0; yy < hauteur; ++yy)
+        for (int xx = 0; xx < largeur; ++xx)
+            j.setPixelAt(xx, yy, juce::Colour(image.Pixel(x + xx, y + yy) | 0xFF000000u));
+    return j;
+}
+
+ComparaisonImage CompareAvecReference(const juce::Image& image, const std::string& nom)
+{
+    return ComparaisonImage::Compare(image, std::string(KORVANE_REFERENCES_DIR) + "/" + nom + ".png",
+                                     KORVANE_IMAGE_FAILURES_DIR);
+}
+
+// Pixels of a window area that differ between two images of it.
+long PixelsChanges(const FenetreHote::Image& a, const FenetreHote::Image& b, int x0, int y0, int x1, int y1)
+{
+    if (a.largeur != b.largeur || a.hauteur != b.hauteur || x1 > a.largeur || y1 > a.hauteur)
+    {
+        ADD_FAILURE() << "images of " << a.largeur << "x" << a.hauteur << " and " << b.largeur << "x" << b.hauteur;
+        return 0;
+    }
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            n += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
+    return n;
+}
+
+double NiveauDb(const std::vector<float>& gaucheDroite)
+{
+    const long n = static_cast<long>(gaucheDroite.size() / 2);
+    double somme = 0.0;
+    long compte = 0;
+    for (long canal = 0; canal < 2; ++canal)
+        for (long i = kDebutMesure; i < n; ++i)
+        {
+            const double v = gaucheDroite[static_cast<size_t>(canal * n + i)];
+            somme += v * v;
+            ++compte;
+        }
+    return 10.0 * std::log10(somme / double(std::max(compte, 1L)) + 1e-30);
+}
+
+float EcartMax(const std::vector<float>& a, const std::vector<float>& b)
+{
+    float e = a.size() == b.size() ? 0.0f : 1e9f;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        e = std::max(e, std::fabs(a[i] - b[i]));
+    return e;
+}
+
+float Crete(const std::vector<float>& a)
+{
+    float c = 0.0f;
+    for (float v : a)
+        c = std::max(c, std::fabs(v));
+    return c;
+}
+
+// Unplugs every cable, or every one but the amplifiers' triggers. Cables
+// swing for seconds after a page change; with the triggers alone the patch
+// still plays once something reaches an amplifier, and no other cable
+// crosses the area where a new one must show or swings as the pointer passes.
+void Debranche(Instrument& i, bool sansDeclencheurs)
+{
+    for (long p = kPremierParametreConnexion; p <= kDernierParametreConnexion; ++p)
+        if (sansDeclencheurs || (p != kDeclencheurVca1 && p != kDeclencheurVca2))
+            i.Pose(static_cast<int>(p), kDebranche);
+}
+
+void SeulsDeclencheurs(Instrument& i)
+{
+    Debranche(i, false);
+}
+
+// A preset file as the plug-in's own reader reads it: every parameter it names.
+class LectureFichier : public FichierParametres::Cible
+{
+public:
+    void Affecte(long index, float valeur) override { valeurs[index] = valeur; }
+    long IndexSortie(const char* nom) const override { return ::IndexSortie(nom); }
+    std::map<long, float> valeurs;
+};
+
+bool LitParametres(const std::string& chemin, LectureFichier& lecture)
+{
+    PluginSpecific noms{"Korvane2", "ZELK"};
+    CJuceFileIO io(&noms);
+    if (io.OpenAbsolute(chemin.c_str(), "rt") != 0)
+        return false;
+    FichierParametres::Lit(io, lecture, nullptr);
+    io.Close();
+    return true;
+}
+
+std::string LitTexte(const std::string& chemin)
+{
+    std::ifstream f(chemin, std::ios::binary);
+    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return s.substr(0, s.find('\0'));
+}
+
+// The top-most mapped override-redirect window other than `sauf`: a popup.
+bool TrouvePopup(Display* d, unsigned long sauf, XWindowAttributes& popup)
+{
+    Window racine = 0, parent = 0;
+    Window* enfants = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &racine, &parent, &enfants, &n) == 0)
+        return false;
+    bool trouve = false;
+    for (unsigned int i = n; i-- > 0 && !trouve;)
+    {
+        XWindowAttributes a;
+        if (enfants[i] != sauf && XGetWindowAttributes(d, enfants[i], &a) != 0 && a.map_state == IsViewable &&
+            a.override_redirect != 0)
+        {
+            popup = a;
+            trouve = true;
+        }
+    }
+    if (enfants != nullptr)
+        XFree(enfants);
+    return trouve;
+}
+
+} // namespace
+
+TEST(EditeurFenetre, EachPageShowsAsItsStoredImage)
+{
+    Instrument instrument;
+    Debranche(instrument, true);
+    Editeur e(instrument);
+    ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
+    EXPECT_EQ(e.fenetre.Largeur(), kLargeurEditeur);
+    EXPECT_EQ(e.fenetre.Hauteur(), kHauteurEditeur);
+    const char* const noms[4] = {"window-page-1", "window-page-2", "window-page-3", "window-page-4"};
+    for (int page = 0; page < 4; ++page)
+    {
+        SCOPED_TRACE(noms[page]);
+        e.Page(page);
+        const FenetreHote::Image image = e.Immobile();
+        EXPECT_EQ(image.largeur, kLargeurEditeur);
+        EXPECT_EQ(image.hauteur, page == 3 ? kHauteurReduite : kHauteurEditeur);
+        const ComparaisonImage c = CompareAvecReference(VersJuce(image), noms[page]);
+        EXPECT_TRUE(c.conforme) << c.message;
+    }
+}
+
+TEST(EditeurFenetre, DraggingTheGeneralVolumeDownPlaysAsTheValueSetDirectly)
+{
+    // From the top of its course, so that the drag ends inside it.
+    std::vector<float> avant;
+    {
+        Instrument reference;
+        reference.Pose(kVolumeGeneral, kVolumeDepart);
+        avant = reference.NoteTenue();
+    }
+    ASSERT_GT(Crete(avant), 0.01f) << "the first preset plays nothing";
+
+    Instrument instrument;
+    instrument.Pose(kVolumeGeneral, kVolumeDepart);
+    const float depart = instrument.Parametre(kVolumeGeneral);
+    float valeur = depart;
+    {
+        Editeur e(instrument);
+        ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
+        e.Page(3);
+        const Point b = SurClavierReduit(kBoutonVolume);
+        e.fenetre.Glisse(b.x, b.y, b.x, b.y + kGlissementVolume, 20);
+        e.Repos();
+        valeur = instrument.Parametre(kVolumeGeneral);
+        EXPECT_LT(valeur, depart);
+        EXPECT_NE(std::find(instrument.hote.automatisations.begin(), instrument.hote.automatisations.end(),
+                            kVolumeGeneral),
+                  instrument.hote.automatisations.end());
+    }
+    const std::vector<float> apres = instrument.NoteTenue();
+
+    Instrument direct;
+    direct.Pose(kVolumeGeneral, valeur);
+    const std::vector<float> attendu = direct.NoteTenue();
+
+    const double baisse = NiveauDb(avant) - NiveauDb(apres);
+    std::printf("general volume %.4f -> %.4f: %.2f dB lower\n", depart, valeur, baisse);
+    EXPECT_GT(valeur, 0.0f);
+    EXPECT_GE(baisse, 6.0);
+    EXPECT_LT(EcartMax(apres, attendu), 1e-5f);
+    EXPECT_NEAR(NiveauDb(apres), NiveauDb(attendu), 0.01);
+}
+
+TEST(EditeurFenetre, ACableDraggedBetweenJacksIsDrawnAndPlaysAsTheParameterSetDirectly)
+{
+    Instrument instrument;
+    SeulsDeclencheurs(instrument);
+    ASSERT_NE(instrument.Parametre(kEntreeVca1), float(kSortieScieOsc1));
+    std::vector<float> avant;
+    {
+        Instrument reference;
+        SeulsDeclencheurs(reference);
+        avant = reference.NoteTenue();
+    }
+    {
+        Editeur e(instrument);
+        ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
+        ASSERT_EQ(e.fenetre.Hauteur(), kHauteurEditeur);
+        const FenetreHote::Image sans = e.Immobile();
+        const Point de = SurConception(kJackScieOsc1);
+        const Point a = SurConception(kJackEntreeVca1);
+        e.fenetre.Glisse(de.x, de.y, a.x, a.y, 30);
+        const auto lache = std::chrono::steady_clock::now();
+        e.fenetre.Deplace(kHors.x, kHors.y);
+        EXPECT_EQ(instrument.Parametre(kEntreeVca1), float(kSortieScieOsc1));
+
+        // The new cable shows between its jacks, away from them, once the
+        // connection manager has rebuilt its cables and the window has been
+        // repainted.
+        long changes = 0;
+        long long delai = 0;
+        while (changes <= kPixelsCable && delai <= kDelaiCableMs + kRepeintMs + kDelaiMesureMs)
+        {
+            e.fenetre.Attend(FenetreHote::kPeriodeIdleMs);
+            delai = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lache)
+                        .count();
+            changes = PixelsChanges(sans, e.fenetre.Capture(), std::min(de.x, a.x) + kMargeJack,
+                                    std::min(de.y, a.y), std::max(de.x, a.x) - kMargeJack,
+                                    std::max(de.y, a.y) + kMargeJack);
+        }
+        std::printf("cable drawn after %lld ms (%ld pixels)\n", delai, changes);
+        EXPECT_GT(changes, kPixelsCable);
+        EXPECT_LE(delai, kDelaiCableMs + kRepeintMs);
+    }
+    const std::vector<float> apres = instrument.NoteTenue();
+
+    Instrument direct;
+    SeulsDeclencheurs(direct);
+    direct.Pose(kEntreeVca1, float(kSortieScieOsc1));
+    const std::vector<float> attendu = direct.NoteTenue();
+    EXPECT_LT(EcartMax(apres, attendu), 1e-5f);
+    EXPECT_GT(EcartMax(apres, avant), 1e-3f) << "the cable changed nothing";
+}
+
+TEST(EditeurFenetre, APresetChosenFromTheMenuIsShownAndLoadedAsItsFile)
+{
+    Instrument instrument;
+    Editeur e(instrument);
+    ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+
+    // The first sub-bank of the first (factory) bank, as the library keeps it.
+    const std::string sousBanque = RacineDonnees() + "/save/P0/B0";
+    int presets = 0;
+    while (!LitTexte(sousBanque + "/I" + std::to_string(presets) + "/NomInstrument").empty())
+        ++presets;
+    ASSERT_GT(presets, kPresetChoisi);
+    const std::string dossier = sousBanque + "/I" + std::to_string(kPresetChoisi);
+    ASSERT_EQ(instrument.Parametre(kIndexSelecteurPreset), 0.0f);
+
+    e.fenetre.Clique(kMenuPresets.x, kMenuPresets.y);
+    XWindowAttributes popup{};
+    bool ouvert = false;
+    for (int i = 0; i < 50 && !ouvert; ++i)
+    {
+        e.fenetre.Attend(FenetreHote::kPeriodeIdleMs);
+        ouvert = TrouvePopup(d, e.fenetre.Id(), popup);
+    }
+    ASSERT_TRUE(ouvert) << "no popup";
+    // Entries of one height, one per preset of the sub-bank.
+    int fx = 0, fy = 0;
+    Window enfant = 0;
+    XTranslateCoordinates(d, e.fenetre.Id(), DefaultRootWindow(d), 0, 0, &fx, &fy, &enfant);
+    const int x = popup.x - fx + popup.width / 2;
+    const int y = popup.y - fy + popup.height * (2 * kPresetChoisi + 1) / (2 * presets);
+    // The menu takes a release as a choice only over an entry it has
+    // highlighted, some time after it opened.
+    e.fenetre.Deplace(x, y);
+    e.fenetre.Attend(kSurvolMenuMs);
+    e.fenetre.Clique(x, y);
+    e.Repos();
+
+    // The preset selector holds the preset's place in its sub-bank.
+    EXPECT_FLOAT_EQ(instrument.Parametre(kIndexSelecteurPreset), float(kPresetChoisi) / float(presets));
+    const FenetreHote::Image image = e.fenetre.Capture();
+    const ComparaisonImage c = CompareAvecReference(
+        VersJuce(image, kNomPreset[0], kNomPreset[1], kNomPreset[2], kNomPreset[3]), "window-preset-name");
+    EXPECT_TRUE(c.conforme) << c.message;
+
+    LectureFichier fichier;
+    ASSERT_TRUE(LitParametres(dossier + "/Parametres", fichier));
+    ASSERT_FALSE(fichier.valeurs.empty());
+    int differents = 0;
+    for (const auto& [index, valeur] : fichier.valeurs)
+        // The selectors hold where the preset is, not what it is.
+        if ((index < kIndexSelecteurBanque || index > kIndexSelecteurPreset) &&
+            instrument.Parametre(static_cast<int>(index)) != valeur && ++differents <= 5)
+            ADD_FAILURE() << "parameter " << index << ": " << instrument.Parametre(static_cast<int>(index))
+                          << ", the file holds " << valeur;
+    EXPECT_EQ(differents, 0);
+    XCloseDisplay(d);
+}
+
+TEST(EditeurFenetre, OpensAndClosesTenTimesWithoutAnXError)
+{
+    Instrument instrument;
+    ErreursX erreurs;
+    ErreursX::sCompte = 0;
+    for (int i = 0; i < kCycles; ++i)
+    {
+        Editeur e(instrument);
+        ASSERT_TRUE(e.fenetre.Ouvre()) << "cycle " << i << ": " << e.fenetre.Erreur();
+        erreurs.Pose();
+        e.fenetre.Attend(3 * FenetreHote::kPeriodeIdleMs);
+        e.fenetre.Clique(kBoutonsPages[i % 3].x, kBoutonsPages[i % 3].y);
+        e.fenetre.Attend(3 * FenetreHote::kPeriodeIdleMs);
+    }
+    // Errors come back with the next round trip of each connection.
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    XSync(d, False);
+    XCloseDisplay(d);
+    EXPECT_EQ(ErreursX::sCompte, 0);
+}
