@@ -136,6 +136,7 @@ void CKorvaner::DeclareAuHote()
     canMono(true);
     programsAreChunks(true);
     isSynth(identite_.synthetiseur);
+    hasEditor(editeur_ != nullptr);
     setUniqueID(identite_.idUnique);
 }
 
