@@ -12,12 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "GuiUtilities.h"
 #include "KorvanerZelk.h"
 
 namespace
 {
 constexpr int kCycles = 50;
 constexpr int kIdlesParCycle = 2;
+constexpr std::int64_t kHeure = 1000;
 constexpr int kBloc = 64;
 constexpr int kPremiereNote = 36;
 constexpr int kNotes = 61;
@@ -79,6 +81,11 @@ TEST(EditeurFenetre, OpensIdlesAndClosesWhileNotesAutomationAndChunksArrive)
         }
     });
 
+    // The clock stands still: after the first pass every idle falls between
+    // two repaints, so the cycles spend their time where the threads meet
+    // (notifications handed over, window objects built and freed), not
+    // painting.
+    setTimeMillisForTests(kHeure);
     for (int cycle = 0; cycle < kCycles; ++cycle)
     {
         ASSERT_TRUE(editeur->open(nullptr));
@@ -87,6 +94,7 @@ TEST(EditeurFenetre, OpensIdlesAndClosesWhileNotesAutomationAndChunksArrive)
         editeur->close();
         editeur->idle();
     }
+    setTimeMillisForTests(-1);
     fin.store(true, std::memory_order_release);
     audio.join();
     automation.join();
