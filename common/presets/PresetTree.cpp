@@ -830,6 +830,7 @@ void PresetTree::RemovePresetTreeListener(PresetTreeListener* listener)
 void PresetTree::NotifyBankList()
 {
     Guard hold(mutex_);
+    changes_.fetch_add(1, std::memory_order_acq_rel);
     for (PresetTreeListener* listener : std::vector<PresetTreeListener*>(listeners_))
         listener->BankListChanged();
 }
@@ -837,6 +838,7 @@ void PresetTree::NotifyBankList()
 void PresetTree::NotifySubBankList()
 {
     Guard hold(mutex_);
+    changes_.fetch_add(1, std::memory_order_acq_rel);
     for (PresetTreeListener* listener : std::vector<PresetTreeListener*>(listeners_))
         listener->SubBankListChanged();
 }
@@ -844,6 +846,7 @@ void PresetTree::NotifySubBankList()
 void PresetTree::NotifyPresetList()
 {
     Guard hold(mutex_);
+    changes_.fetch_add(1, std::memory_order_acq_rel);
     for (PresetTreeListener* listener : std::vector<PresetTreeListener*>(listeners_))
         listener->PresetListChanged();
 }
