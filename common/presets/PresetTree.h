@@ -195,6 +195,11 @@ private:
     // After a failed rename or delete: the lists are rebuilt from the
     // folders, so that they never drift from the disk.
     void RecoverFromDisk();
+    // The two places a change gives up: another process changed the folders
+    // since this tree last looked (the caller's indices are stale), or a step
+    // on disk failed. Each rebuilds from the folders and answers true then.
+    bool RecoverIfStale(const ChangeScope& scope);
+    bool RecoverIfFailed(int status);
     void DropBanks();
     void FreeRemoved();
     void NotifyAll();
