@@ -14,6 +14,7 @@
 
 #include "GuiUtilities.h"
 #include "KorvanerZelk.h"
+#include "MessageMidi.h"
 
 namespace
 {
@@ -45,19 +46,11 @@ TEST(EditeurFenetre, OpensIdlesAndClosesWhileNotesAutomationAndChunksArrive)
         std::mt19937 r(1);
         std::vector<float> g(kBloc), d(kBloc);
         float* sorties[2] = {g.data(), d.data()};
-        VstMidiEvent m{};
-        m.type = kVstMidiType;
-        m.byteSize = sizeof m;
-        std::vector<char> memoire(sizeof(VstEvents) + sizeof(VstEvent*));
-        auto* liste = reinterpret_cast<VstEvents*>(memoire.data());
-        liste->numEvents = 1;
-        liste->events[0] = reinterpret_cast<VstEvent*>(&m);
+        MessageMidi note(0x90, kPremiereNote, 100);
         while (!fin.load(std::memory_order_acquire))
         {
-            m.midiData[0] = r() % 2 ? 0x90 : 0x80;
-            m.midiData[1] = static_cast<unsigned char>(kPremiereNote + r() % kNotes);
-            m.midiData[2] = 100;
-            k.processEvents(liste);
+            note.Pose(r() % 2 ? 0x90 : 0x80, static_cast<unsigned char>(kPremiereNote + r() % kNotes), 100);
+            k.processEvents(note.Liste());
             k.processReplacing(nullptr, sorties, kBloc);
         }
     });
