@@ -120,6 +120,10 @@ CKorvaner::CKorvaner(MoteurKorvaner& moteur, audioMasterCallback host)
 
 CKorvaner::~CKorvaner()
 {
+    // A host may let the instance go with its window open: the window's
+    // objects still call the instance while they close.
+    if (editeur_)
+        editeur_->close();
     // The loader may be about to load into this instance: it goes first.
     chargeur_.reset();
     if (moteurPropre_ && moteurInitialise_)
@@ -136,6 +140,7 @@ void CKorvaner::DeclareAuHote()
     canMono(true);
     programsAreChunks(true);
     isSynth(identite_.synthetiseur);
+    hasEditor(editeur_ != nullptr);
     setUniqueID(identite_.idUnique);
 }
 

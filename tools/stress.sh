@@ -4,7 +4,8 @@
 # loads, editor), the editor's controls and cable jacks against echoes and
 # notes from another thread, the learn window against MIDI learnt on the audio
 # thread, two instances on one preset tree (one changes it, the other selects
-# and plays), the preset tree and preferences writer, the MIDI learn ring
+# and plays), one instance's toolbar against another's changes of that tree,
+# the preset tree and preferences writer, the MIDI learn ring
 # and control-map client, and the updater's
 # workers. Any race report fails the run.
 set -euo pipefail

@@ -214,6 +214,22 @@ void PresetTree::RecoverFromDisk()
     NotifyAll();
 }
 
+bool PresetTree::RecoverIfStale(const ChangeScope& scope)
+{
+    if (!scope.Stale())
+        return false;
+    RecoverFromDisk();
+    return true;
+}
+
+bool PresetTree::RecoverIfFailed(int status)
+{
+    if (status == kOk)
+        return false;
+    RecoverFromDisk();
+    return true;
+}
+
 int PresetTree::WriteNameFile(const std::string& path, const std::string& text)
 {
     Io io(CCPFileIO::GetFileIO(&specific_));
@@ -232,11 +248,8 @@ int PresetTree::WriteNameFile(const std::string& path, const std::string& text)
 int PresetTree::CreerRepertoireFichier(std::string& bankName, std::string& subBankName, std::string& presetName)
 {
     ChangeScope scope(*this);
-    if (scope.Stale())
-    {
-        RecoverFromDisk();
+    if (RecoverIfStale(scope))
         return kErrBad;
-    }
     auto bank = std::make_unique<CBank>(&specific_);
     bankName = UniqueName(bankName, [&](const std::string& n) { return SearchBankName(n.c_str()) >= 0; });
     bank->SetName(bankName.c_str());
@@ -248,11 +261,8 @@ int PresetTree::CreerRepertoireFichier(std::string& bankName, std::string& subBa
     int status = CreateBankFile(bankName.c_str(), number);
     if (status == kOk)
         status = Sort();
-    if (status != kOk)
-    {
-        RecoverFromDisk();
+    if (RecoverIfFailed(status))
         return status;
-    }
     status = CreerRepertoireBanque(subBankName, presetName, SearchBankName(bankName.c_str()));
     RefreshBankAll();
     NotifyBankList();
@@ -262,11 +272,8 @@ int PresetTree::CreerRepertoireFichier(std::string& bankName, std::string& subBa
 int PresetTree::CreerRepertoireBanque(std::string& subBankName, std::string& presetName, int bank)
 {
     ChangeScope scope(*this);
-    if (scope.Stale())
-    {
-        RecoverFromDisk();
+    if (RecoverIfStale(scope))
         return kErrBad;
-    }
     if (!IsBankWritable(bank))
         return kErrBad;
     CBank* target = banks_[size_t(bank)].get();
@@ -278,11 +285,8 @@ int PresetTree::CreerRepertoireBanque(std::string& subBankName, std::string& pre
     int status = target->AddSubBank(subBank, getBankPath(bank), true);
     if (status == kOk)
         status = target->Sort(getBankPath(bank));
-    if (status != kOk)
-    {
-        RecoverFromDisk();
+    if (RecoverIfFailed(status))
         return status;
-    }
     status = CreerRepertoireInstrument(presetName, bank, target->SearchSubBankName(subBankName.c_str()));
     RefreshBankAll();
     NotifySubBankList();
@@ -292,11 +296,8 @@ int PresetTree::CreerRepertoireBanque(std::string& subBankName, std::string& pre
 int PresetTree::CreerRepertoireInstrument(std::string& presetName, int bank, int subBank)
 {
     ChangeScope scope(*this);
-    if (scope.Stale())
-    {
-        RecoverFromDisk();
+    if (RecoverIfStale(scope))
         return kErrBad;
-    }
     CSubBank* target = RealSubBank(bank, subBank);
     if (target == nullptr || !IsBankWritable(bank))
         return kErrBad;
@@ -308,11 +309,8 @@ int PresetTree::CreerRepertoireInstrument(std::string& presetName, int bank, int
     int status = target->AddPreset(preset, getBankPath(bank), subBank, true);
     if (status == kOk)
         status = target->Sort(getBankPath(bank), subBank);
-    if (status != kOk)
-    {
-        RecoverFromDisk();
+    if (RecoverIfFailed(status))
         return status;
-    }
     RefreshBankAll();
     NotifyPresetList();
     return kOk;
@@ -321,11 +319,8 @@ int PresetTree::CreerRepertoireInstrument(std::string& presetName, int bank, int
 int PresetTree::SuprimeRepertoireFichier(int bank)
 {
     ChangeScope scope(*this);
-    if (scope.Stale())
-    {
-        RecoverFromDisk();
+    if (RecoverIfStale(scope))
         return kErrBad;
-    }
     if (!IsRealBank(bank))
         return kOk;
     if (!IsBankWritable(bank))
@@ -334,11 +329,8 @@ int PresetTree::SuprimeRepertoireFichier(int bank)
     int status = RemoveBank(bank);
     if (status == kOk)
         status = Sort();
-    if (status != kOk)
-    {
-        RecoverFromDisk();
+    if (RecoverIfFailed(status))
         return status;
-    }
     FreeRemoved();
     NotifyBankList();
     return kOk;
@@ -347,11 +339,8 @@ int PresetTree::SuprimeRepertoireFichier(int bank)
 int PresetTree::SuprimeRepertoireBanque(int bank, int subBank)
 {
     ChangeScope scope(*this);
-    if (scope.Stale())
-    {
-        RecoverFromDisk();
+    if (RecoverIfStale(scope))
         return kErrBad;
-    }
     if (!IsBankWritable(bank))
         return kErrBad;
     CBank* target = banks_[size_t(bank)].get();
@@ -361,11 +350,8 @@ int PresetTree::SuprimeRepertoireBanque(int bank, int subBank)
     int status = target->RemoveSubBankAt(getBankPath(bank), subBank);
     if (status == kOk)
         status = target->Sort(getBankPath(bank));
-    if (status != kOk)
-    {
-        RecoverFromDisk();
+    if (RecoverIfFailed(status))
         return status;
-    }
     RefreshBankAll();
     FreeRemoved();
     NotifySubBankList();
@@ -375,11 +361,8 @@ int PresetTree::SuprimeRepertoireBanque(int bank, int subBank)
 int PresetTree::SuprimeRepertoireInstrument(int bank, int subBank, int preset)
 {
     ChangeScope scope(*this);
-    if (scope.Stale())
-    {
-        RecoverFromDisk();
+    if (RecoverIfStale(scope))
         return kErrBad;
-    }
     CSubBank* target = RealSubBank(bank, subBank);
     if (target == nullptr || !IsBankWritable(bank) || target->GetPresetAt(preset) == nullptr)
         return kErrBad;
@@ -387,11 +370,8 @@ int PresetTree::SuprimeRepertoireInstrument(int bank, int subBank, int preset)
     int status = target->RemovePresetAt(getBankPath(bank), subBank, preset);
     if (status == kOk)
         status = target->Sort(getBankPath(bank), subBank);
-    if (status != kOk)
-    {
-        RecoverFromDisk();
+    if (RecoverIfFailed(status))
         return status;
-    }
     RefreshBankAll();
     FreeRemoved();
     NotifyPresetList();
@@ -401,11 +381,8 @@ int PresetTree::SuprimeRepertoireInstrument(int bank, int subBank, int preset)
 int PresetTree::EcritureNomFichier(const std::string& name, int bank)
 {
     ChangeScope scope(*this);
-    if (scope.Stale())
-    {
-        RecoverFromDisk();
+    if (RecoverIfStale(scope))
         return kErrBad;
-    }
     if (!IsBankWritable(bank))
         return kErrBad;
     FileSessionModified();
@@ -413,11 +390,8 @@ int PresetTree::EcritureNomFichier(const std::string& name, int bank)
     int status = SetBankFileName(name.c_str(), bank);
     if (status == kOk)
         status = Sort();
-    if (status != kOk)
-    {
-        RecoverFromDisk();
+    if (RecoverIfFailed(status))
         return status;
-    }
     NotifyBankList();
     return kOk;
 }
@@ -425,11 +399,8 @@ int PresetTree::EcritureNomFichier(const std::string& name, int bank)
 int PresetTree::EcritureNomBanque(const std::string& name, int bank, int subBank)
 {
     ChangeScope scope(*this);
-    if (scope.Stale())
-    {
-        RecoverFromDisk();
+    if (RecoverIfStale(scope))
         return kErrBad;
-    }
     CSubBank* target = RealSubBank(bank, subBank);
     if (target == nullptr || !IsBankWritable(bank))
         return kErrBad;
@@ -438,11 +409,8 @@ int PresetTree::EcritureNomBanque(const std::string& name, int bank, int subBank
     int status = SetSubBankFileName(name.c_str(), bank, subBank);
     if (status == kOk)
         status = banks_[size_t(bank)]->Sort(getBankPath(bank));
-    if (status != kOk)
-    {
-        RecoverFromDisk();
+    if (RecoverIfFailed(status))
         return status;
-    }
     RefreshBankAll();
     NotifySubBankList();
     return kOk;
@@ -451,11 +419,8 @@ int PresetTree::EcritureNomBanque(const std::string& name, int bank, int subBank
 int PresetTree::EcritureNomInstrument(const std::string& name, int bank, int subBank, int preset)
 {
     ChangeScope scope(*this);
-    if (scope.Stale())
-    {
-        RecoverFromDisk();
+    if (RecoverIfStale(scope))
         return kErrBad;
-    }
     CSubBank* target = RealSubBank(bank, subBank);
     CPreset* entry = target != nullptr ? target->GetPresetAt(preset) : nullptr;
     if (entry == nullptr || !IsBankWritable(bank))
@@ -465,11 +430,8 @@ int PresetTree::EcritureNomInstrument(const std::string& name, int bank, int sub
     int status = SetPresetFileName(name.c_str(), bank, subBank, preset);
     if (status == kOk)
         status = target->Sort(getBankPath(bank), subBank);
-    if (status != kOk)
-    {
-        RecoverFromDisk();
+    if (RecoverIfFailed(status))
         return status;
-    }
     RefreshBankAll();
     NotifyPresetList();
     return kOk;
@@ -600,11 +562,8 @@ int PresetTree::FillPresetBankAll(int bank, int subBank, CSubBank* from, CSubBan
 int PresetTree::CopySubBankFile(int fromBank, int toBank)
 {
     ChangeScope scope(*this);
-    if (scope.Stale())
-    {
-        RecoverFromDisk();
+    if (RecoverIfStale(scope))
         return kErrBad;
-    }
     if (!IsRealBank(fromBank) || !IsBankWritable(toBank))
         return kErrBad;
     FileSessionModified();
@@ -623,11 +582,8 @@ int PresetTree::CopySubBankFile(int fromBank, int toBank)
     BuildTreeFile(true);
     if (IsRealBank(toBank) && status == kOk)
         status = banks_[size_t(toBank)]->Sort(getBankPath(toBank));
-    if (status != kOk)
-    {
-        RecoverFromDisk();
+    if (RecoverIfFailed(status))
         return status;
-    }
     RefreshBankAll();
     FreeRemoved();
     NotifySubBankList();
@@ -637,11 +593,8 @@ int PresetTree::CopySubBankFile(int fromBank, int toBank)
 int PresetTree::CopyPresetFile(int fromBank, int fromSubBank, int toBank, int toSubBank)
 {
     ChangeScope scope(*this);
-    if (scope.Stale())
-    {
-        RecoverFromDisk();
+    if (RecoverIfStale(scope))
         return kErrBad;
-    }
     CSubBank* from = RealSubBank(fromBank, fromSubBank);
     CSubBank* to = RealSubBank(toBank, toSubBank);
     if (from == nullptr || to == nullptr || !IsBankWritable(toBank))
@@ -664,11 +617,8 @@ int PresetTree::CopyPresetFile(int fromBank, int fromSubBank, int toBank, int to
     CSubBank* rebuilt = RealSubBank(toBank, toSubBank);
     if (rebuilt != nullptr && status == kOk)
         status = rebuilt->Sort(getBankPath(toBank), toSubBank);
-    if (status != kOk)
-    {
-        RecoverFromDisk();
+    if (RecoverIfFailed(status))
         return status;
-    }
     RefreshBankAll();
     FreeRemoved();
     NotifySubBankList();
@@ -830,6 +780,7 @@ void PresetTree::RemovePresetTreeListener(PresetTreeListener* listener)
 void PresetTree::NotifyBankList()
 {
     Guard hold(mutex_);
+    changes_.fetch_add(1, std::memory_order_acq_rel);
     for (PresetTreeListener* listener : std::vector<PresetTreeListener*>(listeners_))
         listener->BankListChanged();
 }
@@ -837,6 +788,7 @@ void PresetTree::NotifyBankList()
 void PresetTree::NotifySubBankList()
 {
     Guard hold(mutex_);
+    changes_.fetch_add(1, std::memory_order_acq_rel);
     for (PresetTreeListener* listener : std::vector<PresetTreeListener*>(listeners_))
         listener->SubBankListChanged();
 }
@@ -844,6 +796,7 @@ void PresetTree::NotifySubBankList()
 void PresetTree::NotifyPresetList()
 {
     Guard hold(mutex_);
+    changes_.fetch_add(1, std::memory_order_acq_rel);
     for (PresetTreeListener* listener : std::vector<PresetTreeListener*>(listeners_))
         listener->PresetListChanged();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -140,6 +141,10 @@ public:
     void NotifyBankList();
     void NotifySubBankList();
     void NotifyPresetList();
+    // Counts the changes told so far, in this process or reloaded from
+    // another: a reader that kept positions of the lists compares it with
+    // the count it read before them. Any thread.
+    uint64_t Changes() const { return changes_.load(std::memory_order_acquire); }
 
     // ---- process markers and folder repair ----
     int GetNbSessions();
@@ -190,6 +195,11 @@ private:
     // After a failed rename or delete: the lists are rebuilt from the
     // folders, so that they never drift from the disk.
     void RecoverFromDisk();
+    // The two places a change gives up: another process changed the folders
+    // since this tree last looked (the caller's indices are stale), or a step
+    // on disk failed. Each rebuilds from the folders and answers true then.
+    bool RecoverIfStale(const ChangeScope& scope);
+    bool RecoverIfFailed(int status);
     void DropBanks();
     void FreeRemoved();
     void NotifyAll();
@@ -229,4 +239,5 @@ private:
     int changeDepth_ = 0;
     bool foldersChanged_ = false; // a change in the current scope touched the folders
     uint64_t seenGeneration_ = 0;
+    std::atomic<uint64_t> changes_{0};
 };

@@ -31,8 +31,6 @@ void AudioEffect::setEditor(AEffEditor* editor)
         return;
     delete editor_;
     editor_ = editor;
-    // The host offers a window only to a plug-in that says it has one.
-    Flag(effFlagsHasEditor, editor != nullptr);
 }
 
 void AudioEffect::Flag(VstIntPtr bit, bool on)

@@ -75,6 +75,8 @@ protected:
     void hasClip(bool on) { Flag(vst::kEffFlagsHasClip, on); }
     void canMono(bool on) { Flag(vst::kEffFlagsCanMono, on); }
     void isSynth(bool on) { Flag(effFlagsIsSynth, on); }
+    // The host offers a window only to a plug-in that says it has one.
+    void hasEditor(bool on) { Flag(effFlagsHasEditor, on); }
     void Flag(VstIntPtr bit, bool on);
 
     // One host callback; 0 when there is no host.

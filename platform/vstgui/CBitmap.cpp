@@ -30,6 +30,10 @@ void CBitmap::drawAlphaBlend(CDrawContext* ctx, const CRect& dest, const CPoint&
 
 void CBitmap::setTransparentColor(const CColor& c)
 {
+    // Every style made on a shared image keys it again with the same colour:
+    // the image does not change, nor does the keyed copy.
+    if (aTransparente_ && transparente_ == c && imageCle_.isValid())
+        return;
     transparente_ = c;
     aTransparente_ = true;
     if (!image_.isValid())

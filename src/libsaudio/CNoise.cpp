@@ -97,30 +97,17 @@ void CNoise::CalculeCibles()
 
 long CNoise::Parametrage(ParamNoise* param, long code)
 {
-    if (param == nullptr)
+    if (param == nullptr || CommandeVoix<CNoise>(*param, code, nbrVoies_, voix_) || code != kCodeCoupures)
         return 0;
-    switch (code)
+    if (param->frequenceBas != frequenceBas_)
     {
-    case kCodeNbrVoies:
-        nbrVoies_ = BorneNbrVoies(param->nbrVoies);
-        break;
-    case kCodeEtatVoie:
-        voix_[BorneVoie(param->voie, nbrVoies_)].etat = param->etat;
-        break;
-    case kCodeCoupures:
-        if (param->frequenceBas != frequenceBas_)
-        {
-            frequenceBas_ = param->frequenceBas;
-            cibleBas_ = Coefficient(frequenceBas_, frequenceEch_);
-        }
-        if (param->frequenceHaut != frequenceHaut_)
-        {
-            frequenceHaut_ = param->frequenceHaut;
-            cibleHaut_ = Coefficient(frequenceHaut_, frequenceEch_);
-        }
-        break;
-    default:
-        break;
+        frequenceBas_ = param->frequenceBas;
+        cibleBas_ = Coefficient(frequenceBas_, frequenceEch_);
+    }
+    if (param->frequenceHaut != frequenceHaut_)
+    {
+        frequenceHaut_ = param->frequenceHaut;
+        cibleHaut_ = Coefficient(frequenceHaut_, frequenceEch_);
     }
     return 0;
 }

@@ -77,26 +77,13 @@ void CSample::CalculeGlissement()
 
 long CSample::Parametrage(ParamSample* param, long code)
 {
-    if (param == nullptr)
+    if (param == nullptr || CommandeVoix<CSample>(*param, code, nbrVoies_, voix_) || code != kCodeReglages)
         return 0;
-    switch (code)
-    {
-    case kCodeNbrVoies:
-        nbrVoies_ = BorneNbrVoies(param->nbrVoies);
-        break;
-    case kCodeEtatVoie:
-        voix_[BorneVoie(param->voie, nbrVoies_)].etat = param->etat;
-        break;
-    case kCodeReglages:
-        vitesseBase_ = param->rate;
-        tempsGlissement_ = param->tempsGlissement;
-        CalculeGlissement();
-        syncTrigg_ = param->syncTrigg;
-        amountFM_ = param->amountFM;
-        break;
-    default:
-        break;
-    }
+    vitesseBase_ = param->rate;
+    tempsGlissement_ = param->tempsGlissement;
+    CalculeGlissement();
+    syncTrigg_ = param->syncTrigg;
+    amountFM_ = param->amountFM;
     return 0;
 }
 

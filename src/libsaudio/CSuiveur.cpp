@@ -66,29 +66,14 @@ void CSuiveur::CalculeCoefficient()
 
 long CSuiveur::Parametrage(ParamSuiveur* param, long code)
 {
-    if (param == nullptr)
+    if (param == nullptr || CommandeVoix<CSuiveur>(*param, code, nbrVoies_, voix_) || code != kCodeReglages)
         return 0;
-    switch (code)
-    {
-    case kCodeNbrVoies:
-        nbrVoies_ = BorneNbrVoies(param->nbrVoies);
-        break;
-    case kCodeEtatVoie:
-        voix_[BorneVoie(param->voie, nbrVoies_)].etat = param->etat;
-        break;
-    case kCodeReglages:
-    {
-        suiviLente_ = param->suiviLente;
-        temps_ = param->temps;
-        CalculeCoefficient();
-        const float seuil = static_cast<float>(std::pow(10.0, 0.05 * static_cast<double>(param->seuil)));
-        seuilBas_ = seuil / kHysteresis;
-        seuilHaut_ = seuil * kHysteresis;
-        break;
-    }
-    default:
-        break;
-    }
+    suiviLente_ = param->suiviLente;
+    temps_ = param->temps;
+    CalculeCoefficient();
+    const float seuil = static_cast<float>(std::pow(10.0, 0.05 * static_cast<double>(param->seuil)));
+    seuilBas_ = seuil / kHysteresis;
+    seuilHaut_ = seuil * kHysteresis;
     return 0;
 }
 

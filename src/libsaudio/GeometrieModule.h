@@ -11,6 +11,22 @@ inline long BorneNbrVoies(long nbrVoies)
     return std::clamp(nbrVoies, 1L, kNbrVoiesMax);
 }
 
+// The voice-count and voice-state commands of a per-voice module whose voices
+// keep their state in `etat`, under the codes the module names: the count held
+// within the slots, the state stored in the voice named (clamped into the
+// count). False for any other code, which the module handles itself.
+template <class Module, class Param, class Voix>
+bool CommandeVoix(const Param& param, long code, long& nbrVoies, Voix (&voix)[kNbrVoiesMax])
+{
+    if (code == Module::kCodeNbrVoies)
+        nbrVoies = BorneNbrVoies(param.nbrVoies);
+    else if (code == Module::kCodeEtatVoie)
+        voix[BorneVoie(param.voie, nbrVoies)].etat = param.etat;
+    else
+        return false;
+    return true;
+}
+
 // The voice count and buffer sizes a per-voice module is initialised with.
 struct GeometrieModule
 {

@@ -272,6 +272,8 @@ void ZelkBar::idle()
     else
         presetClean();
 
+    if (facade_->getTreeChanges() != builtChanges_)
+        rebuildAll_ = true;
     if (rebuildAll_)
     {
         rebuildAll_ = rebuildMenus_ = refreshButtons_ = false;
@@ -336,7 +338,7 @@ void ZelkBar::valueChanged(CControl* control)
             gui->setFingerActive(v > 0);
         return;
     case kTagSave:
-        if (v > 0)
+        if (v > 0 && facade_->isBankWritable(facade_->getCurrentBank()))
         {
             facade_->save();
             rebuildAll_ = true;
@@ -533,7 +535,9 @@ void ZelkBar::Rename(long tag)
         updateNamesDisplay();
         return;
     }
-    const std::string text = names_[static_cast<size_t>(tag - kTagBankName)]->getText();
+    std::string text = names_[static_cast<size_t>(tag - kTagBankName)]->getText();
+    if (text.size() > kStoredNameLength)
+        text.resize(kStoredNameLength);
     const bool taken = tag == kTagBankName      ? facade_->bankNameExists(text.c_str())
                        : tag == kTagSubBankName ? facade_->subbankNameExists(bank, text.c_str())
                                                 : facade_->presetNameExists(bank, subBank, text.c_str());
@@ -577,6 +581,9 @@ void ZelkBar::buildMenuBanks()
     // replaced below; the rest of the old build goes now, at idle.
     std::vector<COptionMenu*> old;
     old.swap(menus_);
+    // Read before the lists: a change made while they are read moves the
+    // count past this one, and the next idle builds again.
+    builtChanges_ = facade_->getTreeChanges();
 
     const CRect bankRect(190, 3, 200, 20);
     const CRect subBankRect(302, 3, 312, 20);
@@ -725,30 +732,44 @@ void ZelkBar::updateMenuSpecialOptions()
     }
 }
 
+bool ZelkBar::StaleBuild()
+{
+    if (facade_->getTreeChanges() == builtChanges_)
+        return false;
+    rebuildAll_ = true;
+    return true;
+}
+
+bool ZelkBar::CaptionNames(COptionMenu* menu, long position, const char* prefix, const std::string& name)
+{
+    const CMenuItem* entry = menu->getEntry(position);
+    return entry != nullptr && entry->getTitle() == Quoted(prefix, name);
+}
+
 void ZelkBar::DecodeMenus(CControl* control)
 {
+    const long tag = control->getTag();
+    if ((tag != kTagSaveAsMenu && tag != kTagPresetMenu) || StaleBuild())
+        return;
     const long v = static_cast<long>(control->getValue());
-    if (control->getTag() == kTagSaveAsMenu)
+    if (tag == kTagSaveAsMenu)
     {
         DecodeSaveMenus(control, v);
         return;
     }
-    if (control->getTag() != kTagPresetMenu)
-        return;
     const long n = bankCount_;
+    const long bank = facade_->getCurrentBank();
+    const long subBank = facade_->getCurrentSubBank();
     if (control == browse_)
     {
         const long newBank = firstWritable_ < n ? n + 2 : n + 1;
         if (v == newBank)
-        {
             facade_->createBank();
-            rebuildAll_ = true;
-        }
-        else if (v == n + 4)
-        {
-            facade_->deleteBank(facade_->getCurrentBank());
-            rebuildAll_ = true;
-        }
+        else if (v == n + 4 && CaptionNames(browse_, v, kDeleteBank, facade_->getBankName(bank)))
+            facade_->deleteBank(bank);
+        else if (v != n + 4)
+            return;
+        rebuildAll_ = true;
         return;
     }
     for (long i = 0; i < n; ++i)
@@ -759,25 +780,29 @@ void ZelkBar::DecodeMenus(CControl* control)
         {
             if (v == m + 1)
                 facade_->createSubBank(i);
-            else if (v == m + 3)
-                facade_->deleteSubBank(i, facade_->getCurrentSubBank());
-            else
+            else if (v == m + 3 && i == bank &&
+                     CaptionNames(bankMenus_[bi], v, kDeleteSubBank, facade_->getSubBankName(i, subBank)))
+                facade_->deleteSubBank(i, subBank);
+            else if (v != m + 3)
                 return;
             rebuildAll_ = true;
             return;
         }
         for (long j = 0; j < m; ++j)
         {
-            if (control != subBankMenus_[bi][static_cast<size_t>(j)])
+            COptionMenu* menu = subBankMenus_[bi][static_cast<size_t>(j)];
+            if (control != menu)
                 continue;
             const long c = presetCounts_[bi][static_cast<size_t>(j)];
+            const long preset = facade_->getCurrentPreset();
             if (v >= 0 && v < c)
                 facade_->setCurrentPreset(i, j, v);
             else if (v == c + 1)
                 facade_->createPreset(i, j);
-            else if (v == c + 3)
-                facade_->deletePreset(i, j, facade_->getCurrentPreset());
-            else
+            else if (v == c + 3 && i == bank && j == subBank &&
+                     CaptionNames(menu, v, kDeletePreset, facade_->getPresetName(i, j, preset)))
+                facade_->deletePreset(i, j, preset);
+            else if (v != c + 3)
                 return;
             rebuildAll_ = true;
             return;

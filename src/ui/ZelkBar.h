@@ -11,6 +11,7 @@
 #include "CViewContainer.h"
 #include "LearnMenuSupport.h"
 #include "LearnMenuSupportListener.h"
+#include "VstInstPresetInterface.h"
 
 class ToolbarTextEdit;
 class ZelkGuiInterface;
@@ -33,6 +34,13 @@ class CTooltipSupport;
 // the three effect switches, the learn controls, the page buttons and the
 // window-size buttons. It listens to its own controls.
 //
+// The menus hold positions in the library's lists. The library counts its
+// changes (ours, another instance's, or a reload after another process
+// changed the folders); a build remembers the count it was made from, the
+// idle rebuilds when the count moved, and a pick from a stale build only
+// asks for that rebuild. A delete also checks that its caption still names
+// the current item, since a selection moves without changing the lists.
+//
 // GUI thread, except programChanged and setMidiChannel (the thread of a
 // program change or chunk) and setParameter (the thread of an echo): those
 // only set a flag or a control value. Menus are rebuilt only at idle, so an
@@ -48,6 +56,10 @@ public:
     static constexpr std::int64_t kLampOnMs = 500;
     static constexpr int kTooltipDelayMs = 500;
     static constexpr size_t kCaptionSize = 1024;
+    // The library hands out names of at most this many characters: longer
+    // names are cut before they are checked, so two names that differ only
+    // past it never both get in.
+    static constexpr size_t kStoredNameLength = VstInstPresetInterface::kTailleCopieNom - 1;
 
     // Control tags. Some (15, 20-22, 30) are also host parameter numbers:
     // the stock controls send the host no edit brackets, and the toolbar
@@ -217,6 +229,10 @@ private:
     VSTGUI::COptionMenu* NewMenu(const VSTGUI::CRect& r, long tag, VSTGUI::CBitmap* icon, const char* tooltip);
     void FreeMenus();
     void ToggleCableFilter(long entry);
+    // True, asking for a rebuild, when the library changed since the build.
+    bool StaleBuild();
+    // Whether a delete entry's caption names the item it would delete now.
+    static bool CaptionNames(VSTGUI::COptionMenu* menu, long position, const char* prefix, const std::string& name);
     void DecodeMenus(VSTGUI::CControl* control);
     void DecodeSaveMenus(VSTGUI::CControl* control, long v);
     void Rename(long tag);
@@ -249,6 +265,7 @@ private:
     long firstWritable_ = 0;
     long saveSlots_ = 0;
     long bankCount_ = 0;
+    std::uint64_t builtChanges_ = 0; // the library's change count the build read first
     std::array<VSTGUI::COptionMenu*, 4> shown_{};
 
     VSTGUI::CHorizontalSlider* tension_ = nullptr;

@@ -485,6 +485,12 @@ long ZelkInterface::countWritableBanks()
     return writable;
 }
 
+std::uint64_t ZelkInterface::getTreeChanges()
+{
+    const PresetTree* tree = plugin_->Arbre();
+    return tree != nullptr ? tree->Changes() : 0;
+}
+
 long ZelkInterface::getCurrentBank()
 {
     return long(plugin_->GetIndiceFichier());
@@ -608,6 +614,9 @@ void ZelkInterface::importBank()
     if (file->OpenWithFileDialog(plugin_, nullptr, nullptr) != CCPFileIO::kOk)
         return;
     plugin_->ImportBank(file.get());
+    // The file object is deleted on the way out; it is closed first, as
+    // every user of a file object must.
+    file->Close();
     mark_.Clear();
 }
 

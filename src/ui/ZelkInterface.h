@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,6 +108,9 @@ public:
     bool subbankNameExists(long bank, const char* name);
     bool presetNameExists(long bank, long subBank, const char* name);
     long countWritableBanks();
+    // The library's change count (0 without a library): menus built from
+    // the lists are stale once it moved. Any thread.
+    std::uint64_t getTreeChanges();
     long getCurrentBank();
     long getCurrentSubBank();
     long getCurrentPreset();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "KorvanerZelk.h"
+#include "MessageMidi.h"
 #include "OldMidiTemplate.h"
 #include "TempDataRoot.h"
 
@@ -22,17 +23,8 @@ struct Instance
 
     void Controle(unsigned char controleur, unsigned char valeur)
     {
-        VstMidiEvent e{};
-        e.type = kVstMidiType;
-        e.byteSize = sizeof(VstMidiEvent);
-        e.midiData[0] = 0xB0;
-        e.midiData[1] = static_cast<char>(controleur);
-        e.midiData[2] = static_cast<char>(valeur);
-        std::vector<char> liste(sizeof(VstEvents) + sizeof(VstEvent*));
-        auto* ve = reinterpret_cast<VstEvents*>(liste.data());
-        ve->numEvents = 1;
-        ve->events[0] = reinterpret_cast<VstEvent*>(&e);
-        k.processEvents(ve);
+        MessageMidi message(0xB0, controleur, valeur);
+        k.processEvents(message.Liste());
     }
     void Rend(long echantillons)
     {

@@ -8,6 +8,7 @@
 
 #include "BanqueUsine.h"
 #include "KorvanerZelk.h"
+#include "MessageMidi.h"
 #include "PresetTree.h"
 #include "TempDataRoot.h"
 
@@ -18,17 +19,8 @@ float CreteNote(CKorvaner& k)
 {
     constexpr int kBloc = 512;
     k.resume();
-    VstMidiEvent note{};
-    note.type = kVstMidiType;
-    note.byteSize = sizeof note;
-    note.midiData[0] = static_cast<char>(0x90);
-    note.midiData[1] = 48;
-    note.midiData[2] = 100;
-    std::vector<char> octets(sizeof(VstEvents) + sizeof(VstEvent*));
-    auto* liste = reinterpret_cast<VstEvents*>(octets.data());
-    liste->numEvents = 1;
-    liste->events[0] = reinterpret_cast<VstEvent*>(&note);
-    k.processEvents(liste);
+    MessageMidi note(0x90, 48, 100);
+    k.processEvents(note.Liste());
     std::vector<float> g(kBloc), d(kBloc);
     float* sorties[2] = {g.data(), d.data()};
     float crete = 0.0f;

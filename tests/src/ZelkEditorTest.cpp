@@ -63,7 +63,8 @@ struct Editeur : testing::Test
     }
     ~Editeur() override
     {
-        e->close();
+        if (k)
+            e->close();
         k.reset();
         setTimeMillisForTests(-1);
     }
@@ -137,6 +138,15 @@ TEST_F(Editeur, OpenBuildsTheWindowOnTheDesignPageAndAReopenBuildsItAgain)
     ASSERT_TRUE(e->open(nullptr));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "check:646\n");
     EXPECT_EQ(Decalage(), 322);
+}
+
+TEST_F(Editeur, AnInstanceLetGoWithItsWindowOpenClosesItFirst)
+{
+    ASSERT_TRUE(e->open(nullptr));
+    e->idle();
+    testing::internal::CaptureStdout();
+    k.reset();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "check:646\n");
 }
 
 TEST_F(Editeur, TheWindowTakesTheStoredHeightAndClosingOnTheReducedPageKeepsIt)

@@ -12,12 +12,15 @@
 #include <thread>
 #include <vector>
 
+#include "GuiUtilities.h"
 #include "KorvanerZelk.h"
+#include "MessageMidi.h"
 
 namespace
 {
 constexpr int kCycles = 50;
 constexpr int kIdlesParCycle = 2;
+constexpr std::int64_t kHeure = 1000;
 constexpr int kBloc = 64;
 constexpr int kPremiereNote = 36;
 constexpr int kNotes = 61;
@@ -43,19 +46,11 @@ TEST(EditeurFenetre, OpensIdlesAndClosesWhileNotesAutomationAndChunksArrive)
         std::mt19937 r(1);
         std::vector<float> g(kBloc), d(kBloc);
         float* sorties[2] = {g.data(), d.data()};
-        VstMidiEvent m{};
-        m.type = kVstMidiType;
-        m.byteSize = sizeof m;
-        std::vector<char> memoire(sizeof(VstEvents) + sizeof(VstEvent*));
-        auto* liste = reinterpret_cast<VstEvents*>(memoire.data());
-        liste->numEvents = 1;
-        liste->events[0] = reinterpret_cast<VstEvent*>(&m);
+        MessageMidi note(0x90, kPremiereNote, 100);
         while (!fin.load(std::memory_order_acquire))
         {
-            m.midiData[0] = r() % 2 ? 0x90 : 0x80;
-            m.midiData[1] = static_cast<unsigned char>(kPremiereNote + r() % kNotes);
-            m.midiData[2] = 100;
-            k.processEvents(liste);
+            note.Pose(r() % 2 ? 0x90 : 0x80, static_cast<unsigned char>(kPremiereNote + r() % kNotes), 100);
+            k.processEvents(note.Liste());
             k.processReplacing(nullptr, sorties, kBloc);
         }
     });
@@ -79,6 +74,11 @@ TEST(EditeurFenetre, OpensIdlesAndClosesWhileNotesAutomationAndChunksArrive)
         }
     });
 
+    // The clock stands still: after the first pass every idle falls between
+    // two repaints, so the cycles spend their time where the threads meet
+    // (notifications handed over, window objects built and freed), not
+    // painting.
+    setTimeMillisForTests(kHeure);
     for (int cycle = 0; cycle < kCycles; ++cycle)
     {
         ASSERT_TRUE(editeur->open(nullptr));
@@ -87,6 +87,7 @@ TEST(EditeurFenetre, OpensIdlesAndClosesWhileNotesAutomationAndChunksArrive)
         editeur->close();
         editeur->idle();
     }
+    setTimeMillisForTests(-1);
     fin.store(true, std::memory_order_release);
     audio.join();
     automation.join();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KorvanerZelk.h"
+#include "MessageMidi.h"
 #include "PresetTree.h"
 #include "TempDataRoot.h"
 
@@ -112,20 +113,14 @@ struct Banc
     {
         std::mt19937 r(graine);
         std::vector<float> g(kBloc), d(kBloc);
-        VstMidiEvent m{};
-        m.type = kVstMidiType;
-        m.byteSize = sizeof m;
-        std::vector<char> octets(sizeof(VstEvents) + sizeof(VstEvent*));
-        auto* liste = reinterpret_cast<VstEvents*>(octets.data());
-        liste->numEvents = 1;
-        liste->events[0] = reinterpret_cast<VstEvent*>(&m);
+        MessageMidi message(0x90, 48, 0);
         while (!fin.load(std::memory_order_acquire))
         {
             const unsigned choix = r() % 4;
-            m.midiData[0] = choix == 0 ? 0x90 : choix == 1 ? 0xC0 : 0xB0;
-            m.midiData[1] = static_cast<unsigned char>(choix == 0 ? 48 + r() % 24 : choix == 1 ? r() % 8 : r() % 2 ? 0 : 32);
-            m.midiData[2] = static_cast<unsigned char>(r() % 4);
-            b.processEvents(liste);
+            message.Pose(choix == 0 ? 0x90 : choix == 1 ? 0xC0 : 0xB0,
+                         static_cast<unsigned char>(choix == 0 ? 48 + r() % 24 : choix == 1 ? r() % 8 : r() % 2 ? 0 : 32),
+                         static_cast<unsigned char>(r() % 4));
+            b.processEvents(message.Liste());
             float* sorties[2] = {g.data(), d.data()};
             b.processReplacing(nullptr, sorties, kBloc);
             for (int i = 0; i < kBloc; ++i)

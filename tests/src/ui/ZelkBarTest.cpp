@@ -15,10 +15,11 @@
 #include "COptionMenu.h"
 #include "CTooltipSupport.h"
 #include "GuiUtilities.h"
+#include "KorvanerZelk.h"
+#include "MessageMidi.h"
 #include "ToolbarTextEdit.h"
 #include "ZelkBar.h"
 #include "ZelkPanel.h"
-#include "KorvanerZelk.h"
 
 using VSTGUI::CControl;
 using VSTGUI::COptionMenu;
@@ -76,17 +77,8 @@ struct Barre : pages::Banc
     }
     void Midi()
     {
-        VstMidiEvent e{};
-        e.type = kVstMidiType;
-        e.byteSize = sizeof e;
-        e.midiData[0] = static_cast<char>(0x90);
-        e.midiData[1] = 60;
-        e.midiData[2] = 100;
-        std::vector<char> octets(sizeof(VstEvents) + sizeof(VstEvent*));
-        auto* liste = reinterpret_cast<VstEvents*>(octets.data());
-        liste->numEvents = 1;
-        liste->events[0] = reinterpret_cast<VstEvent*>(&e);
-        k->processEvents(liste);
+        MessageMidi note(0x90, 60, 100);
+        k->processEvents(note.Liste());
         Bloc();
     }
     static std::string Bulle(VSTGUI::CView* v)

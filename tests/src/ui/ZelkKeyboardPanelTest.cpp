@@ -2,7 +2,8 @@
 // the filter lamps, the pads' refresh and the about box.
 #include <algorithm>
 #include <chrono>
-#include <regex>
+#include <cctype>
+#include <string>
 #include <thread>
 
 #include "BancPages.h"
@@ -13,6 +14,31 @@
 #include "ZelkKeyboardPanel.h"
 
 using pages::Arbre;
+
+namespace
+{
+// The text has the form of the pattern: 'A' an upper-case letter, 'a' a
+// lower-case one, '9' a digit, '?' a digit or a space; any other character
+// stands for itself.
+bool Forme(const std::string& texte, const std::string& motif)
+{
+    if (texte.size() != motif.size())
+        return false;
+    for (size_t i = 0; i < texte.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(texte[i]);
+        const char m = motif[i];
+        const bool ok = m == 'A'   ? std::isupper(c) != 0
+                        : m == 'a' ? std::islower(c) != 0
+                        : m == '9' ? std::isdigit(c) != 0
+                        : m == '?' ? (std::isdigit(c) != 0 || c == ' ')
+                                   : c == static_cast<unsigned char>(m);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+} // namespace
 using pages::Ligne;
 
 namespace
@@ -206,7 +232,7 @@ TEST(ZelkKeyboardPanel, AboutBoxShowsTitleAndVersionInBothBuilds)
     b.page->mouseReleased(886 + 5, 115 + 5);
     ASSERT_EQ(boites.vues.size(), 1u);
     EXPECT_EQ(boites.vues[0].first, "Korvane2");
-    const std::regex forme(R"(2\.7\.3 765   64-bit\n"5b9b605"\n\([A-Z][a-z]{2} [ 0-9]\d \d{4} / \d\d:\d\d:\d\d\))");
-    EXPECT_TRUE(std::regex_match(boites.vues[0].second, forme)) << boites.vues[0].second;
+    EXPECT_TRUE(Forme(boites.vues[0].second, "2.7.3 765   64-bit\n\"5b9b605\"\n(Aaa ?9 9999 / 99:99:99)"))
+        << boites.vues[0].second;
     EXPECT_EQ(Arbre(*b.page), avant);
 }
