@@ -20,8 +20,8 @@
 #include "HoteVst.h"
 #include "NomsSorties.h"
 #include "ParamDefaults.h"
-#include "TableConnexions.h"
 #include "PluginSpecific.h"
+#include "TableConnexions.h"
 
 // Xlib's macros (None, Bool, Status) clash with the test framework's names:
 // both come last.
