@@ -46,8 +46,12 @@ struct KorvanerAU : CKorvaner
     bool isRunningAudioUnit() override { return true; }
 };
 
+// The plug-in on a recording engine: the editor needs its parameters, not
+// its sound.
 struct Editeur : testing::Test
 {
+    route::Journal journal;
+    route::MoteurEnregistreur moteur{journal};
     std::unique_ptr<CKorvaner> k;
     ZelkEditor* e = nullptr;
 
@@ -56,9 +60,10 @@ struct Editeur : testing::Test
         setTimeMillisForTests(kDebut);
         HauteurPreferee("646");
         if (audioUnit)
-            k = std::make_unique<KorvanerAU>(&pages::Hote, kIdentiteInstrument);
+            k = std::make_unique<KorvanerAU>(moteur, &pages::Hote);
         else
-            k = std::make_unique<CKorvaner>(&pages::Hote, kIdentiteInstrument);
+            k = std::make_unique<CKorvaner>(moteur, &pages::Hote);
+        k->KorvanerDefaut();
         e = k->getEditor();
     }
     ~Editeur() override
