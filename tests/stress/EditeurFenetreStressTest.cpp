@@ -31,7 +31,7 @@ constexpr auto kPauseChargement = std::chrono::milliseconds(5);
 constexpr int kAutomatises[] = {342, 6, 14, 20, 21, 660, 661};
 } // namespace
 
-TEST(EditeurFenetre, OpensIdlesAndClosesWhileNotesAutomationAndChunksArrive)
+TEST(EditeurFenetreStress, OpensIdlesAndClosesWhileNotesAutomationAndChunksArrive)
 {
     CKorvaner k;
     k.resume();
