@@ -45,6 +45,11 @@ if(_korvane_juce_options)
   set_target_properties(korvane_juce PROPERTIES COMPILE_OPTIONS "${_korvane_juce_options}")
 endif()
 target_compile_options(korvane_juce PRIVATE -w)
+# The checked builds optimise lightly to build fast; JUCE's software renderer
+# paints every editor test's pixels, and is built once: optimised fully.
+if(KORVANE_SANITIZE OR KORVANE_TSAN)
+  target_compile_options(korvane_juce PRIVATE -O2)
+endif()
 
 # Debian strips JUCE's bundled image and compression codecs: use the system's.
 pkg_check_modules(KORVANE_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
