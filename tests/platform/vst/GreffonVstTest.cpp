@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DspTestSupport.h"
 #include "HoteVst.h"
 
 namespace
@@ -64,13 +65,6 @@ std::vector<float> Rendu(const char* chemin, long tampon, long n, std::vector<ui
     return g;
 }
 
-float Crete(const std::vector<float>& x)
-{
-    float c = 0.0f;
-    for (float v : x)
-        c = std::max(c, std::fabs(v));
-    return c;
-}
 } // namespace
 
 TEST(GreffonVst, IdentityFlagsAndPinsOfBothBuilds)
@@ -128,7 +122,7 @@ TEST(GreffonVst, HostCallbackDecidesWhetherAnInstanceIsMade)
         Sonne(sansRappel.Effet());
         std::vector<float> g, d;
         sansRappel.Rend(Phrase(), g, d, 8192, 256);
-        EXPECT_GT(Crete(g), 0.01f);
+        EXPECT_GT(dsptest::Crete(g), 0.01f);
     }
 }
 
@@ -139,7 +133,7 @@ TEST(GreffonVst, PlaysAndItsChunkRestoresTheSameSoundInTheOtherBuild)
 {
     std::vector<uint8_t> chunk, chunkInstrument, chunkEffet;
     const std::vector<float> original = Rendu(KORVANE2_SO, 256, 16384, &chunk);
-    ASSERT_GT(Crete(original), 0.01f);
+    ASSERT_GT(dsptest::Crete(original), 0.01f);
     ASSERT_EQ(chunk.size(), 3392u);
     const std::vector<float> instrument = Rendu(KORVANE2_SO, 256, 16384, &chunkInstrument, &chunk);
     const std::vector<float> effet = Rendu(KORVANE2_EFX_SO, 256, 16384, &chunkEffet, &chunk);
@@ -159,7 +153,7 @@ TEST(GreffonVst, RenderIsBitIdenticalAtEveryHostBufferSize)
 {
     const long n = 8000;
     const std::vector<float> reference = Rendu(KORVANE2_SO, 1, n);
-    ASSERT_GT(Crete(reference), 0.01f);
+    ASSERT_GT(dsptest::Crete(reference), 0.01f);
     for (long tampon : {7L, 32L, 44L, 64L, 100L, 300L, 4096L})
     {
         const std::vector<float> r = Rendu(KORVANE2_SO, tampon, n);

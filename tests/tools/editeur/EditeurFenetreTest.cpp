@@ -15,6 +15,7 @@
 
 #include "CJuceFileIO.h"
 #include "ComparaisonImage.h"
+#include "DspTestSupport.h"
 #include "FenetreHote.h"
 #include "FichierParametres.h"
 #include "HoteVst.h"
@@ -22,6 +23,8 @@
 #include "ParamDefaults.h"
 #include "PluginSpecific.h"
 #include "TableConnexions.h"
+#include "ZelkEditor.h"
+#include "ZelkPanel.h"
 
 // Xlib's macros (None, Bool, Status) clash with the test framework's names:
 // both come last.
@@ -42,10 +45,10 @@ constexpr long kDebutMesure = 4410;
 
 // The editor's window: the toolbar, then the content panel scrolled to the
 // page shown.
-constexpr int kLargeurEditeur = 1016;
-constexpr int kHauteurEditeur = 646;
-constexpr int kHauteurReduite = 348;
-constexpr int kBarre = 24;
+constexpr int kLargeurEditeur = ZelkPanel::kWidth;
+constexpr int kHauteurEditeur = ZelkEditor::kDefaultWindowHeight;
+constexpr int kHauteurReduite = ZelkPanel::kReducedHeight;
+constexpr int kBarre = ZelkPanel::kToolbarHeight;
 struct Point
 {
     int x, y;
@@ -57,8 +60,8 @@ constexpr Point kBoutonsPages[4] = {{892, 12}, {921, 12}, {950, 12}, {980, 12}};
 constexpr Point kMenuPresets = {307, 11};
 constexpr int kNomPreset[4] = {312, 3, 93, 17}; // x, y, width, height
 // Content panel offsets of the pages shown here.
-constexpr int kDefilementConception = 322;
-constexpr int kDefilementClavier = 1013;
+const int kDefilementConception = ZelkPanel::pageOffset(ZelkPanel::DESIGN_PAGE);
+const int kDefilementClavier = ZelkPanel::pageOffset(ZelkPanel::KEYBOARD_PAGE);
 constexpr int kHautConception = 332;
 constexpr int kHautClavier = 1013;
 constexpr int kGaucheConception = 3;
@@ -270,14 +273,6 @@ float EcartMax(const std::vector<float>& a, const std::vector<float>& b)
     return e;
 }
 
-float Crete(const std::vector<float>& a)
-{
-    float c = 0.0f;
-    for (float v : a)
-        c = std::max(c, std::fabs(v));
-    return c;
-}
-
 // Unplugs every cable, or every one but the amplifiers' triggers. Cables
 // swing for seconds after a page change; with the triggers alone the patch
 // still plays once something reaches an amplifier, and no other cable
@@ -377,7 +372,7 @@ TEST(EditeurFenetre, DraggingTheGeneralVolumeDownPlaysAsTheValueSetDirectly)
         reference.Pose(kVolumeGeneral, kVolumeDepart);
         avant = reference.NoteTenue();
     }
-    ASSERT_GT(Crete(avant), 0.01f) << "the first preset plays nothing";
+    ASSERT_GT(dsptest::Crete(avant), 0.01f) << "the first preset plays nothing";
 
     Instrument instrument;
     instrument.Pose(kVolumeGeneral, kVolumeDepart);
