@@ -22,8 +22,13 @@ public:
 
     IPCErrorCode Send(const std::string& message) override;
     IPCErrorCode AsyncSendWithReply(const std::string& message) override;
-    // Waits at most the time-out (0 waits without limit); after a time-out the
-    // connection is closed and the next message opens a new one.
+    // The same, with an open file passed along (its descriptor travels with
+    // the message): the server reads the file with the rights it was opened
+    // with, not with its own.
+    IPCErrorCode AsyncSendWithReply(const std::string& message, int descriptor);
+    // Waits at most the time-out (0 waits without limit); a time-out gives
+    // kConnectionFailed, closes the connection, and the next message opens a
+    // new one.
     IPCErrorCode ReceiveReply(std::string& reply) override;
     virtual IPCErrorCode ReconnectIfNeeded();
 
@@ -31,7 +36,7 @@ public:
 
 private:
     struct Implementation;
-    IPCErrorCode SendMessage(const std::string& message);
+    IPCErrorCode SendMessage(const std::string& message, int descriptor);
     std::unique_ptr<Implementation> mImpl;
 };
 

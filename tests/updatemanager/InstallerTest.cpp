@@ -105,6 +105,9 @@ TEST(Installer, ComputeStatusTable)
         bool confirmKept;
     };
     const char* sized = "{\"size\": \"3\", \"checksum\": \"x\"}";
+    // Written by anything the user runs: deep enough to overflow a parser
+    // that recurses without a bound.
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
     const Case cases[] = {
         {"download running", kStatusDownloadInProgress, "0.0", "2.1.0", "abc", nullptr, kStatusDownloadInProgress, 0, false},
         {"install requested", kStatusInstallerStart, "0.0", "2.1.0", "abc", nullptr, kStatusInstallerStart, 0, false},
@@ -119,6 +122,7 @@ TEST(Installer, ComputeStatusTable)
         {"size differs", kStatusUnknown, "0.0", "2.1.0", "abcd", sized, kStatusDownloadPaused, 4, false},
         {"empty file, size 0", kStatusUnknown, "0.0", "2.1.0", "", "{\"size\": \"0\"}", kStatusDownloadPaused, 0, false},
         {"confirm file not JSON", kStatusUnknown, "0.0", "2.1.0", "abc", "not json", kStatusDownloadPaused, 3, false},
+        {"confirm file nested 50000 deep", kStatusUnknown, "0.0", "2.1.0", "abc", deep.c_str(), kStatusDownloadPaused, 3, false},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -192,13 +196,15 @@ TEST(Installer, InstallOutcomes)
         bool swapAfterConfirm;
         bool helperMissing;
         UpdateStatus status;
+        bool openedForUser;
     };
+    // Opening the folder for the user installs nothing: it is never a success.
     const Case cases[] = {
-        {"interactive, command succeeds", false, {"true"}, true, false, false, kStatusInstallComplete},
-        {"interactive, command fails", false, {"false"}, true, false, false, kStatusError},
-        {"no package at the top level", true, {"true"}, false, false, false, kStatusError},
-        {"file swapped after verification", true, {"true"}, true, true, false, kStatusError},
-        {"helper cannot be started", true, {"true"}, true, false, true, kStatusError},
+        {"interactive, command succeeds", false, {"true"}, true, false, false, kStatusError, true},
+        {"interactive, command fails", false, {"false"}, true, false, false, kStatusError, false},
+        {"no package at the top level", true, {"true"}, false, false, false, kStatusError, false},
+        {"file swapped after verification", true, {"true"}, true, true, false, kStatusError, false},
+        {"helper cannot be started", true, {"true"}, true, false, true, kStatusError, false},
     };
     for (const Case& c : cases) {
         InstallFixture fixture;
@@ -214,8 +220,14 @@ TEST(Installer, InstallOutcomes)
             Testing::WriteFile(file, content);
         }
         EXPECT_EQ(InstallAndWait(*installer), c.status) << c.name;
+        EXPECT_EQ(installer->WasOpenedForUser(), c.openedForUser) << c.name;
         EXPECT_FALSE(fs::exists(fixture.Path("target/usr"))) << c.name;
-        EXPECT_TRUE(fixture.RuntimeIsEmpty()) << c.name;
+        // The folder shown to the user stays, with the download; otherwise
+        // nothing of the install is left.
+        EXPECT_EQ(fixture.RuntimeIsEmpty(), !c.openedForUser) << c.name;
+        EXPECT_TRUE(fs::exists(file)) << c.name;
+        if (c.openedForUser)
+            EXPECT_TRUE(fs::exists(fixture.Path("runtime/updatemanager/Korvane2.pkg"))) << c.name;
     }
 }
 

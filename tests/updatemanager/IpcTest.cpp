@@ -1,3 +1,4 @@
+#include "IHelperLauncher.h"
 #include "IPCClient.h"
 #include "InstallHelper.h"
 #include "InstallRequest.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -119,7 +121,7 @@ TEST(IPCClient, SilentServerTimesOutAndTheNextMessageReconnects)
     IPCClient client("updater", "test", folder / "s.sock", 50);
     std::string reply = "untouched";
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(client.SyncSendWithReply("hello", reply).GetValue(), kTimeout);
+    EXPECT_EQ(client.SyncSendWithReply("hello", reply).GetValue(), kConnectionFailed);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
     EXPECT_EQ(reply, "untouched");
     EXPECT_FALSE(client.AsyncSendWithReply("again"));
@@ -191,22 +193,82 @@ TEST(InstallHelper, RefusesWhatIsNotItsRequest)
     const auto request = [](const std::string& text) {
         return EncodeMessage({{kPropertySource, {MessageValue::kString, "updater"}}, {kPropertyMessage, {MessageValue::kData, text}}});
     };
+    Testing::WriteTar(folder / "x.pkg", {{"x.txt", "x", Testing::TarEntry::kFile}}, false);
+    const std::string valid = request(InstallRequest::Build(folder.Path(), folder / "x.pkg"));
+    const int folderFd = ::open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int writeOnlyFd = ::open((folder / "x.pkg").c_str(), O_WRONLY | O_CLOEXEC);
     EXPECT_EQ(helper.Handle("junk"), "error: malformed message");
     EXPECT_EQ(helper.Handle(request("run /usr/sbin/installer -pkg /x")), "error: not an install request");
     EXPECT_EQ(helper.Handle(request(InstallRequest::Build("/", folder / "x.pkg"))), "error: target refused");
-    EXPECT_EQ(helper.Handle(request(InstallRequest::Build(folder.Path(), folder / "missing.pkg"))), "error: package is not a regular file");
+    // The path alone is never opened: only a file the caller opened is read.
+    EXPECT_EQ(helper.Handle(valid), "error: no package file came with the request");
+    EXPECT_EQ(helper.Handle(valid, folderFd), "error: package is not a readable regular file");
+    EXPECT_EQ(helper.Handle(valid, writeOnlyFd), "error: package is not a readable regular file");
+    EXPECT_FALSE(std::filesystem::exists(folder / "x.txt"));
+    ::close(folderFd);
+    ::close(writeOnlyFd);
 }
 
-TEST(InstallHelper, ServesTheRealRequestOverItsSocket)
+TEST(InstallHelper, InstallsThePassedFileNotTheNamedPath)
 {
     TempFolder folder;
     std::filesystem::create_directory(folder / "target");
-    Testing::WriteTar(folder / "K2.pkg", {{"usr/share/k2/readme.txt", "hello", Testing::TarEntry::kFile}}, false);
+    Testing::WriteTar(folder / "named.pkg", {{"usr/share/k2/named.txt", "named", Testing::TarEntry::kFile}}, false);
+    Testing::WriteTar(folder / "passed.pkg", {{"usr/share/k2/readme.txt", "hello", Testing::TarEntry::kFile}}, false);
     Testing::TestHelperLauncher launcher(folder / "helper.sock");
     ASSERT_TRUE(launcher.EnsureRunning(folder / "target"));
     IPCClient client(InstallRequest::kUpdaterClientName, InstallRequest::kHelperServerName, launcher.SocketPath(), 5000);
+    const int passed = ::open((folder / "passed.pkg").c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_FALSE(client.AsyncSendWithReply(InstallRequest::Build(folder / "target", folder / "named.pkg"), passed));
+    ::close(passed);
     std::string reply;
-    EXPECT_FALSE(client.SyncSendWithReply(InstallRequest::Build(folder / "target", folder / "K2.pkg"), reply));
+    EXPECT_FALSE(client.ReceiveReply(reply));
     EXPECT_EQ(reply, "ok");
     EXPECT_EQ(Testing::ReadFile(folder / "target/usr/share/k2/readme.txt"), "hello");
+    EXPECT_FALSE(std::filesystem::exists(folder / "target/usr/share/k2/named.txt"));
+}
+
+TEST(InstallHelper, ARefusedPackageIsAnsweredWithTheTargetUnchanged)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "target/usr/lib/vst");
+    Testing::WriteFile(folder / "target/usr/lib/vst/Korvane2.so", "old plug-in");
+    Testing::WriteTar(folder / "K2.pkg",
+                      {{"usr/lib/vst/Korvane2.so", "new plug-in", Testing::TarEntry::kFile},
+                       {"usr/lib/vst/" + std::string(300, 'n'), "x", Testing::TarEntry::kFile}},
+                      false);
+    InstallHelper helper({folder / "s.sock", folder / "target", ::getuid(), std::chrono::milliseconds(1000)});
+    const int package = ::open((folder / "K2.pkg").c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string request = EncodeMessage({{kPropertySource, {MessageValue::kString, "updater"}},
+                                               {kPropertyMessage, {MessageValue::kData, InstallRequest::Build(folder / "target", "/K2.pkg")}}});
+    const std::string reply = helper.Handle(request, package);
+    ::close(package);
+    EXPECT_EQ(reply.rfind("error: ", 0), 0u) << reply;
+    EXPECT_NE(reply.find("the target is as it was"), std::string::npos) << reply;
+    EXPECT_EQ(Testing::ReadFile(folder / "target/usr/lib/vst/Korvane2.so"), "old plug-in");
+}
+
+TEST(InstallHelper, RefusedMessagesDoNotKeepItAlive)
+{
+    TempFolder folder;
+    const std::chrono::milliseconds idle(300);
+    InstallHelper helper({folder / "s.sock", folder.Path(), ::getuid(), idle});
+    std::atomic<bool> ended{false};
+    std::thread serving([&] {
+        helper.Serve();
+        ended.store(true);
+    });
+    ASSERT_TRUE(Testing::WaitFor([&] { return UpdateManager::IHelperLauncher::SocketAnswers(folder / "s.sock"); }));
+    IPCClient client(InstallRequest::kUpdaterClientName, InstallRequest::kHelperServerName, folder / "s.sock", 1000);
+    // A well-formed request without its package is refused like junk.
+    const std::string messages[] = {"junk", InstallRequest::Build(folder.Path(), folder / "x.pkg")};
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; !ended.load() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10); ++i) {
+        std::string reply;
+        client.SyncSendWithReply(messages[i % 2], reply);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(ended.load());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    serving.join();
 }

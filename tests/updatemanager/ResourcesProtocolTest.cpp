@@ -2,6 +2,7 @@
 #include "JsonBody.h"
 #include "LogCapture.h"
 #include "ProductResources.h"
+#include "TempFolder.h"
 #include "TestHttpServer.h"
 #include "UrlText.h"
 
@@ -12,6 +13,7 @@
 
 using namespace Tobrisk;
 using namespace Tobrisk::UpdateManager;
+using Tobrisk::Testing::TempFolder;
 using Tobrisk::Testing::TestAnswer;
 using Tobrisk::Testing::TestHttpServer;
 using Tobrisk::Testing::TestRequest;
@@ -134,6 +136,29 @@ TEST(JsonBody, NestingIsBoundedOutsideStringsOnly)
     EXPECT_EQ(tree.get<std::string>("a"), std::string(200, '[') + "\" {");
     EXPECT_FALSE(JsonBody::Parse("{\"a\": ", tree, error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(JsonBody, SizeIsBoundedForTextsAndFiles)
+{
+    // A string member that makes the whole text exactly as long as given.
+    const auto textOf = [](std::size_t length) { return "{\"a\": \"" + std::string(length - 9, 'x') + "\"}"; };
+    TempFolder folder;
+    struct Case {
+        std::size_t length;
+        bool accepted;
+    };
+    for (const Case c : {Case{JsonBody::kMaxBytes, true}, Case{JsonBody::kMaxBytes + 1, false}}) {
+        boost::property_tree::ptree tree;
+        std::string error;
+        EXPECT_EQ(JsonBody::Parse(textOf(c.length), tree, error), c.accepted) << c.length;
+        Testing::WriteFile(folder / "a.json", textOf(c.length));
+        EXPECT_EQ(JsonBody::ParseFile(folder / "a.json", tree, error), c.accepted) << c.length;
+    }
+    boost::property_tree::ptree tree;
+    std::string error;
+    Testing::WriteFile(folder / "deep.json", std::string(50000, '['));
+    EXPECT_FALSE(JsonBody::ParseFile(folder / "deep.json", tree, error));
+    EXPECT_FALSE(JsonBody::ParseFile(folder / "missing.json", tree, error));
 }
 
 TEST(HttpResourceClient, UnreachableServerIsToldApart)

@@ -109,7 +109,8 @@ TEST(ThreadsStress, MessageThreadDrivesDownloadsAndInstallsWhileWorkersRun)
             installer.StartInstall();
         progressSeen += installer.GetProgress() + installer.GetStatus();
         if (Installer* back = thread->PopOutputCommand()) {
-            EXPECT_EQ(back->GetStatus(), kStatusInstallComplete);
+            // An interactive install only opens the folder for the user.
+            EXPECT_EQ(back->GetStatus(), back->WasOpenedForUser() ? kStatusError : kStatusInstallComplete);
             ++completedInstalls;
         }
         std::this_thread::sleep_for(kStepPause);

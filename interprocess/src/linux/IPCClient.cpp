@@ -20,6 +20,27 @@ constexpr const char* kDomainName = "com.Tobrisk.";
 constexpr const char* kSocketExtension = ".sock";
 constexpr const char* kSystemSocketFolder = "/run";
 constexpr const char* kFallbackSocketFolder = "/tmp";
+constexpr int kNoDescriptor = -1;
+
+// One datagram, with the descriptor as ancillary data when there is one.
+ssize_t SendDatagram(int socket, const std::string& bytes, int descriptor)
+{
+    iovec data{const_cast<char*>(bytes.data()), bytes.size()};
+    msghdr header{};
+    header.msg_iov = &data;
+    header.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    if (descriptor != kNoDescriptor) {
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+        cmsghdr* rights = CMSG_FIRSTHDR(&header);
+        rights->cmsg_level = SOL_SOCKET;
+        rights->cmsg_type = SCM_RIGHTS;
+        rights->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(rights), &descriptor, sizeof(int));
+    }
+    return ::sendmsg(socket, &header, MSG_NOSIGNAL);
+}
 } // namespace
 
 struct IPCClient::Implementation {
@@ -91,7 +112,7 @@ IPCErrorCode IPCClient::ReconnectIfNeeded()
     return IPCErrorCode::ok;
 }
 
-IPCErrorCode IPCClient::SendMessage(const std::string& message)
+IPCErrorCode IPCClient::SendMessage(const std::string& message, int descriptor)
 {
     if (IPCErrorCode connected = ReconnectIfNeeded())
         return connected;
@@ -103,7 +124,7 @@ IPCErrorCode IPCClient::SendMessage(const std::string& message)
         return IPCErrorCode(kMalformedMessage);
     ssize_t sent;
     do
-        sent = ::send(mImpl->fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        sent = SendDatagram(mImpl->fd, bytes, descriptor);
     while (sent < 0 && errno == EINTR);
     if (sent != static_cast<ssize_t>(bytes.size())) {
         mImpl->Disconnect();
@@ -116,14 +137,19 @@ IPCErrorCode IPCClient::Send(const std::string& message)
 {
     if (mImpl->replyPending)
         return IPCErrorCode(kOperationInProgress);
-    return SendMessage(message);
+    return SendMessage(message, kNoDescriptor);
 }
 
 IPCErrorCode IPCClient::AsyncSendWithReply(const std::string& message)
 {
+    return AsyncSendWithReply(message, kNoDescriptor);
+}
+
+IPCErrorCode IPCClient::AsyncSendWithReply(const std::string& message, int descriptor)
+{
     if (mImpl->replyPending)
         return IPCErrorCode(kOperationInProgress);
-    if (IPCErrorCode sent = SendMessage(message))
+    if (IPCErrorCode sent = SendMessage(message, descriptor))
         return sent;
     mImpl->replyPending = true;
     mImpl->replyText.clear();
@@ -142,8 +168,10 @@ IPCErrorCode IPCClient::ReceiveReply(std::string& reply)
         ready = ::poll(&waiting, 1, timeout);
     while (ready < 0 && errno == EINTR);
     if (ready == 0) {
+        // Reported as a lost connection: the connection is given up, and the
+        // request may or may not have been carried out.
         mImpl->Disconnect();
-        return IPCErrorCode(kTimeout);
+        return IPCErrorCode(kConnectionFailed);
     }
     std::vector<char> buffer(kMaxMessageBytes + 1);
     ssize_t received;

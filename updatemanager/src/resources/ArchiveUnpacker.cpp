@@ -1,9 +1,17 @@
 #include "ArchiveUnpacker.h"
 
+#include "OnDiskLinks.h"
+
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace Tobrisk::UpdateManager {
@@ -11,6 +19,11 @@ namespace Tobrisk::UpdateManager {
 namespace {
 
 constexpr std::size_t kReadBlock = 65536;
+// The writer refuses to follow a link already on disk, to climb with "..",
+// and to write an absolute path; modes follow the archive within the umask;
+// set-id bits and owners are never restored.
+constexpr int kWriteOptions =
+    ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS;
 
 using ArchivePtr = std::unique_ptr<archive, int (*)(archive*)>;
 
@@ -49,6 +62,18 @@ bool Normalise(const std::string& path, std::vector<std::string>& parts)
     return true;
 }
 
+// A contained entry path in one spelling: "./a//b/" and "a/b" are the same
+// entry. Empty for the archive's top folder itself.
+std::string Canonical(const std::string& path)
+{
+    std::vector<std::string> parts;
+    Normalise(path, parts);
+    std::string joined;
+    for (const std::string& part : parts)
+        joined += (joined.empty() ? "" : "/") + part;
+    return joined;
+}
+
 bool HasDotDot(const std::string& path)
 {
     std::string::size_type start = 0;
@@ -62,38 +87,98 @@ bool HasDotDot(const std::string& path)
     }
 }
 
-bool CheckEntry(archive_entry* entry, std::string& reason)
+std::string EntryPath(archive_entry* entry)
 {
-    const char* rawPath = archive_entry_pathname(entry);
-    const std::string path = rawPath != nullptr ? rawPath : "";
-    if (!ArchiveUnpacker::IsContained(path)) {
-        reason = "entry outside the target: " + path;
-        return false;
-    }
-    if (const char* hardlink = archive_entry_hardlink(entry)) {
-        if (!ArchiveUnpacker::IsContained(hardlink)) {
-            reason = "hard link outside the target: " + path;
-            return false;
-        }
-        return true;
-    }
-    switch (archive_entry_filetype(entry)) {
-    case AE_IFREG:
-    case AE_IFDIR:
-        return true;
-    case AE_IFLNK: {
-        const char* target = archive_entry_symlink(entry);
-        if (target == nullptr || !ArchiveUnpacker::IsLinkContained(path, target)) {
-            reason = "link outside the target: " + path;
-            return false;
-        }
-        return true;
-    }
-    default:
-        reason = "entry of an unsupported kind: " + path;
-        return false;
-    }
+    const char* path = archive_entry_pathname(entry);
+    return path != nullptr ? path : "";
 }
+
+// What the archive makes at each path, to judge an entry against the others.
+class EntryCensus {
+public:
+    enum Kind { kFile, kFolder, kLink };
+
+    bool Add(archive_entry* entry, std::string& reason)
+    {
+        const std::string path = EntryPath(entry);
+        if (!ArchiveUnpacker::IsContained(path)) {
+            reason = "entry outside the target: " + path;
+            return false;
+        }
+        Kind kind;
+        if (!KindOf(entry, path, kind, reason))
+            return false;
+        const std::string canonical = Canonical(path);
+        if (canonical.empty()) {
+            if (kind == kFolder)
+                return true;
+            reason = "entry without a name: " + path;
+            return false;
+        }
+        const auto found = mKinds.find(canonical);
+        if (found != mKinds.end() && !(found->second == kFolder && kind == kFolder)) {
+            // A second entry at one path would replace what an earlier one,
+            // or a hard link to it, relied on.
+            reason = "entry named twice: " + path;
+            return false;
+        }
+        mKinds[canonical] = kind;
+        return true;
+    }
+
+    // Nothing may be written through a link, nor inside a file.
+    bool ParentsAreFolders(std::string& reason) const
+    {
+        for (const auto& [path, kind] : mKinds) {
+            for (std::string::size_type slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+                const auto parent = mKinds.find(path.substr(0, slash));
+                if (parent != mKinds.end() && parent->second != kFolder) {
+                    reason = "entry under a link or a file: " + path;
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    bool KindOf(archive_entry* entry, const std::string& path, Kind& kind, std::string& reason) const
+    {
+        if (const char* hardlink = archive_entry_hardlink(entry)) {
+            // Only to a file this archive has already written: never to one
+            // that was on disk before, nor to one outside.
+            const auto target = ArchiveUnpacker::IsContained(hardlink) ? mKinds.find(Canonical(hardlink)) : mKinds.end();
+            if (target == mKinds.end() || target->second != kFile) {
+                reason = "hard link to what the archive did not write: " + path;
+                return false;
+            }
+            kind = kFile;
+            return true;
+        }
+        switch (archive_entry_filetype(entry)) {
+        case AE_IFREG:
+            kind = kFile;
+            return true;
+        case AE_IFDIR:
+            kind = kFolder;
+            return true;
+        case AE_IFLNK: {
+            const char* target = archive_entry_symlink(entry);
+            if (target == nullptr || !ArchiveUnpacker::IsLinkContained(path, target)) {
+                reason = "link outside the target: " + path;
+                return false;
+            }
+            kind = kLink;
+            return true;
+        }
+        default:
+            reason = "entry of an unsupported kind: " + path;
+            return false;
+        }
+    }
+
+    std::map<std::string, Kind> mKinds;
+};
 
 bool CheckAll(const std::string& archivePath, std::string& reason)
 {
@@ -102,16 +187,17 @@ bool CheckAll(const std::string& archivePath, std::string& reason)
         reason = "cannot open " + archivePath;
         return false;
     }
+    EntryCensus census;
     archive_entry* entry = nullptr;
     int status;
     while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK)
-        if (!CheckEntry(entry, reason))
+        if (!census.Add(entry, reason))
             return false;
     if (status != ARCHIVE_EOF) {
         reason = std::string("unreadable archive: ") + archive_error_string(reader.get());
         return false;
     }
-    return true;
+    return census.ParentsAreFolders(reason);
 }
 
 bool CopyData(archive* reader, archive* writer)
@@ -126,37 +212,81 @@ bool CopyData(archive* reader, archive* writer)
     return status == ARCHIVE_EOF;
 }
 
-bool ExtractAll(const std::string& archivePath, const std::string& folder, std::string& reason)
+std::string WriterError(archive* writer)
 {
-    ArchivePtr reader = OpenReader(archivePath);
+    const char* text = archive_error_string(writer);
+    return text != nullptr ? text : "";
+}
+
+// Writes every entry under its relative, canonical path: the calling thread's
+// working folder is the destination.
+bool ExtractHere(archive* reader, std::string& reason)
+{
     ArchivePtr writer(archive_write_disk_new(), archive_write_free);
-    if (!reader || !writer) {
-        reason = "cannot open " + archivePath;
+    if (!writer) {
+        reason = "cannot write";
         return false;
     }
-    // Modes follow the archive within the umask; set-id bits and owners are
-    // never restored.
-    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    archive_write_disk_set_options(writer.get(), kWriteOptions);
     archive_entry* entry = nullptr;
     int status;
-    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK) {
-        const std::string path = folder + "/" + archive_entry_pathname(entry);
+    while ((status = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
+        const std::string path = Canonical(EntryPath(entry));
+        if (path.empty())
+            continue;
         archive_entry_set_pathname(entry, path.c_str());
-        if (const char* hardlink = archive_entry_hardlink(entry)) {
-            const std::string linked = folder + "/" + hardlink;
-            archive_entry_set_hardlink(entry, linked.c_str());
-        }
+        if (const char* hardlink = archive_entry_hardlink(entry))
+            archive_entry_set_hardlink(entry, Canonical(hardlink).c_str());
         if (archive_write_header(writer.get(), entry) != ARCHIVE_OK ||
-            (archive_entry_size(entry) > 0 && !CopyData(reader.get(), writer.get())) || archive_write_finish_entry(writer.get()) != ARCHIVE_OK) {
-            reason = std::string("cannot write ") + path + ": " + (archive_error_string(writer.get()) ? archive_error_string(writer.get()) : "");
+            (archive_entry_size(entry) > 0 && !CopyData(reader, writer.get())) || archive_write_finish_entry(writer.get()) != ARCHIVE_OK) {
+            reason = "cannot write " + path + ": " + WriterError(writer.get());
             return false;
         }
     }
     if (status != ARCHIVE_EOF) {
-        reason = std::string("unreadable archive: ") + archive_error_string(reader.get());
+        reason = std::string("unreadable archive: ") + archive_error_string(reader);
         return false;
     }
-    return archive_write_close(writer.get()) == ARCHIVE_OK;
+    if (archive_write_close(writer.get()) != ARCHIVE_OK) {
+        reason = "cannot write: " + WriterError(writer.get());
+        return false;
+    }
+    return true;
+}
+
+// The writer refuses absolute paths, so it must work from inside the folder.
+// The working folder belongs to the whole process; a thread of our own that
+// stops sharing it (unshare) can change it without moving anybody else's.
+bool ExtractAll(const std::string& archivePath, const std::string& folder, std::string& reason)
+{
+    ArchivePtr reader = OpenReader(archivePath);
+    if (!reader) {
+        reason = "cannot open " + archivePath;
+        return false;
+    }
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd < 0) {
+        reason = "cannot open the folder " + folder;
+        return false;
+    }
+    bool extracted = false;
+    std::thread worker([&] {
+        if (::unshare(CLONE_FS) != 0 || ::fchdir(folderFd) != 0) {
+            reason = "cannot enter the folder " + folder;
+            return;
+        }
+        extracted = ExtractHere(reader.get(), reason);
+    });
+    worker.join();
+    ::close(folderFd);
+    return extracted;
+}
+
+void EmptyFolder(const std::string& folder)
+{
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error))
+        std::filesystem::remove_all(entry.path(), error);
 }
 
 } // namespace
@@ -183,7 +313,13 @@ bool ArchiveUnpacker::IsLinkContained(const std::string& entryPath, const std::s
 
 bool ArchiveUnpacker::Unpack(const std::string& archivePath, const std::string& folder, std::string& reason)
 {
-    return CheckAll(archivePath, reason) && ExtractAll(archivePath, folder, reason);
+    if (!CheckAll(archivePath, reason))
+        return false;
+    if (ExtractAll(archivePath, folder, reason) && OnDiskLinks::AllInside(folder, reason))
+        return true;
+    // Nothing of a refused archive stays.
+    EmptyFolder(folder);
+    return false;
 }
 
 } // namespace Tobrisk::UpdateManager

@@ -13,8 +13,13 @@ bool HttpResourceClient::Get(const std::string& url, boost::property_tree::ptree
     if (!HasSetupSucceeded())
         return false;
     std::stringstream body;
-    while (HasBytesToRead())
+    while (HasBytesToRead()) {
         Read(body);
+        if (static_cast<std::size_t>(body.tellp()) > JsonBody::kMaxBytes) {
+            Log(kLogWeb, kLogError, "Response larger than ", JsonBody::kMaxBytes, " bytes refused");
+            return false;
+        }
+    }
     if (GetResult() != kResultComplete)
         return false;
     std::string error;

@@ -9,11 +9,15 @@
 #include "Process.h"
 #include "QuotedPath.h"
 #include "ArchiveUnpacker.h"
+#include "JsonBody.h"
+#include "PackageCopy.h"
 
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <thread>
@@ -122,27 +126,27 @@ void Installer::ComputeStatus(const std::string& installedVersion, const std::st
     mStatus.store(kStatusDownloadPaused);
 }
 
+boost::property_tree::ptree Installer::ReadConfirmFile() const
+{
+    // The file lies in the user's download folder, open to anything the
+    // user runs: it is read like any outside text, with bounded size and depth.
+    boost::property_tree::ptree document;
+    std::string error;
+    if (!JsonBody::ParseFile(GetConfirmFile().string(), document, error)) {
+        Log(kLogUpdateManager, kLogError, "Error reading confirm file ", GetConfirmFile().string(), "(", error, ")");
+        return boost::property_tree::ptree();
+    }
+    return document;
+}
+
 std::int64_t Installer::ConfirmedSize() const
 {
-    try {
-        boost::property_tree::ptree document;
-        boost::property_tree::read_json(GetConfirmFile().string(), document);
-        return ReadInteger(document.get<std::string>(kSizeKey, ""));
-    } catch (const std::exception& error) {
-        Log(kLogUpdateManager, kLogError, "Error reading confirm file ", GetConfirmFile().string(), "(", error.what(), ")");
-        return 0;
-    }
+    return ReadInteger(ReadConfirmFile().get<std::string>(kSizeKey, ""));
 }
 
 std::string Installer::ConfirmedChecksum() const
 {
-    try {
-        boost::property_tree::ptree document;
-        boost::property_tree::read_json(GetConfirmFile().string(), document);
-        return document.get<std::string>(kChecksumKey, "");
-    } catch (const std::exception&) {
-        return std::string();
-    }
+    return ReadConfirmFile().get<std::string>(kChecksumKey, "");
 }
 
 void Installer::ConfirmDownload(const std::string& checksum)
@@ -178,6 +182,7 @@ void Installer::Run()
 {
     Log(kLogInstall, kLogInfo, "Run ", mFile.string());
     mProgress.store(-1.0);
+    mOpenedForUser.store(false);
     UpdateStatus result = mStatus.load();
     try {
         result = Install();
@@ -207,12 +212,17 @@ UpdateStatus Installer::Install()
     }
     const fs::path copy = fs::path(folder) / mFile.filename();
     UpdateStatus result = kStatusError;
-    fs::copy_file(mFile, copy);
-    if (expected.empty() || !Check::SameHex(Check::ComputeChecksum(copy.string()), expected))
+    if (!PackageCopy::FromPath(mFile.string(), copy.string()))
+        Log(kLogInstall, kLogError, "Error during install of ", mFile.string(), ": cannot copy it");
+    else if (expected.empty() || !Check::SameHex(Check::ComputeChecksum(copy.string()), expected))
         Log(kLogInstall, kLogError, "Error during install of ", mFile.string(), ": the file is not the one verified");
     else
         result = InstallCopy(copy);
-    fs::remove_all(folder);
+    // A copy opened for the user stays for them to install from.
+    const bool copyShown = mOpenedForUser.load() && !IsImage(copy);
+    std::error_code error;
+    if (!copyShown)
+        fs::remove_all(folder, error);
     return result;
 }
 
@@ -232,11 +242,16 @@ UpdateStatus Installer::InstallCopy(const fs::path& copy)
         package = FindFileWithExtension(mountPoint, kPackageExtension);
     }
     UpdateStatus result = kStatusError;
-    if (!package.empty() && fs::exists(package) && OpenInstaller(package, mSilent, mounted ? mountPoint : copy.parent_path()))
+    if (package.empty() || !fs::exists(package))
+        Log(kLogInstall, kLogError, "Error during install of ", mFile.string(), ": no package");
+    else if (!OpenInstaller(package, mSilent, mounted ? mountPoint : copy.parent_path()))
+        Log(kLogInstall, kLogError, "Error during install of ", mFile.string());
+    else if (mSilent)
         result = kStatusInstallComplete;
     else
-        Log(kLogInstall, kLogError, "Error during install of ", mFile.string());
-    if (mounted && fs::exists(mountPoint))
+        mOpenedForUser.store(true);
+    // The folder opened for the user stays until they are done with it.
+    if (mounted && fs::exists(mountPoint) && !mOpenedForUser.load())
         UnmountVolume(mountPoint);
     return result;
 }
@@ -331,8 +346,9 @@ bool Installer::OpenInstaller(const std::string& package, bool silent, const fs:
     Log(kLogInstall, kLogInfo, "Open", silent ? " silent" : "", " installer ", package);
     if (silent)
         return ExecuteWithPriviledges(package);
-    // The user installs from the image's folder, opened by the desktop; the
-    // opening command's exit status is the outcome.
+    // The user installs from the image's folder, opened by the desktop. The
+    // opening command returns as soon as the file manager starts: its status
+    // says whether the folder was shown, never whether anything was installed.
     std::vector<std::string> command = mEnvironment->openCommand;
     command.push_back(folder.string());
     return Process::RunAndWait(command) == 0;
@@ -343,14 +359,28 @@ bool Installer::ExecuteWithPriviledges(const std::string& package)
     const std::shared_ptr<IHelperLauncher> launcher = mEnvironment->helperLauncher;
     if (!launcher || !launcher->EnsureRunning(mEnvironment->installTarget))
         return false;
-    IPC::IPCClient client(IPC::InstallRequest::kUpdaterClientName, IPC::InstallRequest::kHelperServerName, launcher->SocketPath(),
+    // The helper runs with administrator rights: it gets the package as a
+    // file opened here, with this user's rights, and never opens our path.
+    const int packageFd = ::open(package.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (packageFd < 0) {
+        Log(kLogInstall, kLogError, "Cannot open ", QuotedPath(package));
+        return false;
+    }
+    const bool installed = SendToHelper(*launcher, package, packageFd);
+    ::close(packageFd);
+    return installed;
+}
+
+bool Installer::SendToHelper(const IHelperLauncher& launcher, const std::string& package, int packageFd)
+{
+    IPC::IPCClient client(IPC::InstallRequest::kUpdaterClientName, IPC::InstallRequest::kHelperServerName, launcher.SocketPath(),
                           mEnvironment->helperReplyTimeoutMs);
     const std::string request = IPC::InstallRequest::Build(mEnvironment->installTarget, package);
     // Only a request that never left is sent again: one whose reply is lost
     // may have installed already.
     IPC::IPCErrorCode sent(IPC::kUnknownError);
     for (int attempt = 0; attempt < mEnvironment->helperAttempts; ++attempt) {
-        sent = client.AsyncSendWithReply(request);
+        sent = client.AsyncSendWithReply(request, packageFd);
         if (!sent)
             break;
         std::this_thread::sleep_for(mEnvironment->helperRetryPause);
@@ -359,6 +389,8 @@ bool Installer::ExecuteWithPriviledges(const std::string& package)
         return false;
     std::string reply;
     const IPC::IPCErrorCode received = client.ReceiveReply(reply);
+    if (!received && reply != IPC::InstallRequest::kReplyOk)
+        Log(kLogInstall, kLogError, "The install helper answered: ", reply);
     return !received && reply == IPC::InstallRequest::kReplyOk;
 }
 

@@ -3,6 +3,8 @@
 #include "InstallerEnvironment.h"
 #include "UpdateStatus.h"
 
+#include <boost/property_tree/ptree.hpp>
+
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -48,6 +50,10 @@ public:
     std::uint64_t GetStartingPosition() const { return mStartingPosition; }
     UpdateStatus GetStatus() const { return mStatus.load(); }
     double GetProgress() const { return mProgress.load(); }
+    // Set by an interactive install that opened the image's folder for the
+    // user: nothing is known to be installed, and the folder, the image and
+    // the download stay for the user to finish with.
+    bool WasOpenedForUser() const { return mOpenedForUser.load(); }
     void SetSilent(bool silent) { mSilent = silent; }
     void SetStatus(UpdateStatus status) { mStatus.store(status); }
     void SetURLAndFile(const std::string& url, const std::filesystem::path& file);
@@ -69,6 +75,8 @@ public:
 private:
     UpdateStatus Install();
     UpdateStatus InstallCopy(const std::filesystem::path& copy);
+    bool SendToHelper(const IHelperLauncher& launcher, const std::string& package, int packageFd);
+    boost::property_tree::ptree ReadConfirmFile() const;
     std::string ConfirmedChecksum() const;
     std::int64_t ConfirmedSize() const;
 
@@ -80,6 +88,7 @@ private:
     bool mSilent = false;
     std::atomic<double> mProgress{-1.0};
     std::atomic<bool> mQueued{false};
+    std::atomic<bool> mOpenedForUser{false};
     std::shared_ptr<const InstallerEnvironment> mEnvironment;
 };
 

@@ -3,9 +3,10 @@
 #include "CLog.h"
 #include "CTiming.h"
 #include "FileVersionFinder.h"
+#include "JsonBody.h"
 #include "RegKeyVersionFinder.h"
 
-#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
 
 namespace Tobrisk::UpdateManager {
 
@@ -41,10 +42,9 @@ bool Scanner::Load(const std::filesystem::path& path)
         }
     }
     boost::property_tree::ptree document;
-    try {
-        boost::property_tree::read_json(path.string(), document);
-    } catch (const boost::property_tree::ptree_error& error) {
-        Log(kLogUpdateManager, kLogError, " Caught exception while parsing json file ", path.string(), ": ", error.what());
+    std::string error;
+    if (!JsonBody::ParseFile(path.string(), document, error)) {
+        Log(kLogUpdateManager, kLogError, " Caught exception while parsing json file ", path.string(), ": ", error);
         return false;
     }
     const auto products = document.get_child_optional(kScannerKey);

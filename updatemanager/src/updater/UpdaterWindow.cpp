@@ -90,7 +90,7 @@ void UpdaterWindow::notify(const ProductChangedEvent&)
     case kStatusError:
         mPanel.SetProgress(0.0);
         if (mInstallLaunched) {
-            ShowInstallFailed();
+            ShowInstallFailed(*product);
         } else {
             mPanel.SetMessage(kUpdateFailedText);
             mQuitRequested = true;
@@ -145,9 +145,11 @@ void UpdaterWindow::ResumeDownload()
         mManager.LaunchDownload(mKey, false);
 }
 
-void UpdaterWindow::ShowInstallFailed()
+void UpdaterWindow::ShowInstallFailed(const ProductModel& product)
 {
-    mPanel.SetMessage(kInstallFailedText);
+    // After "Launch Installer" nothing here knows whether the user installed:
+    // the window stays, with the image and the download, until they quit.
+    mPanel.SetMessage(product.installer.WasOpenedForUser() ? kInstallerOpenedText : kInstallFailedText);
     mPanel.ShowManualInstall(true);
 }
 
@@ -165,7 +167,7 @@ void UpdaterWindow::timerCallback()
         case kStatusDownloadError:
         case kStatusError:
             if (mInstallLaunched)
-                ShowInstallFailed();
+                ShowInstallFailed(*product);
             else
                 mQuitRequested = true;
             break;

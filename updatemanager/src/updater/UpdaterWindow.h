@@ -38,6 +38,7 @@ public:
     static constexpr const char* kInstallingText = "Install in progress...";
     static constexpr const char* kUpdateFailedText = "Update failed.";
     static constexpr const char* kInstallFailedText = "Install failed.";
+    static constexpr const char* kInstallerOpenedText = "The installer was opened; finish the install there, then quit.";
     static constexpr const char* kNotHandledText = "Update status not handled: ";
 
     UpdaterWindow(const std::string& sku, const std::string& server);
@@ -66,7 +67,7 @@ private:
     void ReportMissingProduct();
     void OnPaused();
     void ResumeDownload();
-    void ShowInstallFailed();
+    void ShowInstallFailed(const UpdateManager::ProductModel& product);
 
     UpdaterPanel mPanel;
     SecondaryWindow mLogWindow;
