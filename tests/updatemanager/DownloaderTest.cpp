@@ -190,6 +190,44 @@ TEST(Downloader, ResumedFileThatFailsItsChecksumIsFetchedOnceMoreFromTheStart)
     EXPECT_EQ(server.Requests()[1].Header("range"), "");
 }
 
+TEST(Downloader, PartialFileTheServerRefusesIsDeletedAndFetchedOnceFromTheStart)
+{
+    const std::string content = Installer(40000);
+    const auto ranged = [&](const TestRequest& request) { return TestAnswer::RangeOf(request, content); };
+    // Refuses a range without saying the file's size, answers the rest.
+    const auto refusedBare = [&](const TestRequest& request) {
+        if (!request.Header("range").empty())
+            return TestAnswer::Status(416, "Range Not Satisfiable");
+        return TestAnswer::RangeOf(request, content);
+    };
+    const auto alwaysRefused = [](const TestRequest&) { return TestAnswer::Status(416, "Range Not Satisfiable"); };
+    struct Case {
+        const char* name;
+        std::function<TestAnswer(const TestRequest&)> answer;
+        std::string onDisk;
+        int status;
+    };
+    const Case cases[] = {
+        {"partial file longer than the file", ranged, content + "junk after the end", Downloader::kStateVerified},
+        {"416 without a total", refusedBare, content.substr(0, 1000), Downloader::kStateVerified},
+        {"416 to every request: one restart only", alwaysRefused, content.substr(0, 1000), Downloader::kStateStopped},
+    };
+    for (const Case& c : cases) {
+        TestHttpServer server(c.answer);
+        TempFolder folder;
+        const std::string file = folder / "k2.tar.gz";
+        Testing::WriteFile(file, c.onDisk);
+        Downloader downloader("soft/K2", kTimeout);
+        downloader.StartDownload(Request(server, file, content, static_cast<std::int64_t>(c.onDisk.size())));
+        EXPECT_EQ(Finish(downloader), c.status) << c.name;
+        ASSERT_EQ(server.Requests().size(), 2u) << c.name;
+        EXPECT_EQ(server.Requests()[0].Header("range"), "bytes=" + std::to_string(c.onDisk.size()) + "-") << c.name;
+        EXPECT_EQ(server.Requests()[1].Header("range"), "") << c.name;
+        // The refused part never stays.
+        EXPECT_EQ(Testing::ReadFile(file), c.status == Downloader::kStateVerified ? content : "") << c.name;
+    }
+}
+
 TEST(Downloader, UnreachableServerStopsAndUnsupportedSchemeFails)
 {
     TempFolder folder;

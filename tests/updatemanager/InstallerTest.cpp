@@ -85,8 +85,10 @@ UpdateStatus InstallAndWait(Installer& installer)
 
 class FailingLauncher : public IHelperLauncher {
 public:
+    static constexpr const char* kReason = "the administrator password was not given";
     bool EnsureRunning(const std::string&) override { return false; }
     std::string SocketPath() const override { return "/nonexistent/helper.sock"; }
+    std::string FailureReason() const override { return kReason; }
 };
 
 } // namespace
@@ -226,8 +228,11 @@ TEST(Installer, InstallOutcomes)
         // nothing of the install is left.
         EXPECT_EQ(fixture.RuntimeIsEmpty(), !c.openedForUser) << c.name;
         EXPECT_TRUE(fs::exists(file)) << c.name;
-        if (c.openedForUser)
+        if (c.openedForUser) {
             EXPECT_TRUE(fs::exists(fixture.Path("runtime/updatemanager/Korvane2.pkg"))) << c.name;
+        }
+        // Only the launcher knows why the helper is not there; the window shows it.
+        EXPECT_EQ(installer->GetFailureReason(), c.helperMissing ? FailingLauncher::kReason : "") << c.name;
     }
 }
 

@@ -163,10 +163,16 @@ TEST_F(UpdaterWindowTest, FailedInstallOffersTheInstallerAndQuit)
     EXPECT_FALSE(QuitAsked());
 
     // The interactive install (its opening command stands in here) takes
-    // the window off the top, and the buttons stay.
+    // the window off the top. Opening the folder installs nothing: the
+    // window says so and stays, with the buttons, the image and the download.
     dynamic_cast<juce::Button*>(Child(window.GetPanel(), UpdaterPanel::kLaunchText))->triggerClick();
     ASSERT_TRUE(PumpUntil([&] { return !window.isAlwaysOnTop(); }));
+    ASSERT_TRUE(PumpUntil([&] { return Message(window) == UpdaterWindow::kInstallerOpenedText; }));
     EXPECT_TRUE(Shown(window, UpdaterPanel::kLaunchText) && Shown(window, UpdaterPanel::kQuitText));
+    EXPECT_NE(StatusOf(window), kStatusInstallComplete);
+    EXPECT_FALSE(QuitAsked());
+    EXPECT_FALSE(world.DownloadsEmpty());
+    EXPECT_FALSE(world.ImageFoldersGone());
 
     dynamic_cast<juce::Button*>(Child(window.GetPanel(), UpdaterPanel::kQuitText))->triggerClick();
     ASSERT_TRUE(PumpUntil(QuitAsked));

@@ -173,7 +173,9 @@ int DownloaderBackgrounder::Transfer(Job job, Data& data, bool mayStartOver)
         return kStateFailed;
     }
     int status = kStateStopped;
+    bool asked = false;
     if (!StopRequested(job)) {
+        asked = true;
         mClient.StartingAt(data.startingPosition).Setup(url);
         mTotalLength = mClient.GetTotalLenght();
         if (mClient.HasSetupSucceeded())
@@ -182,18 +184,29 @@ int DownloaderBackgrounder::Transfer(Job job, Data& data, bool mayStartOver)
             status = mClient.GetResult() == HttpClient::kResultConnectionFailed ? kStateStopped : kStateFailed;
     }
     ::close(fd);
+    // A range the server refuses (416 with no total, or a total below the
+    // part on disk) means the part kept is not a beginning of this file.
+    const bool rangeRefused = asked && !mClient.HasSetupSucceeded() &&
+                              mClient.GetHttpStatus() == HttpClient::kStatusRangeNotSatisfiable;
+    if (rangeRefused && mayStartOver && data.startingPosition > 0)
+        return StartOver(job, data, "was refused by the server");
     Log(kLogDownload, kLogInfo, "Download complete (", QuotedPath(data.file), ")");
     if (status != kStateDownloading)
         return status;
     status = CheckDownload(data);
-    if (status == kStateFailed && mayStartOver && data.startingPosition > 0) {
-        // The part kept from before may be what is wrong: one more try from 0.
-        Log(kLogDownload, kLogWarning, "Resumed download of ", QuotedPath(data.file), " failed verification; downloading it again");
-        std::filesystem::remove(data.file);
-        data.startingPosition = 0;
-        return Transfer(job, data, false);
-    }
+    // The part kept from before may be what is wrong: one more try from 0.
+    if (status == kStateFailed && mayStartOver && data.startingPosition > 0)
+        return StartOver(job, data, "failed verification");
     return status;
+}
+
+int DownloaderBackgrounder::StartOver(Job job, Data& data, const char* why)
+{
+    Log(kLogDownload, kLogWarning, "Resumed download of ", QuotedPath(data.file), " ", why, "; downloading it again");
+    std::error_code error;
+    std::filesystem::remove(data.file, error);
+    data.startingPosition = 0;
+    return Transfer(job, data, false);
 }
 
 int DownloaderBackgrounder::ReadBody(Job job, int fd, const Data& data)

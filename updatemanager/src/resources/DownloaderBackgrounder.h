@@ -56,6 +56,8 @@ private:
     void HttpDownload(Job job, std::shared_ptr<Data> data);
     void RefuseDownload(Job job, std::shared_ptr<Data> data);
     int Transfer(Job job, Data& data, bool mayStartOver);
+    // Deletes the partial file and transfers the whole file once more.
+    int StartOver(Job job, Data& data, const char* why);
     int ReadBody(Job job, int fd, const Data& data);
     int CheckDownload(const Data& data);
     bool SetStatus(Job job, int status);

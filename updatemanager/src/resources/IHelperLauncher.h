@@ -13,6 +13,8 @@ public:
     // True once the helper answers on SocketPath(), serving installs to target.
     virtual bool EnsureRunning(const std::string& target) = 0;
     virtual std::string SocketPath() const = 0;
+    // Why the last EnsureRunning failed, when the launcher knows.
+    virtual std::string FailureReason() const { return std::string(); }
 
     // Whether something accepts connections on the socket.
     static bool SocketAnswers(const std::string& path);

@@ -183,6 +183,7 @@ void Installer::Run()
     Log(kLogInstall, kLogInfo, "Run ", mFile.string());
     mProgress.store(-1.0);
     mOpenedForUser.store(false);
+    SetFailureReason(std::string());
     UpdateStatus result = mStatus.load();
     try {
         result = Install();
@@ -242,7 +243,9 @@ UpdateStatus Installer::InstallCopy(const fs::path& copy)
         package = FindFileWithExtension(mountPoint, kPackageExtension);
     }
     UpdateStatus result = kStatusError;
-    if (package.empty() || !fs::exists(package))
+    // The user is shown the whole folder, package or not; the helper gets
+    // the package only.
+    if (mSilent && (package.empty() || !fs::exists(package)))
         Log(kLogInstall, kLogError, "Error during install of ", mFile.string(), ": no package");
     else if (!OpenInstaller(package, mSilent, mounted ? mountPoint : copy.parent_path()))
         Log(kLogInstall, kLogError, "Error during install of ", mFile.string());
@@ -254,6 +257,18 @@ UpdateStatus Installer::InstallCopy(const fs::path& copy)
     if (mounted && fs::exists(mountPoint) && !mOpenedForUser.load())
         UnmountVolume(mountPoint);
     return result;
+}
+
+void Installer::SetFailureReason(const std::string& reason)
+{
+    std::lock_guard<std::mutex> lock(mFailureMutex);
+    mFailureReason = reason;
+}
+
+std::string Installer::GetFailureReason() const
+{
+    std::lock_guard<std::mutex> lock(mFailureMutex);
+    return mFailureReason;
 }
 
 fs::path Installer::FindAvailableVolume(const fs::path& base)
@@ -357,8 +372,12 @@ bool Installer::OpenInstaller(const std::string& package, bool silent, const fs:
 bool Installer::ExecuteWithPriviledges(const std::string& package)
 {
     const std::shared_ptr<IHelperLauncher> launcher = mEnvironment->helperLauncher;
-    if (!launcher || !launcher->EnsureRunning(mEnvironment->installTarget))
+    if (!launcher || !launcher->EnsureRunning(mEnvironment->installTarget)) {
+        const std::string reason = launcher ? launcher->FailureReason() : std::string();
+        Log(kLogInstall, kLogError, "The install helper is not running", reason.empty() ? "" : ": ", reason);
+        SetFailureReason(reason);
         return false;
+    }
     // The helper runs with administrator rights: it gets the package as a
     // file opened here, with this user's rights, and never opens our path.
     const int packageFd = ::open(package.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace Tobrisk::UpdateManager {
@@ -54,6 +55,9 @@ public:
     // user: nothing is known to be installed, and the folder, the image and
     // the download stay for the user to finish with.
     bool WasOpenedForUser() const { return mOpenedForUser.load(); }
+    // Why the last install failed, when that is known beyond the status (the
+    // user refused the administrator password, say); empty otherwise.
+    std::string GetFailureReason() const;
     void SetSilent(bool silent) { mSilent = silent; }
     void SetStatus(UpdateStatus status) { mStatus.store(status); }
     void SetURLAndFile(const std::string& url, const std::filesystem::path& file);
@@ -75,6 +79,7 @@ public:
 private:
     UpdateStatus Install();
     UpdateStatus InstallCopy(const std::filesystem::path& copy);
+    void SetFailureReason(const std::string& reason);
     bool SendToHelper(const IHelperLauncher& launcher, const std::string& package, int packageFd);
     boost::property_tree::ptree ReadConfirmFile() const;
     std::string ConfirmedChecksum() const;
@@ -89,6 +94,9 @@ private:
     std::atomic<double> mProgress{-1.0};
     std::atomic<bool> mQueued{false};
     std::atomic<bool> mOpenedForUser{false};
+    // Written by the install thread, read by the message thread.
+    mutable std::mutex mFailureMutex;
+    std::string mFailureReason;
     std::shared_ptr<const InstallerEnvironment> mEnvironment;
 };
 

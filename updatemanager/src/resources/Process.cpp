@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <thread>
 
 extern char** environ;
 
@@ -77,6 +78,25 @@ int RunAndWait(const std::vector<std::string>& argv, std::string* output)
 pid_t Start(const std::vector<std::string>& argv)
 {
     return Spawn(argv, -1);
+}
+
+bool HasEnded(pid_t pid, int& status)
+{
+    int raw = 0;
+    pid_t ended;
+    do
+        ended = waitpid(pid, &raw, WNOHANG);
+    while (ended < 0 && errno == EINTR);
+    if (ended == 0)
+        return false;
+    status = ended == pid && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return true;
+}
+
+void CollectWhenEnded(pid_t pid)
+{
+    if (pid > 0)
+        std::thread([pid] { Wait(pid); }).detach();
 }
 
 void Stop(pid_t pid)

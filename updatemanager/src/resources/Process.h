@@ -21,4 +21,12 @@ pid_t Start(const std::vector<std::string>& argv);
 // Ends a process this program started and collects it.
 void Stop(pid_t pid);
 
+// Without waiting: true when the process has ended, collected, with its exit
+// status (-1 when it did not exit normally).
+bool HasEnded(pid_t pid, int& status);
+
+// Collects the process whenever it ends, from a thread of its own, so that a
+// child left running (pkexec holding the helper) never stays a zombie.
+void CollectWhenEnded(pid_t pid);
+
 } // namespace Tobrisk::UpdateManager::Process

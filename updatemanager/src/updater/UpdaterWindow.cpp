@@ -149,7 +149,11 @@ void UpdaterWindow::ShowInstallFailed(const ProductModel& product)
 {
     // After "Launch Installer" nothing here knows whether the user installed:
     // the window stays, with the image and the download, until they quit.
-    mPanel.SetMessage(product.installer.WasOpenedForUser() ? kInstallerOpenedText : kInstallFailedText);
+    const std::string reason = product.installer.GetFailureReason();
+    if (product.installer.WasOpenedForUser())
+        mPanel.SetMessage(kInstallerOpenedText);
+    else
+        mPanel.SetMessage(reason.empty() ? std::string(kInstallFailedText) : std::string(kInstallFailedText) + "\n" + reason);
     mPanel.ShowManualInstall(true);
 }
 
