@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <condition_variable>
+#include <functional>
 #include <filesystem>
 
 using namespace Tobrisk;
@@ -233,6 +236,24 @@ TEST(Installer, InstallOutcomes)
         }
         // Only the launcher knows why the helper is not there; the window shows it.
         EXPECT_EQ(installer->GetFailureReason(), c.helperMissing ? FailingLauncher::kReason : "") << c.name;
+    }
+}
+
+TEST(Installer, DownloadThatCannotBeCopiedLeavesNothingBehind)
+{
+    const std::function<void(const std::string&)> replacements[] = {
+        [](const std::string& path) { fs::create_directory(path); },
+        [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+    };
+    for (const auto& replace : replacements) {
+        InstallFixture fixture;
+        const std::string file = fixture.MakeImage("Korvane2-2.1.0.tar.gz");
+        auto installer = fixture.MakeInstaller(file, true);
+        installer->ConfirmDownload("");
+        fs::remove(file);
+        replace(file);
+        EXPECT_EQ(InstallAndWait(*installer), kStatusError);
+        EXPECT_TRUE(fixture.RuntimeIsEmpty());
     }
 }
 

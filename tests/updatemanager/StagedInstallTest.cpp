@@ -1,15 +1,25 @@
+#include "IPCClient.h"
+#include "InstallRequest.h"
 #include "StagedInstall.h"
 #include "TempFolder.h"
 #include "TestHelperLauncher.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <random>
+#include <thread>
 
 using namespace Tobrisk;
 using namespace Tobrisk::UpdateManager;
 using Tobrisk::Testing::TarEntry;
+namespace IPC = Tobrisk::IPC;
 using Tobrisk::Testing::TempFolder;
 namespace fs = std::filesystem;
 
@@ -97,4 +107,53 @@ TEST(StagedInstall, AFailureLeavesTheTargetAsItWas)
         EXPECT_EQ(Snapshot(fixture.Target()), before) << c.name;
         EXPECT_TRUE(fs::is_empty(fixture.Path("elsewhere"))) << c.name;
     }
+}
+
+TEST(StagedInstall, AHelperKilledAtAnyPointLeavesTheOldInstallOrTheNew)
+{
+    constexpr int kRounds = 40;
+    constexpr int kFiles = 30;
+    TempFolder folder;
+    std::vector<TarEntry> package;
+    for (int i = 0; i < kFiles; ++i) {
+        package.push_back({"usr/lib/k2/f" + std::to_string(i), "new " + std::to_string(i), TarEntry::kFile});
+        package.push_back({"usr/share/k2-new/g" + std::to_string(i), "added", TarEntry::kFile});
+    }
+    Testing::WriteTar(folder / "K2.pkg", package, false);
+    const auto oldInstall = [&](const std::string& target) {
+        fs::remove_all(target);
+        fs::create_directories(target + "/usr/lib/k2");
+        for (int i = 0; i < kFiles; ++i)
+            Testing::WriteFile(target + "/usr/lib/k2/f" + std::to_string(i), "old " + std::to_string(i));
+    };
+    // One install run to its end: the new state, and how long it takes.
+    const std::string target = folder / "target";
+    oldInstall(target);
+    const std::map<std::string, std::string> before = Snapshot(target);
+    std::string reason;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(StagedInstall::Install(folder / "K2.pkg", target, reason), StagedInstall::Outcome::kInstalled) << reason;
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const std::map<std::string, std::string> after = Snapshot(target);
+
+    std::mt19937 random(47);
+    int sawOld = 0, sawNew = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        oldInstall(target);
+        Testing::TestHelperLauncher launcher(folder / "helper.sock");
+        ASSERT_TRUE(launcher.EnsureRunning(target));
+        IPC::IPCClient client(IPC::InstallRequest::kUpdaterClientName, IPC::InstallRequest::kHelperServerName, launcher.SocketPath(), 0);
+        const int package = ::open((folder / "K2.pkg").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_FALSE(client.AsyncSendWithReply(IPC::InstallRequest::Build(target, folder / "K2.pkg"), package));
+        ::close(package);
+        // Anywhere from the request's arrival to well past the install's end.
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (2 * took.count() + 1)));
+        launcher.Kill();
+        ASSERT_TRUE(StagedInstall::Recover(target)) << round;
+        const std::map<std::string, std::string> now = Snapshot(target);
+        EXPECT_TRUE(now == before || now == after) << round;
+        sawOld += now == before;
+        sawNew += now == after;
+    }
+    std::cout << "[ rounds ] " << kRounds << " kills (install takes " << took.count() << " us): " << sawOld << " old, " << sawNew << " new\n";
 }

@@ -5,7 +5,9 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/sysmacros.h>
 
 namespace Tobrisk::Testing {
@@ -24,6 +26,16 @@ bool TestHelperLauncher::EnsureRunning(const std::string& target)
     mPid = UpdateManager::Process::Start({KORVANE2_INSTALL_HELPER, "--socket", mSocketPath, "--target", target, "--idle-exit-ms", "20000"});
     ++mStarts;
     return mPid > 0 && WaitFor([this] { return SocketAnswers(mSocketPath); });
+}
+
+void TestHelperLauncher::Kill()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mPid <= 0)
+        return;
+    ::kill(mPid, SIGKILL);
+    ::waitpid(mPid, nullptr, 0);
+    mPid = -1;
 }
 
 void WriteTar(const std::string& path, const std::vector<TarEntry>& entries, bool gzip)

@@ -20,6 +20,8 @@ public:
     bool EnsureRunning(const std::string& target) override;
     std::string SocketPath() const override { return mSocketPath; }
     int Starts() const { return mStarts; }
+    // Ends the helper at once, as a crash would, and collects it.
+    void Kill();
 
 private:
     std::string mSocketPath;

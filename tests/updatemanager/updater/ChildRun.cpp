@@ -44,15 +44,19 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     TempFolder folder;
     const std::string outputPath = folder / "stdout";
     const int outputFd = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::string errorsPath = folder / "stderr";
+    const int errorsFd = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
 
     ChildResult result;
     result.pid = ::fork();
     if (result.pid == 0) {
         ::dup2(outputFd, STDOUT_FILENO);
+        ::dup2(errorsFd, STDERR_FILENO);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(kExecFailed);
     }
     ::close(outputFd);
+    ::close(errorsFd);
     if (result.pid < 0)
         return result;
     const auto end = std::chrono::steady_clock::now() + watchdog;
@@ -71,6 +75,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     if (!result.timedOut && WIFEXITED(wstatus))
         result.status = WEXITSTATUS(wstatus);
     result.output = ReadFile(outputPath);
+    result.errors = ReadFile(errorsPath);
     return result;
 }
 

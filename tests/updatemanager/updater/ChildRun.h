@@ -16,6 +16,7 @@ struct ChildResult {
     int status = -1;        // exit status; -1 when it did not exit normally
     bool timedOut = false;  // the watchdog killed it
     std::string output;     // its standard output
+    std::string errors;     // its standard error
 };
 
 // Runs the program with the given arguments and the test's environment

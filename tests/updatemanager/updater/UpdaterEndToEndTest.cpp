@@ -4,6 +4,7 @@
 
 #include "CLog.h"
 #include "ChildRun.h"
+#include "SkuRule.h"
 #include "UpdaterCommandLine.h"
 #include "UpdaterWorld.h"
 #include "X11Windows.h"
@@ -14,6 +15,7 @@
 
 using namespace Tobrisk::Testing;
 using Tobrisk::Updater::UpdaterCommandLine;
+namespace SkuRule = Tobrisk::UpdateManager::SkuRule;
 namespace fs = std::filesystem;
 
 namespace {
@@ -129,6 +131,17 @@ TEST(UpdaterProgram, CommandLinesWithoutAProductPrintTheUsage)
         const ChildResult run = RunUpdater(world, arguments);
         EXPECT_EQ(run.status, 1) << arguments.size();
         EXPECT_NE(run.output.find(usage), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(world.FileRequests(), 0);
+}
+
+TEST(UpdaterProgram, InvalidProductsAreNamedOnStandardError)
+{
+    UpdaterWorld world({});
+    for (const std::string sku : {"../x", "a b", "."}) {
+        const ChildResult run = RunUpdater(world, {"--product-sku", sku, "--server", world.Server()});
+        EXPECT_EQ(run.status, 1) << sku;
+        EXPECT_NE(run.errors.find(SkuRule::Refusal(sku) + "\n"), std::string::npos) << sku << ": " << run.errors;
     }
     EXPECT_EQ(world.FileRequests(), 0);
 }

@@ -64,7 +64,8 @@ bool PackageCopy::FromDescriptor(int fd, const std::string& destination)
 
 bool PackageCopy::FromPath(const std::string& source, const std::string& destination)
 {
-    const int fd = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Non-blocking, so that a pipe put in its place cannot hold us.
+    const int fd = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool copied = FromDescriptor(fd, destination);

@@ -1,6 +1,7 @@
 #include "StagedInstall.h"
 
 #include "ArchiveUnpacker.h"
+#include "InstallJournal.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,34 +19,26 @@ namespace Tobrisk::UpdateManager {
 namespace {
 
 constexpr const char* kNewFolder = "new";
-constexpr const char* kOldFolder = "old";
-constexpr const char* kBinFolder = "bin";
 constexpr mode_t kPrivateFolderMode = 0700;
 constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-// An open folder, shared by the journal entries that name files in it.
-class Folder {
+// An open folder or file, closed when dropped.
+class Descriptor {
 public:
-    explicit Folder(int fd) : mFd(fd) {}
-    ~Folder()
+    explicit Descriptor(int fd) : mFd(fd) {}
+    ~Descriptor()
     {
         if (mFd >= 0)
             ::close(mFd);
     }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
     int Fd() const { return mFd; }
+    bool IsOpen() const { return mFd >= 0; }
 
 private:
     int mFd;
 };
-using FolderPtr = std::shared_ptr<Folder>;
-
-FolderPtr OpenFolder(int parent, const char* name)
-{
-    const int fd = ::openat(parent, name, kFolderOpenFlags);
-    return fd < 0 ? nullptr : std::make_shared<Folder>(fd);
-}
 
 std::vector<std::string> Names(int folder)
 {
@@ -64,51 +57,29 @@ std::vector<std::string> Names(int folder)
     return names;
 }
 
-// One entry moved into the target: where it went, and where the entry it
-// replaced was put aside (empty when there was none).
-struct Move {
-    FolderPtr destination;
-    std::string name;
-    std::string replacedAs;
-};
-
+// Renames the staged tree into the target entry by entry, each move on
+// record before it is made.
 class Mover {
 public:
-    Mover(FolderPtr old, FolderPtr bin) : mOld(std::move(old)), mBin(std::move(bin)) {}
+    Mover(int old, int journal) : mOld(old), mJournal(journal) {}
 
-    bool MoveFolder(const FolderPtr& from, const FolderPtr& to, const std::string& where, std::string& reason)
+    bool MoveFolder(int from, int to, const std::string& where, std::string& reason)
     {
-        for (const std::string& name : Names(from->Fd()))
+        for (const std::string& name : Names(from))
             if (!MoveEntry(from, to, name, where + name, reason))
                 return false;
         return true;
     }
 
-    // Back in reverse order: each new entry out, each replaced one back.
-    bool RollBack()
-    {
-        bool restored = true;
-        for (auto move = mMoves.rbegin(); move != mMoves.rend(); ++move) {
-            const std::string binName = std::to_string(mBinCount++);
-            if (::renameat(move->destination->Fd(), move->name.c_str(), mBin->Fd(), binName.c_str()) != 0)
-                restored = false;
-            if (!move->replacedAs.empty() &&
-                ::renameat(mOld->Fd(), move->replacedAs.c_str(), move->destination->Fd(), move->name.c_str()) != 0)
-                restored = false;
-        }
-        mMoves.clear();
-        return restored;
-    }
-
 private:
-    bool MoveEntry(const FolderPtr& from, const FolderPtr& to, const std::string& name, const std::string& path, std::string& reason)
+    bool MoveEntry(int from, int to, const std::string& name, const std::string& path, std::string& reason)
     {
         struct stat incoming {}, existing {};
-        if (::fstatat(from->Fd(), name.c_str(), &incoming, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(from, name.c_str(), &incoming, AT_SYMLINK_NOFOLLOW) != 0) {
             reason = "cannot read the staged " + path;
             return false;
         }
-        const bool exists = ::fstatat(to->Fd(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool exists = ::fstatat(to, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
         if (exists && S_ISDIR(incoming.st_mode) != S_ISDIR(existing.st_mode)) {
             // A folder never replaces a file or a link, nor the reverse: a
             // link there may be the system's own (a merged /lib, say).
@@ -116,79 +87,109 @@ private:
             return false;
         }
         if (exists && S_ISDIR(incoming.st_mode)) {
-            const FolderPtr inner = OpenFolder(from->Fd(), name.c_str());
-            const FolderPtr outer = OpenFolder(to->Fd(), name.c_str());
-            if (!inner || !outer) {
+            const Descriptor inner(::openat(from, name.c_str(), kFolderOpenFlags));
+            const Descriptor outer(::openat(to, name.c_str(), kFolderOpenFlags));
+            if (!inner.IsOpen() || !outer.IsOpen()) {
                 reason = "cannot enter " + path;
                 return false;
             }
-            return MoveFolder(inner, outer, path + "/", reason);
+            return MoveFolder(inner.Fd(), outer.Fd(), path + "/", reason);
         }
-        Move move{to, name, std::string()};
-        if (exists) {
-            move.replacedAs = std::to_string(mOldCount++);
-            if (::renameat(to->Fd(), name.c_str(), mOld->Fd(), move.replacedAs.c_str()) != 0) {
-                reason = "cannot put aside " + path + ": " + std::strerror(errno);
-                return false;
-            }
-        }
-        if (::renameat(from->Fd(), name.c_str(), to->Fd(), name.c_str()) != 0) {
-            reason = "cannot move " + path + " into place: " + std::strerror(errno);
-            if (exists)
-                ::renameat(mOld->Fd(), move.replacedAs.c_str(), to->Fd(), name.c_str());
+        const InstallJournal::Record record{exists ? std::to_string(mOldCount++) : std::string(), path};
+        if (!InstallJournal::Append(mJournal, record)) {
+            reason = "cannot record the move of " + path;
             return false;
         }
-        mMoves.push_back(std::move(move));
+        if (exists && ::renameat(to, name.c_str(), mOld, record.replacedAs.c_str()) != 0) {
+            reason = "cannot put aside " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        if (::renameat(from, name.c_str(), to, name.c_str()) != 0) {
+            reason = "cannot move " + path + " into place: " + std::strerror(errno);
+            return false;
+        }
         return true;
     }
 
-    FolderPtr mOld;
-    FolderPtr mBin;
-    std::vector<Move> mMoves;
+    int mOld;
+    int mJournal;
     int mOldCount = 0;
-    int mBinCount = 0;
 };
 
-StagedInstall::Outcome MoveIntoPlace(const std::string& staging, const std::string& target, std::string& reason)
+StagedInstall::Outcome MoveIntoPlace(int staging, int target, std::string& reason)
 {
-    const int stagingFd = ::open(staging.c_str(), kFolderOpenFlags);
-    const FolderPtr stagingFolder = stagingFd < 0 ? nullptr : std::make_shared<Folder>(stagingFd);
-    const FolderPtr targetFolder = OpenFolder(AT_FDCWD, target.c_str());
-    const FolderPtr fresh = stagingFolder ? OpenFolder(stagingFd, kNewFolder) : nullptr;
-    const FolderPtr old = stagingFolder ? OpenFolder(stagingFd, kOldFolder) : nullptr;
-    const FolderPtr bin = stagingFolder ? OpenFolder(stagingFd, kBinFolder) : nullptr;
-    if (!targetFolder || !fresh || !old || !bin) {
+    const Descriptor fresh(::openat(staging, kNewFolder, kFolderOpenFlags));
+    const Descriptor old(::openat(staging, InstallJournal::kOldFolder, kFolderOpenFlags));
+    const Descriptor journal(InstallJournal::Open(staging));
+    if (!fresh.IsOpen() || !old.IsOpen() || !journal.IsOpen()) {
         reason = "cannot open the staging folder";
         return StagedInstall::Outcome::kTargetUnchanged;
     }
-    Mover mover(old, bin);
-    if (mover.MoveFolder(fresh, targetFolder, "", reason))
-        return StagedInstall::Outcome::kInstalled;
-    return mover.RollBack() ? StagedInstall::Outcome::kTargetUnchanged : StagedInstall::Outcome::kTargetChanged;
+    if (Mover(old.Fd(), journal.Fd()).MoveFolder(fresh.Fd(), target, "", reason)) {
+        // Without its journal the staging folder is mere leftovers: an
+        // install cut off from here on stays installed.
+        if (::unlinkat(staging, InstallJournal::kFileName, 0) == 0 && ::fsync(staging) == 0)
+            return StagedInstall::Outcome::kInstalled;
+        reason = "cannot close the install's journal";
+    }
+    return InstallJournal::Undo(target, staging) ? StagedInstall::Outcome::kTargetUnchanged : StagedInstall::Outcome::kTargetChanged;
+}
+
+bool IsStaging(const std::string& name)
+{
+    return name.compare(0, std::strlen(StagedInstall::kStagingPrefix), StagedInstall::kStagingPrefix) == 0;
 }
 
 } // namespace
 
 StagedInstall::Outcome StagedInstall::Install(const std::string& archive, const std::string& target, std::string& reason)
 {
+    if (!Recover(target)) {
+        reason = "an earlier install cut off in " + target + " could not be undone";
+        return Outcome::kTargetChanged;
+    }
     std::string pattern = target + (target.empty() || target.back() != '/' ? "/" : "") + kStagingPrefix + "XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
         reason = "no staging folder beside " + target;
         return Outcome::kTargetUnchanged;
     }
     const std::string staging = pattern;
-    const std::string fresh = staging + "/" + kNewFolder;
     Outcome outcome = Outcome::kTargetUnchanged;
     bool made = true;
-    for (const char* folder : {kNewFolder, kOldFolder, kBinFolder})
+    for (const char* folder : {kNewFolder, InstallJournal::kOldFolder, InstallJournal::kBinFolder})
         made = made && ::mkdir((staging + "/" + folder).c_str(), kPrivateFolderMode) == 0;
-    if (!made)
+    const Descriptor stagingFd(::open(staging.c_str(), kFolderOpenFlags));
+    const Descriptor targetFd(::open(target.c_str(), kFolderOpenFlags));
+    if (!made || !stagingFd.IsOpen() || !targetFd.IsOpen())
         reason = "no staging folder beside " + target;
-    else if (ArchiveUnpacker::Unpack(archive, fresh, reason))
-        outcome = MoveIntoPlace(staging, target, reason);
+    else if (ArchiveUnpacker::Unpack(archive, staging + "/" + kNewFolder, reason))
+        outcome = MoveIntoPlace(stagingFd.Fd(), targetFd.Fd(), reason);
     std::error_code error;
-    std::filesystem::remove_all(staging, error);
+    if (outcome != Outcome::kTargetChanged)
+        std::filesystem::remove_all(staging, error);
     return outcome;
+}
+
+bool StagedInstall::Recover(const std::string& target)
+{
+    const Descriptor targetFd(::open(target.c_str(), kFolderOpenFlags));
+    if (!targetFd.IsOpen())
+        return true;
+    bool recovered = true;
+    for (const std::string& name : Names(targetFd.Fd())) {
+        if (!IsStaging(name))
+            continue;
+        const Descriptor staging(::openat(targetFd.Fd(), name.c_str(), kFolderOpenFlags));
+        if (!staging.IsOpen())
+            continue;
+        if (!InstallJournal::Undo(targetFd.Fd(), staging.Fd())) {
+            recovered = false;
+            continue;
+        }
+        std::error_code error;
+        std::filesystem::remove_all(target + "/" + name, error);
+    }
+    return recovered;
 }
 
 std::string StagedInstall::Describe(Outcome outcome)

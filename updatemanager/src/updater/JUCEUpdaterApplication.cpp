@@ -1,6 +1,7 @@
 #include "JUCEUpdaterApplication.h"
 
 #include "Relaunch.h"
+#include "SkuRule.h"
 #include "UpdaterCommandLine.h"
 
 #include <cstdio>
@@ -26,6 +27,10 @@ void JUCEUpdaterApplication::initialise(const juce::String&)
     sRelaunchCommandLine = line.relaunch;
     if (!line.IsUsable()) {
         std::printf("%s\n%s\n", UpdaterCommandLine::kUsageLine, UpdaterCommandLine::kExampleLine);
+        EndAtStartup();
+    }
+    if (!UpdateManager::SkuRule::IsValid(line.sku)) {
+        std::fprintf(stderr, "%s\n", UpdateManager::SkuRule::Refusal(line.sku).c_str());
         EndAtStartup();
     }
     mLookAndFeel = std::make_unique<UpdaterLookAndFeel>();
