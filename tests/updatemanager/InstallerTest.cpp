@@ -257,6 +257,28 @@ TEST(Installer, DownloadThatCannotBeCopiedLeavesNothingBehind)
     }
 }
 
+TEST(Installer, HostileImageIsRefusedWholeAndWritesNothingOutside)
+{
+    InstallFixture fixture;
+    const std::string file = fixture.Path("downloads/Korvane2-2.1.0.tar.gz");
+    // Unpacked by the updater itself, as the user: each link alone stays
+    // inside, together they lead beside the runtime folder.
+    Testing::WriteTar(file,
+                      {{"Korvane2.pkg", "x", TarEntry::kFile},
+                       {"a", ".", TarEntry::kSymlink},
+                       {"a/b", "..", TarEntry::kSymlink},
+                       {"a/b/c", "..", TarEntry::kSymlink},
+                       {"a/b/c/pwned", "x", TarEntry::kFile}},
+                      true);
+    auto installer = fixture.MakeInstaller(file, true);
+    installer->ConfirmDownload("");
+    EXPECT_EQ(InstallAndWait(*installer), kStatusError);
+    EXPECT_TRUE(fixture.RuntimeIsEmpty());
+    EXPECT_FALSE(fs::exists(fixture.Path("pwned")));
+    EXPECT_FALSE(fs::exists(fixture.Path("runtime/../pwned")));
+    EXPECT_TRUE(fs::is_empty(fixture.Path("target")));
+}
+
 TEST(Installer, MissingFileGoesBackToUpdateNeeded)
 {
     InstallFixture fixture;

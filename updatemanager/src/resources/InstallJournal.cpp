@@ -1,5 +1,7 @@
 #include "InstallJournal.h"
 
+#include "FdOutputBuffer.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,18 +74,10 @@ int InstallJournal::Open(int stagingFd)
 
 bool InstallJournal::Append(int journalFd, const Record& record)
 {
-    std::string bytes = record.replacedAs + kEnd + record.path + kEnd;
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(journalFd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    const std::string bytes = record.replacedAs + kEnd + record.path + kEnd;
+    FdOutputBuffer out(journalFd);
+    if (out.sputn(bytes.data(), static_cast<std::streamsize>(bytes.size())) != static_cast<std::streamsize>(bytes.size()))
+        return false;
     return ::fdatasync(journalFd) == 0;
 }
 
@@ -115,6 +109,9 @@ std::vector<InstallJournal::Record> InstallJournal::Read(int stagingFd)
 bool InstallJournal::Undo(int targetFd, int stagingFd)
 {
     const std::vector<Record> records = Read(stagingFd);
+    // Cut off before its first move (while unpacking, say): nothing to undo.
+    if (records.empty())
+        return true;
     const int old = ::openat(stagingFd, kOldFolder, kFolderOpenFlags);
     const int bin = ::openat(stagingFd, kBinFolder, kFolderOpenFlags);
     bool restored = old >= 0 && bin >= 0;

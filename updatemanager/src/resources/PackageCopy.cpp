@@ -1,5 +1,7 @@
 #include "PackageCopy.h"
 
+#include "FdOutputBuffer.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,23 +15,10 @@ namespace {
 constexpr std::size_t kCopyBlock = 65536;
 constexpr mode_t kCopyMode = 0600;
 
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 bool CopyBlocks(int from, int to)
 {
     std::vector<char> block(kCopyBlock);
+    FdOutputBuffer out(to);
     off_t offset = 0;
     for (;;) {
         const ssize_t count = ::pread(from, block.data(), block.size(), offset);
@@ -39,7 +28,7 @@ bool CopyBlocks(int from, int to)
             return false;
         if (count == 0)
             return true;
-        if (!WriteAll(to, block.data(), static_cast<std::size_t>(count)))
+        if (out.sputn(block.data(), count) != count)
             return false;
         offset += count;
     }
