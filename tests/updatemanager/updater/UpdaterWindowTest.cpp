@@ -1,6 +1,8 @@
 // The updater window in the test's own process, against the test resources
 // server and install helper; what it shows is read from its component tree.
 
+#include "InstallerEnvironment.h"
+#include "PkexecHelperLauncher.h"
 #include "UpdaterWindow.h"
 #include "UpdaterWorld.h"
 
@@ -176,6 +178,24 @@ TEST_F(UpdaterWindowTest, FailedInstallOffersTheInstallerAndQuit)
 
     dynamic_cast<juce::Button*>(Child(window.GetPanel(), UpdaterPanel::kQuitText))->triggerClick();
     ASSERT_TRUE(PumpUntil(QuitAsked));
+    EXPECT_FALSE(window.mShouldRelaunch);
+}
+
+TEST_F(UpdaterWindowTest, CancelledPasswordEndsTheInstallWaitWithItsReason)
+{
+    UpdaterWorld world({});
+    world.ApplyInProcess();
+    // pkexec's stand-in: the user closes the password dialog.
+    auto environment = std::make_shared<InstallerEnvironment>(*InstallerEnvironment::Current());
+    environment->helperLauncher = std::make_shared<PkexecHelperLauncher>(std::vector<std::string>{"sh", "-c", "exit 126", "sh"},
+                                                                         world.Path("never.sock"), PkexecHelperLauncher::kStartWait);
+    InstallerEnvironment::SetCurrent(environment);
+    UpdaterWindow window(UpdaterWorld::kSku, world.Server());
+    ASSERT_TRUE(window.Init());
+    // Well within the time a password may take to type.
+    ASSERT_TRUE(PumpUntil([&] { return Shown(window, UpdaterPanel::kQuitText); }));
+    EXPECT_EQ(Message(window), std::string(UpdaterWindow::kInstallFailedText) + "\nthe administrator password was not given");
+    EXPECT_FALSE(world.Installed());
     EXPECT_FALSE(window.mShouldRelaunch);
 }
 
