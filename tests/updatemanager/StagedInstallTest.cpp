@@ -1,4 +1,5 @@
 #include "IPCClient.h"
+#include "InstallJournal.h"
 #include "InstallRequest.h"
 #include "StagedInstall.h"
 #include "TempFolder.h"
@@ -156,4 +157,42 @@ TEST(StagedInstall, AHelperKilledAtAnyPointLeavesTheOldInstallOrTheNew)
         sawNew += now == after;
     }
     std::cout << "[ rounds ] " << kRounds << " kills (install takes " << took.count() << " us): " << sawOld << " old, " << sawNew << " new\n";
+}
+
+TEST(StagedInstall, RecoveryUndoesEveryStateAMoveCanBeCutOffIn)
+{
+    TempFolder folder;
+    const std::string target = folder / "target";
+    fs::create_directories(target + "/d");
+    for (const char* name : {"f1", "f2", "f3", "f4"})
+        Testing::WriteFile(target + "/d/" + name, std::string("old ") + name);
+    const std::map<std::string, std::string> before = Snapshot(target);
+    // A staging folder as a killed install leaves it.
+    const std::string staging = target + "/" + StagedInstall::kStagingPrefix + "cut";
+    for (const char* inner : {"new", InstallJournal::kOldFolder, InstallJournal::kBinFolder})
+        fs::create_directories(staging + "/" + inner);
+    const int stagingFd = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int journal = InstallJournal::Open(stagingFd);
+    // Replaced and placed.
+    ASSERT_TRUE(InstallJournal::Append(journal, {"0", "d/f1"}));
+    fs::rename(target + "/d/f1", staging + "/old/0");
+    Testing::WriteFile(target + "/d/f1", "new f1");
+    // Put aside, the new one not yet placed.
+    ASSERT_TRUE(InstallJournal::Append(journal, {"1", "d/f2"}));
+    fs::rename(target + "/d/f2", staging + "/old/1");
+    // On record, nothing moved yet.
+    ASSERT_TRUE(InstallJournal::Append(journal, {"2", "d/f3"}));
+    // A new entry placed where there was none.
+    ASSERT_TRUE(InstallJournal::Append(journal, {"", "d/added"}));
+    Testing::WriteFile(target + "/d/added", "new");
+    // A record cut short announces no move.
+    ASSERT_EQ(::write(journal, "3\0d/f", 5), 5);
+    ::close(journal);
+    ::close(stagingFd);
+
+    EXPECT_TRUE(StagedInstall::Recover(target));
+    EXPECT_EQ(Snapshot(target), before);
+    // Running it again finds nothing left to do.
+    EXPECT_TRUE(StagedInstall::Recover(target));
+    EXPECT_EQ(Snapshot(target), before);
 }
