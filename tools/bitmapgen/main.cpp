@@ -11,6 +11,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "DessinClavier.h"
 #include "ManifesteBitmaps.h"
 
 namespace
@@ -77,10 +78,14 @@ void DessineImage(juce::Image& image, const bitmaps::EntreeManifeste& e, int n)
         image.clear(cadre.withHeight(1), juce::Colour(20, 20, 20));
         image.clear(cadre.withTrimmedTop(e.hauteurImage - 1), juce::Colour(20, 20, 20));
         break;
-    case bitmaps::Motif::Touches:
-        image.clear(cadre, juce::Colour(static_cast<juce::uint8>(235 - 40 * n), static_cast<juce::uint8>(230 - 40 * n),
-                                        static_cast<juce::uint8>(225 - 40 * n)));
-        image.clear(cadre.withTrimmedLeft(e.largeur - 1), juce::Colour(30, 30, 30));
+    case bitmaps::Motif::ToucheBlanche:
+        dessinClavier::DessineBlanche(image, e, n);
+        break;
+    case bitmaps::Motif::ToucheNoire:
+        dessinClavier::DessineNoire(image, e, n);
+        break;
+    case bitmaps::Motif::FondClavier:
+        dessinClavier::DessineFond(image, e);
         break;
     case bitmaps::Motif::Icone:
         image.clear(cadre, juce::Colour(0, 255, 0));
