@@ -1,7 +1,9 @@
 // The editor's pages drawn offscreen, as the content panel holds them, each
 // compared with its stored image (tools/update-references.sh renews them),
 // as a whole and control by control.
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,11 @@
 #include "AKnobStyle.h"
 #include "APanel.h"
 #include "BancPages.h"
+#include "CBitmapResources.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
 #include "ComparaisonImage.h"
+#include "PlacesPages.h"
 #include "ZelkDesignPanel.h"
 #include "ZelkPanel.h"
 
@@ -53,13 +57,47 @@ struct Page
     juce::Rectangle<int> Zone() const { return {x, y, largeur, hauteur}; }
 };
 
-// Where each page stands in the content panel.
+constexpr Page Sur(const char* nom, const placesPages::Bounds& b)
+{
+    return {nom, b.x, b.y, b.width, b.height};
+}
 constexpr Page kPages[] = {
-    {"page-sequencer", 14, 9, 1002, 323},
-    {"page-design", 3, 332, 1013, 681},
-    {"page-keyboard", 0, 1013, 1016, 347},
+    Sur("page-sequencer", placesPages::kSequencerBounds),
+    Sur("page-design", placesPages::kDesignBounds),
+    Sur("page-keyboard", placesPages::kKeyboardBounds),
 };
 constexpr const Page& kPageConception = kPages[1];
+
+// The labels the image generator printed, where it printed them.
+struct Etiquette
+{
+    int bitmap;
+    int x, y, largeur, hauteur; // all 0: no room was found
+    const char* texte;
+};
+constexpr Etiquette kEtiquettes[] = {
+#include "Etiquettes.inc"
+};
+constexpr int kFondContenu = 2003;
+
+// Ink in a label's rectangle: pixels that stand out from the rectangle's
+// commonest colour, the plate, by a clear step of luminance.
+int Encre(const juce::Image& image, const juce::Rectangle<int>& zone)
+{
+    std::map<juce::uint32, int> couleurs;
+    for (int y = zone.getY(); y < zone.getBottom(); ++y)
+        for (int x = zone.getX(); x < zone.getRight(); ++x)
+            ++couleurs[image.getPixelAt(x, y).getARGB()];
+    const auto plaque = std::max_element(couleurs.begin(), couleurs.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    const float fond = juce::Colour(plaque->first).getPerceivedBrightness();
+    constexpr float kContraste = 0.3f;
+    int encre = 0;
+    for (const auto& [argb, n] : couleurs)
+        encre += std::abs(juce::Colour(argb).getPerceivedBrightness() - fond) >= kContraste ? n : 0;
+    return encre;
+}
+constexpr int kEncreMin = 6; // pixels: a short word's strokes at 8 pixels
 
 // Every visible control under `panneau`, in the coordinates of the panel
 // the walk started from, named by its place.
@@ -147,4 +185,27 @@ TEST(PagesImages, AMissingKnobOrATurnedPointerFails)
     const ComparaisonImage tourne = ComparePage(*b.panneau, b.Peint(), kPageConception);
     EXPECT_FALSE(tourne.conforme) << "a pointer turned by 10 degrees passed";
     EXPECT_EQ(tourne.regionsDifferentes.size(), 1u) << tourne.message;
+}
+
+// Every label the generator placed shows on its image, and the design
+// page's show on the drawn page too: no control covers them.
+TEST(PagesImages, EveryPlacedLabelShowsInk)
+{
+    Contenu b;
+    const juce::Image contenu = b.Peint();
+    std::map<int, juce::Image> images;
+    for (const Etiquette& e : kEtiquettes)
+    {
+        if (e.largeur == 0)
+            continue;
+        SCOPED_TRACE(std::string(e.texte) + " on " + std::to_string(e.bitmap));
+        const juce::Rectangle<int> zone(e.x, e.y, e.largeur, e.hauteur);
+        if (images.count(e.bitmap) == 0)
+            images[e.bitmap] = VSTGUI::CBitmapResources::Charge(e.bitmap);
+        EXPECT_GE(Encre(images[e.bitmap], zone), kEncreMin);
+        if (e.bitmap == kFondContenu)
+        {
+            EXPECT_GE(Encre(contenu, zone), kEncreMin);
+        }
+    }
 }
