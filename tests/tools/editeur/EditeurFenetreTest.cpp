@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CJuceFileIO.h"
+#include "Cable.h"
 #include "ComparaisonImage.h"
 #include "DspTestSupport.h"
 #include "FenetreHote.h"
@@ -88,6 +89,7 @@ constexpr int kDelaiMesureMs = 100;
 // A cable crossing the area between the jacks, away from them.
 constexpr int kMargeJack = 20;
 constexpr long kPixelsCable = 200;
+constexpr int kPasColonnes = 4; // pixels between the columns a cable must cross
 // The preset chosen from the menu: the second of the first sub-bank.
 constexpr int kPresetChoisi = 1;
 constexpr int kSurvolMenuMs = 300;
@@ -99,6 +101,8 @@ constexpr Point kHors = {kLargeurEditeur + 60, 10};
 constexpr int kReposMs = 400;
 constexpr int kIntervalleImmobileMs = 100;
 constexpr int kImagesImmobile = 30;
+// The preset's cables come to rest within seconds of a page change.
+constexpr int kImagesCablesAuRepos = 200;
 
 Point SurConception(Point p)
 {
@@ -198,15 +202,18 @@ struct Editeur
     }
     // What the window shows once two images a few repaints apart are the
     // same (the cables hang still), or after a few seconds.
-    FenetreHote::Image Immobile()
+    FenetreHote::Image Immobile(int images = kImagesImmobile)
     {
         FenetreHote::Image avant = fenetre.Capture();
-        for (int i = 0; i < kImagesImmobile; ++i)
+        for (int i = 0; i < images; ++i)
         {
             fenetre.Attend(kIntervalleImmobileMs);
             FenetreHote::Image image = fenetre.Capture();
             if (image.pixels == avant.pixels)
+            {
+                std::printf("still after %d ms\n", i * kIntervalleImmobileMs);
                 break;
+            }
             avant = std::move(image);
         }
         return avant;
@@ -233,6 +240,24 @@ ComparaisonImage CompareAvecReference(const juce::Image& image, const std::strin
 {
     return ComparaisonImage::Compare(image, std::string(KORVANE_REFERENCES_DIR) + "/" + nom + ".png",
                                      KORVANE_IMAGE_FAILURES_DIR);
+}
+
+// Columns between two jacks where no pixel changed from `sans` to `avec`,
+// from the higher jack down to the lower one and a sagging cable's depth
+// below it: a cable drawn along its whole path leaves none.
+int ColonnesSansCable(const FenetreHote::Image& sans, const FenetreHote::Image& avec, Point de, Point a)
+{
+    const int haut = std::min(de.y, a.y) - kMargeJack;
+    const int bas = std::min(sans.hauteur, std::max(de.y, a.y) + static_cast<int>(Cable::kSag) + kMargeJack);
+    int vides = 0;
+    for (int x = std::min(de.x, a.x) + kMargeJack; x < std::max(de.x, a.x) - kMargeJack; x += kPasColonnes)
+    {
+        bool change = false;
+        for (int y = std::max(0, haut); y < bas && !change; ++y)
+            change = sans.Pixel(x, y) != avec.Pixel(x, y);
+        vides += change ? 0 : 1;
+    }
+    return vides;
 }
 
 // Pixels of a window area that differ between two images of it.
@@ -345,7 +370,6 @@ bool TrouvePopup(Display* d, unsigned long sauf, XWindowAttributes& popup)
 TEST(EditeurFenetre, EachPageShowsAsItsStoredImage)
 {
     Instrument instrument;
-    Debranche(instrument, true);
     Editeur e(instrument);
     ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
     EXPECT_EQ(e.fenetre.Largeur(), kLargeurEditeur);
@@ -355,7 +379,7 @@ TEST(EditeurFenetre, EachPageShowsAsItsStoredImage)
     {
         SCOPED_TRACE(noms[page]);
         e.Page(page);
-        const FenetreHote::Image image = e.Immobile();
+        const FenetreHote::Image image = e.Immobile(kImagesCablesAuRepos);
         EXPECT_EQ(image.largeur, kLargeurEditeur);
         EXPECT_EQ(image.hauteur, page == 3 ? kHauteurReduite : kHauteurEditeur);
         const ComparaisonImage c = CompareAvecReference(VersJuce(image), noms[page]);
@@ -444,6 +468,7 @@ TEST(EditeurFenetre, ACableDraggedBetweenJacksIsDrawnAndPlaysAsTheParameterSetDi
         }
         std::printf("cable drawn after %lld ms (%ld pixels)\n", delai, changes);
         EXPECT_GT(changes, kPixelsCable);
+        EXPECT_EQ(ColonnesSansCable(sans, e.fenetre.Capture(), de, a), 0) << "the cable has gaps along its path";
         EXPECT_LE(delai, kDelaiCableMs + kRepeintMs);
     }
     const std::vector<float> apres = instrument.NoteTenue();
