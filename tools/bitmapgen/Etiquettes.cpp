@@ -194,6 +194,27 @@ void AjouteTitres(std::vector<Etiquette>& etiquettes)
         }
     }
 }
+// Toolbar buttons say what they do, in every frame (up and down, off and on).
+struct Icone
+{
+    int bitmap;
+    const char* texte;
+};
+constexpr Icone kIcones[] = {
+    {9101, "Save"},      {9105, "Import"},    {9106, "Export"},    {9120, "Page 1"},    {9121, "Page 2"},
+    {9122, "Page 3"},    {9123, "Page 4"},    {9200, "Filter"},    {9201, "Delay"},     {9202, "Chorus"},
+    {9125, "+"},         {9126, "\xe2\x88\x92"}, {9302, "\xe2\x96\xb2"}, {9303, "\xe2\x96\xbc"},
+};
+
+void AjouteIcones(std::vector<Etiquette>& etiquettes)
+{
+    for (const Icone& i : kIcones)
+    {
+        const bitmaps::EntreeManifeste* e = Entree(i.bitmap);
+        for (int n = 0; n < e->images; ++n)
+            etiquettes.push_back({i.bitmap, R(0, n * e->hauteurImage, e->largeur, e->hauteurImage), i.texte, true});
+    }
+}
 } // namespace
 
 std::string Libelle(const char* nom, int numero)
@@ -238,6 +259,7 @@ std::vector<Etiquette> Toutes()
     std::vector<Etiquette> etiquettes;
     AjouteConception(etiquettes);
     AjouteTitres(etiquettes);
+    AjouteIcones(etiquettes);
     return etiquettes;
 }
 } // namespace etiquettes
