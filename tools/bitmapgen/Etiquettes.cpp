@@ -18,8 +18,9 @@ using R = juce::Rectangle<int>;
 constexpr int kFondContenu = 2003;
 constexpr int kHauteurLigne = 9; // pixels of one line of 8-pixel text
 constexpr int kEcart = 1;        // between a control and its label
+constexpr int kMotTitreMin = 3;  // letters of a word a title can say
 // How far a label may be squeezed sideways to fit, and shifted along.
-constexpr float kSerrages[] = {1.0f, 0.85f, kSerrageMin};
+constexpr float kSerrages[] = {1.0f, kSerrageMin};
 constexpr int kDecalages[] = {0, -4, 4, -8, 8};
 
 std::string SepareMots(const std::string& mot)
@@ -194,6 +195,63 @@ void AjouteTitres(std::vector<Etiquette>& etiquettes)
         }
     }
 }
+// A module control's size from its shared look; a look the module makes
+// itself is kept clear of at the size of the largest shared knob.
+juce::Point<int> TailleModule(const ModuleFaces::Row& r)
+{
+    using namespace stylesPartages;
+    if (r.IsJack())
+        return {kJackLooks[r.style].size, kJackLooks[r.style].size};
+    if (r.kind == ModuleFaces::kSwitch || r.kind == ModuleFaces::kLamp)
+        return {kSwitchLooks[r.style].width, kSwitchLooks[r.style].height};
+    if (r.style >= 0)
+        return {kKnobLooks[r.style].width, kKnobLooks[r.style].height};
+    return {kKnobLooks[0].width, kKnobLooks[0].height};
+}
+
+// A label on a module's plate without the words its title already says
+// ("Rate Ring Mod" under "Ring mod" reads "Rate"), keeping one at least;
+// a letter or two ("OUT B") is a name of its own, not the title's.
+std::string SansTitre(const std::string& libelle, const std::string& titre)
+{
+    const juce::StringArray motsTitre = juce::StringArray::fromTokens(juce::String(titre).toLowerCase(), " ", "");
+    std::string reste;
+    for (const juce::String& mot : juce::StringArray::fromTokens(juce::String(libelle), " ", ""))
+    {
+        bool dit = false;
+        for (const juce::String& t : motsTitre)
+            dit = dit || (mot.length() >= kMotTitreMin && t.startsWith(mot.toLowerCase()));
+        if (!dit)
+            reste += (reste.empty() ? "" : " ") + mot.toStdString();
+    }
+    return reste.empty() ? libelle : reste;
+}
+
+// The rows of each module's face, labelled on its plate below the title.
+void AjouteModules(std::vector<Etiquette>& etiquettes)
+{
+    constexpr int kBandeTitre = kHauteurLigne + 4;
+    for (int m = 0; m < ModuleFaces::kNbrModules; ++m)
+    {
+        const ModuleFaces::Face& f = ModuleFaces::Get(static_cast<ModuleFaces::Module>(m));
+        const bitmaps::EntreeManifeste* e = Entree(f.background);
+        Plan plan{R(0, 0, e->largeur, e->hauteurImage), {R(0, 0, e->largeur, kBandeTitre)}};
+        std::vector<Controle> controles;
+        for (const ModuleFaces::Row& r : f.rows)
+            if (r.x != ModuleFaces::kHidden)
+            {
+                const juce::Point<int> taille = TailleModule(r);
+                controles.push_back({R(r.x, r.y, taille.x, taille.y),
+                                     r.kind == ModuleFaces::kLamp ? std::string()
+                                                                  : SansTitre(Libelle(r.name, 1), f.outputCategory)});
+                plan.occupe.push_back(controles.back().zone);
+            }
+        for (const Controle& c : controles)
+            if (!c.texte.empty())
+                etiquettes.push_back({f.background, plan.Place(c.zone, LargeurTexte(c.texte, false)), c.texte, false});
+    }
+}
+
 // Toolbar buttons say what they do, in every frame (up and down, off and on).
 struct Icone
 {
@@ -259,6 +317,7 @@ std::vector<Etiquette> Toutes()
     std::vector<Etiquette> etiquettes;
     AjouteConception(etiquettes);
     AjouteTitres(etiquettes);
+    AjouteModules(etiquettes);
     AjouteIcones(etiquettes);
     return etiquettes;
 }

@@ -25,7 +25,7 @@ constexpr float kTailleTitre = 8.0f;
 const juce::Colour kEncre(240, 236, 224);
 
 // The narrowest a label is squeezed to fit its place.
-constexpr float kSerrageMin = 0.7f;
+constexpr float kSerrageMin = 0.85f;
 
 std::vector<Etiquette> Toutes();
 juce::Font Police(bool titre);
