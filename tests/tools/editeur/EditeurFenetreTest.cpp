@@ -22,6 +22,7 @@
 #include "HoteVst.h"
 #include "NomsSorties.h"
 #include "ParamDefaults.h"
+#include "PlacesPages.h"
 #include "PluginSpecific.h"
 #include "TableConnexions.h"
 #include "ZelkEditor.h"
@@ -63,9 +64,9 @@ constexpr int kNomPreset[4] = {312, 3, 93, 17}; // x, y, width, height
 // Content panel offsets of the pages shown here.
 const int kDefilementConception = ZelkPanel::pageOffset(ZelkPanel::DESIGN_PAGE);
 const int kDefilementClavier = ZelkPanel::pageOffset(ZelkPanel::KEYBOARD_PAGE);
-constexpr int kHautConception = 332;
-constexpr int kHautClavier = 1013;
-constexpr int kGaucheConception = 3;
+constexpr int kHautConception = placesPages::kDesignBounds.y;
+constexpr int kHautClavier = placesPages::kKeyboardBounds.y;
+constexpr int kGaucheConception = placesPages::kDesignBounds.x;
 // On the keyboard page: the general volume knob (44 x 45).
 constexpr int kVolumeGeneral = 342;
 constexpr Point kBoutonVolume = {586 + 22, 30 + 22};
