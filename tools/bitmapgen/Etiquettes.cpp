@@ -264,8 +264,22 @@ constexpr Icone kIcones[] = {
     {9125, "+"},         {9126, "\xe2\x88\x92"}, {9302, "\xe2\x96\xb2"}, {9303, "\xe2\x96\xbc"},
 };
 
+// Headings of the toolbar's groups, printed on its background in the
+// free space before each group: the MIDI channel and lamp (534 to 572),
+// the cable filter, tension and Newton switch (618 to 701).
+constexpr int kFondBarre = 9100;
+struct Entete
+{
+    int gauche, droite;
+    const char* texte;
+};
+constexpr Entete kEntetes[] = {{500, 533, "MIDI"}, {574, 617, "Cables"}};
+
 void AjouteIcones(std::vector<Etiquette>& etiquettes)
 {
+    const bitmaps::EntreeManifeste* barre = Entree(kFondBarre);
+    for (const Entete& t : kEntetes)
+        etiquettes.push_back({kFondBarre, R(t.gauche, 0, t.droite - t.gauche, barre->hauteurImage), t.texte, true});
     for (const Icone& i : kIcones)
     {
         const bitmaps::EntreeManifeste* e = Entree(i.bitmap);

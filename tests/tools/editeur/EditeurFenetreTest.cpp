@@ -453,23 +453,25 @@ TEST(EditeurFenetre, ACableDraggedBetweenJacksIsDrawnAndPlaysAsTheParameterSetDi
         e.fenetre.Deplace(kHors.x, kHors.y);
         EXPECT_EQ(instrument.Parametre(kEntreeVca1), float(kSortieScieOsc1));
 
-        // The new cable shows between its jacks, away from them, once the
-        // connection manager has rebuilt its cables and the window has been
-        // repainted.
+        // The new cable shows between its jacks, away from them and along
+        // its whole path, once the connection manager has rebuilt its cables
+        // and the window has been repainted.
         long changes = 0;
+        int vides = 1;
         long long delai = 0;
-        while (changes <= kPixelsCable && delai <= kDelaiCableMs + kRepeintMs + kDelaiMesureMs)
+        while ((changes <= kPixelsCable || vides > 0) && delai <= kDelaiCableMs + kRepeintMs + kDelaiMesureMs)
         {
             e.fenetre.Attend(FenetreHote::kPeriodeIdleMs);
             delai = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lache)
                         .count();
-            changes = PixelsChanges(sans, e.fenetre.Capture(), std::min(de.x, a.x) + kMargeJack,
-                                    std::min(de.y, a.y), std::max(de.x, a.x) - kMargeJack,
-                                    std::max(de.y, a.y) + kMargeJack);
+            const FenetreHote::Image avec = e.fenetre.Capture();
+            changes = PixelsChanges(sans, avec, std::min(de.x, a.x) + kMargeJack, std::min(de.y, a.y),
+                                    std::max(de.x, a.x) - kMargeJack, std::max(de.y, a.y) + kMargeJack);
+            vides = ColonnesSansCable(sans, avec, de, a);
         }
-        std::printf("cable drawn after %lld ms (%ld pixels)\n", delai, changes);
+        std::printf("cable drawn after %lld ms (%ld pixels, %d columns without it)\n", delai, changes, vides);
         EXPECT_GT(changes, kPixelsCable);
-        EXPECT_EQ(ColonnesSansCable(sans, e.fenetre.Capture(), de, a), 0) << "the cable has gaps along its path";
+        EXPECT_EQ(vides, 0) << "the cable has gaps along its path";
         EXPECT_LE(delai, kDelaiCableMs + kRepeintMs);
     }
     const std::vector<float> apres = instrument.NoteTenue();
