@@ -195,18 +195,19 @@ void AjouteTitres(std::vector<Etiquette>& etiquettes)
         }
     }
 }
+
 // A module control's size from its shared look; a look the module makes
-// itself is kept clear of at the size of the largest shared knob.
+// itself (a negative style) is kept clear of at the standard knob's size.
 juce::Point<int> TailleModule(const ModuleFaces::Row& r)
 {
     using namespace stylesPartages;
+    if (r.style < 0)
+        return {kKnobLooks[0].width, kKnobLooks[0].height};
     if (r.IsJack())
         return {kJackLooks[r.style].size, kJackLooks[r.style].size};
     if (r.kind == ModuleFaces::kSwitch || r.kind == ModuleFaces::kLamp)
         return {kSwitchLooks[r.style].width, kSwitchLooks[r.style].height};
-    if (r.style >= 0)
-        return {kKnobLooks[r.style].width, kKnobLooks[r.style].height};
-    return {kKnobLooks[0].width, kKnobLooks[0].height};
+    return {kKnobLooks[r.style].width, kKnobLooks[r.style].height};
 }
 
 // A label on a module's plate without the words its title already says

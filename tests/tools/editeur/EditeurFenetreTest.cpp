@@ -102,8 +102,6 @@ constexpr Point kHors = {kLargeurEditeur + 60, 10};
 constexpr int kReposMs = 400;
 constexpr int kIntervalleImmobileMs = 100;
 constexpr int kImagesImmobile = 30;
-// The preset's cables come to rest within seconds of a page change.
-constexpr int kImagesCablesAuRepos = 200;
 
 Point SurConception(Point p)
 {
@@ -203,18 +201,15 @@ struct Editeur
     }
     // What the window shows once two images a few repaints apart are the
     // same (the cables hang still), or after a few seconds.
-    FenetreHote::Image Immobile(int images = kImagesImmobile)
+    FenetreHote::Image Immobile()
     {
         FenetreHote::Image avant = fenetre.Capture();
-        for (int i = 0; i < images; ++i)
+        for (int i = 0; i < kImagesImmobile; ++i)
         {
             fenetre.Attend(kIntervalleImmobileMs);
             FenetreHote::Image image = fenetre.Capture();
             if (image.pixels == avant.pixels)
-            {
-                std::printf("still after %d ms\n", i * kIntervalleImmobileMs);
                 break;
-            }
             avant = std::move(image);
         }
         return avant;
@@ -370,7 +365,11 @@ bool TrouvePopup(Display* d, unsigned long sauf, XWindowAttributes& popup)
 
 TEST(EditeurFenetre, EachPageShowsAsItsStoredImage)
 {
+    // Unplugged: the preset's cables creep for minutes after a page change
+    // (their tension eases by a thousandth per step), so no two runs would
+    // see them in the same place.
     Instrument instrument;
+    Debranche(instrument, true);
     Editeur e(instrument);
     ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
     EXPECT_EQ(e.fenetre.Largeur(), kLargeurEditeur);
@@ -380,7 +379,7 @@ TEST(EditeurFenetre, EachPageShowsAsItsStoredImage)
     {
         SCOPED_TRACE(noms[page]);
         e.Page(page);
-        const FenetreHote::Image image = e.Immobile(kImagesCablesAuRepos);
+        const FenetreHote::Image image = e.Immobile();
         EXPECT_EQ(image.largeur, kLargeurEditeur);
         EXPECT_EQ(image.hauteur, page == 3 ? kHauteurReduite : kHauteurEditeur);
         const ComparaisonImage c = CompareAvecReference(VersJuce(image), noms[page]);
