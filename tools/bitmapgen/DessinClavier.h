@@ -16,7 +16,7 @@ void DessineBlanche(juce::Image& image, const bitmaps::EntreeManifeste& e, int n
 // A black key: at rest, held.
 void DessineNoire(juce::Image& image, const bitmaps::EntreeManifeste& e, int n);
 
-// Colours the keyboard test measures against.
+// The keys' colours: at rest and held.
 const juce::Colour kIvoire(236, 232, 220);
 const juce::Colour kAmbre(255, 184, 72);
 const juce::Colour kEbene(26, 24, 30);
