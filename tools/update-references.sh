@@ -5,7 +5,8 @@
 #   bash tools/update-references.sh [pages|window]
 # pages: the pages drawn offscreen (page-*.png); window: the editor in the
 # test host's X11 window (window-*.png, under Xvfb and evilwm when no
-# display is set). Both without an argument.
+# display is set), also copied to docs/ as the README's screenshots. Both
+# without an argument.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 which="${1:-all}"
@@ -27,5 +28,8 @@ if [ "$which" != pages ]; then
   else
     "${run[@]}"
   fi
+  for page in 1 2 3 4; do
+    cp "tests/references/window-page-$page.png" "docs/editor-page-$page.png"
+  done
 fi
-git status --short tests/references
+git status --short tests/references docs

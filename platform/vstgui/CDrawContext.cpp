@@ -6,7 +6,6 @@ namespace VSTGUI
 {
 namespace
 {
-constexpr float kTailleFontePetite = 12.0f;
 constexpr const char* kNomFontePetite = "DejaVu Sans";
 
 juce::Colour Couleur(const CColor& c)
@@ -125,8 +124,8 @@ void CDrawContext::drawString(const std::string& text, const CRect& r, CHoriTxtA
                                                        juce::Justification::centred,
                                                        juce::Justification::centredRight};
     g_.setColour(Couleur(font_));
-    g_.setFont(juce::Font(kNomFontePetite, kTailleFontePetite,
-                          fontId_ == kNormalFontSmallBold ? juce::Font::bold : juce::Font::plain));
+    const int taille = police_.size > 0 ? police_.size : kTailleFontePetite;
+    g_.setFont(juce::Font(kNomFontePetite, static_cast<float>(taille), police_.gras() ? juce::Font::bold : juce::Font::plain));
     g_.drawText(juce::String::fromUTF8(text.c_str()), Rectangle(r), kAlignements[align], false);
 }
 

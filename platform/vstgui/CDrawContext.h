@@ -28,9 +28,24 @@ enum CHoriTxtAlign
 
 enum CFontId
 {
-    // DejaVu Sans 12 px, the toolkit's small font, and its bold cut.
+    // DejaVu Sans, the toolkit's small font, and its bold cut.
     kNormalFontSmall = 0,
     kNormalFontSmallBold = 1
+};
+
+// Font styles, combined as bits.
+constexpr int kPlainFace = 0;
+constexpr int kBoldFace = 1;
+// The small font's size when a look gives none, in pixels.
+constexpr int kTailleFontePetite = 12;
+
+// A font at a size and in a style: what a look asks its text to be drawn in.
+struct CFontDesc
+{
+    CFontId id = kNormalFontSmall;
+    int size = kTailleFontePetite; // pixels; 0 stands for kTailleFontePetite
+    int style = kPlainFace;
+    bool gras() const { return id == kNormalFontSmallBold || (style & kBoldFace) != 0; }
 };
 
 // Drawing on a surface, in the surface's pixels: clip rectangle, colours,
@@ -55,8 +70,11 @@ public:
     CColor getFrameColor() const { return frame_; }
     CColor getFillColor() const { return fill_; }
     virtual void setLineWidth(CCoord width) { lineWidth_ = width; }
-    virtual void setFont(CFontId font) { fontId_ = font; }
-    CFontId getFont() const { return fontId_; }
+    // The small font at its standard size, or in a look's size and style.
+    virtual void setFont(CFontId font) { setFont(CFontDesc{font, kTailleFontePetite, kPlainFace}); }
+    virtual void setFont(const CFontDesc& font) { police_ = font; }
+    CFontId getFont() const { return police_.id; }
+    const CFontDesc& getFontDesc() const { return police_; }
 
     virtual void moveTo(const CPoint& p) { pen_ = p; }
     virtual void lineTo(const CPoint& p);
@@ -80,7 +98,7 @@ private:
     CColor fill_ = kWhiteCColor;
     CColor font_ = kBlackCColor;
     CCoord lineWidth_ = 1;
-    CFontId fontId_ = kNormalFontSmall;
+    CFontDesc police_;
     CPoint pen_;
 };
 } // namespace VSTGUI

@@ -58,7 +58,7 @@ void ASelect::paint(VSTGUI::CDrawContext* ctx, int x, int y, VSTGUI::CRect& dirt
     if (entry < 0 || entries_[entry] == nullptr)
         return;
     ctx->setFontColor(style_->color);
-    ctx->setFont(VSTGUI::kNormalFontSmall);
+    ctx->setFont(VSTGUI::CFontDesc{VSTGUI::kNormalFontSmall, style_->fontSize, VSTGUI::kPlainFace});
     ctx->drawString(entries_[entry], rectangleA(x, y), VSTGUI::kCenterText);
 }
 

@@ -6,6 +6,7 @@
 #include "BitmapManager.h"
 #include "CBitmap.h"
 #include "KorvanerZelkPrefs.h"
+#include "PlacesPages.h"
 #include "VstKeyCode.h"
 #include "ZelkDesignPanel.h"
 #include "ZelkGuiInterface.h"
@@ -29,16 +30,10 @@ constexpr PageView kPageViews[] = {{ZelkPanel::DESIGN_PAGE, 322},
                                    {ZelkPanel::KEYBOARD_PAGE, 1013},
                                    {ZelkPanel::REDUCED_PAGE, 1013}};
 
-struct Bounds
-{
-    int x;
-    int y;
-    int width;
-    int height;
-};
-constexpr Bounds kSequencerBounds = {14, 9, 1002, 323};
-constexpr Bounds kDesignBounds = {3, 332, 1013, 681};
-constexpr Bounds kKeyboardBounds = {0, 1013, 1016, 347};
+using placesPages::Bounds;
+using placesPages::kDesignBounds;
+using placesPages::kKeyboardBounds;
+using placesPages::kSequencerBounds;
 
 // The first press the panel gives itself once built.
 constexpr int kFirstPressX = 5;

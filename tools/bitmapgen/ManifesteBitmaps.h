@@ -8,7 +8,9 @@ namespace bitmaps
 enum class Motif
 {
     Plaque,  // a plain panel or button face
-    Touches, // keyboard keys: a light key face with a dark edge
+    ToucheBlanche, // a white key, whole or its lower part: rest, held, held by a held neighbour
+    ToucheNoire,   // a black key: rest, held
+    FondClavier,   // the keyboard's background: upper parts of the white keys, black keys at rest
     Icone,   // a small symbol on a keyed (pure green) background
     Bouton,  // a knob strip: a dial whose pointer sweeps the style's arc
     Molette  // a wheel strip: a ridge moving from the bottom to the top
@@ -175,17 +177,17 @@ constexpr EntreeManifeste kManifeste[] = {
     {11500, 16, 16, 1, Motif::Icone},
     {11501, 16, 16, 1, Motif::Icone},
     // On-screen keyboard.
-    {7000, 21, 122, 2, Motif::Touches},
-    {7001, 21, 122, 3, Motif::Touches},
-    {7002, 20, 122, 3, Motif::Touches},
-    {7003, 21, 48, 3, Motif::Touches},
-    {7004, 21, 48, 3, Motif::Touches},
-    {7005, 21, 122, 3, Motif::Touches},
-    {7006, 21, 48, 3, Motif::Touches},
-    {7007, 21, 48, 3, Motif::Touches},
-    {7008, 21, 48, 3, Motif::Touches},
-    {7009, 19, 73, 2, Motif::Touches},
-    {7010, 776, 122, 1, Motif::Plaque},
+    {7000, 21, 122, 2, Motif::ToucheBlanche},
+    {7001, 21, 122, 3, Motif::ToucheBlanche},
+    {7002, 20, 122, 3, Motif::ToucheBlanche},
+    {7003, 21, 48, 3, Motif::ToucheBlanche},
+    {7004, 21, 48, 3, Motif::ToucheBlanche},
+    {7005, 21, 122, 3, Motif::ToucheBlanche},
+    {7006, 21, 48, 3, Motif::ToucheBlanche},
+    {7007, 21, 48, 3, Motif::ToucheBlanche},
+    {7008, 21, 48, 3, Motif::ToucheBlanche},
+    {7009, 19, 73, 2, Motif::ToucheNoire},
+    {7010, 776, 122, 1, Motif::FondClavier},
     // MIDI-learn window.
     {99000, 11, 7, 1, Motif::Plaque},
     {99001, 22, 61, 1, Motif::Plaque},

@@ -11,6 +11,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include "DessinClavier.h"
+#include "Etiquettes.h"
 #include "ManifesteBitmaps.h"
 
 namespace
@@ -24,20 +26,42 @@ juce::Colour Teinte(int id, int image)
     return juce::Colour(r, g, b);
 }
 
+// The scale printed around a knob: a mark per position of a stepped knob,
+// eleven (every tenth of the arc) on a continuous one.
+constexpr int kMarquesContinues = 11;
+constexpr int kPositionsMarqueesMax = 12;
+constexpr float kLargeurAnneau = 3.0f; // pixels of the ring the marks stand in
+constexpr int kDiametreMarque = 24;    // smaller knobs have no room for a scale
+
+bool SurUneMarque(const bitmaps::EntreeManifeste& e, float px, float py)
+{
+    const int marques = e.images <= kPositionsMarqueesMax ? e.images : kMarquesContinues;
+    for (int m = 0; m < marques; ++m)
+    {
+        const float t = e.arcDebut + (marques > 1 ? float(m) / float(marques - 1) : 0.5f) * (e.arcFin - e.arcDebut);
+        const float dx = -std::sin(t), dy = std::cos(t);
+        if (px * dx + py * dy > 0.0f && std::abs(px * dy - py * dx) <= 0.75f)
+            return true;
+    }
+    return false;
+}
+
 // A dial on the transparent key with a pointer at the frame's angle along
-// the arc. Pixels are set one by one, inside or out, so that no blended
-// edge comes near green.
+// the arc, inside a ring of scale marks. Pixels are set one by one, inside
+// or out, so that no blended edge comes near green.
 void DessineBouton(juce::Image& image, const bitmaps::EntreeManifeste& e, int n, int haut)
 {
     const float cx = static_cast<float>(e.centreX == bitmaps::kCentreMilieu ? e.largeur / 2 : e.centreX);
     const float cy = static_cast<float>(e.centreY == bitmaps::kCentreMilieu ? e.hauteurImage / 2 : e.centreY);
-    const float rayon = static_cast<float>(std::min(e.largeur, e.hauteurImage)) / 2.0f - 1.0f;
+    const float exterieur = static_cast<float>(std::min(e.largeur, e.hauteurImage)) / 2.0f - 1.0f;
+    const bool echelle = std::min(e.largeur, e.hauteurImage) >= kDiametreMarque;
+    const float rayon = echelle ? exterieur - kLargeurAnneau : exterieur;
     const float part = e.images > 1 ? static_cast<float>(n) / static_cast<float>(e.images - 1) : 0.0f;
     const float t = e.arcDebut + part * (e.arcFin - e.arcDebut);
     // t is 0 straight below the centre and grows clockwise on screen.
     const float dx = -std::sin(t);
     const float dy = std::cos(t);
-    const juce::Colour cle(0, 255, 0), aiguille(240, 235, 225), cadran = Teinte(e.id, 0);
+    const juce::Colour cle(0, 255, 0), aiguille(240, 235, 225), cadran = Teinte(e.id, 0), marque(214, 208, 196);
     // One pixel access for the whole frame: the generator runs in every
     // build, sanitised ones included.
     const juce::Image::BitmapData pixels(image, 0, haut, e.largeur, e.hauteurImage, juce::Image::BitmapData::writeOnly);
@@ -48,9 +72,13 @@ void DessineBouton(juce::Image& image, const bitmaps::EntreeManifeste& e, int n,
             const float py = static_cast<float>(y) + 0.5f - cy;
             const float long_ = px * dx + py * dy;
             const float travers = std::abs(px * dy - py * dx);
+            const float d2 = px * px + py * py;
             juce::Colour c = cle;
-            if (px * px + py * py <= rayon * rayon)
+            if (d2 <= rayon * rayon)
                 c = long_ >= 0.0f && travers <= 1.5f ? aiguille : cadran;
+            else if (echelle && d2 <= exterieur * exterieur && d2 >= (rayon + 1.0f) * (rayon + 1.0f) &&
+                     SurUneMarque(e, px, py))
+                c = marque;
             pixels.setPixelColour(x, y, c);
         }
 }
@@ -77,10 +105,14 @@ void DessineImage(juce::Image& image, const bitmaps::EntreeManifeste& e, int n)
         image.clear(cadre.withHeight(1), juce::Colour(20, 20, 20));
         image.clear(cadre.withTrimmedTop(e.hauteurImage - 1), juce::Colour(20, 20, 20));
         break;
-    case bitmaps::Motif::Touches:
-        image.clear(cadre, juce::Colour(static_cast<juce::uint8>(235 - 40 * n), static_cast<juce::uint8>(230 - 40 * n),
-                                        static_cast<juce::uint8>(225 - 40 * n)));
-        image.clear(cadre.withTrimmedLeft(e.largeur - 1), juce::Colour(30, 30, 30));
+    case bitmaps::Motif::ToucheBlanche:
+        dessinClavier::DessineBlanche(image, e, n);
+        break;
+    case bitmaps::Motif::ToucheNoire:
+        dessinClavier::DessineNoire(image, e, n);
+        break;
+    case bitmaps::Motif::FondClavier:
+        dessinClavier::DessineFond(image, e);
         break;
     case bitmaps::Motif::Icone:
         image.clear(cadre, juce::Colour(0, 255, 0));
@@ -108,17 +140,29 @@ juce::MemoryBlock Png(const bitmaps::EntreeManifeste& e)
     juce::Image image(juce::Image::RGB, e.largeur, e.hauteurImage * e.images, true);
     for (int n = 0; n < e.images; ++n)
         DessineImage(image, e, n);
+    etiquettes::Imprime(image, e.id);
     juce::MemoryOutputStream sortie;
     juce::PNGImageFormat().writeImageToStream(image, sortie);
     return sortie.getMemoryBlock();
+}
+// Every label as a row {image, x, y, width, height, "text"}, for the tests
+// that check each one shows; an empty rectangle is a label with no room.
+bool EcritManifesteEtiquettes(const char* chemin)
+{
+    std::ofstream fichier(chemin, std::ios::binary | std::ios::trunc);
+    fichier << "// Generated by tools/bitmapgen: the labels printed on the panel images.\n";
+    for (const etiquettes::Etiquette& e : etiquettes::Toutes())
+        fichier << "{" << e.bitmap << ", " << e.zone.getX() << ", " << e.zone.getY() << ", " << e.zone.getWidth() << ", "
+                << e.zone.getHeight() << ", \"" << e.texte << "\"},\n";
+    return fichier.good();
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::fprintf(stderr, "usage: korvane_bitmapgen OUTPUT.cpp\n");
+        std::fprintf(stderr, "usage: korvane_bitmapgen OUTPUT.cpp LABELS.inc\n");
         return 1;
     }
     std::ostringstream texte;
@@ -142,5 +186,5 @@ int main(int argc, char** argv)
           << ";\n} // namespace VSTGUI\n";
     std::ofstream fichier(argv[1], std::ios::binary | std::ios::trunc);
     fichier << texte.str();
-    return fichier.good() ? 0 : 1;
+    return fichier.good() && EcritManifesteEtiquettes(argv[2]) ? 0 : 1;
 }

@@ -163,7 +163,8 @@ void AChoice::paint(VSTGUI::CDrawContext* ctx, int x, int y, VSTGUI::CRect& clip
         return;
     const VSTGUI::CRect r = rectangleA(x, y);
     ctx->setFontColor(isEnabled() ? style_->textColor : style_->disabledColor);
-    ctx->setFont(VSTGUI::kNormalFontSmall);
+    ctx->setFont(VSTGUI::CFontDesc{VSTGUI::kNormalFontSmall, static_cast<int>(style_->size),
+                                   static_cast<int>(style_->style)});
     if (style_->bitmap != nullptr)
         style_->bitmap->draw(ctx, clip, VSTGUI::CPoint(clip.left - x, clip.top - y));
     else if (APanel* p = popups::panneauDe(*this))

@@ -35,6 +35,6 @@ void ADisplay::paint(VSTGUI::CDrawContext* ctx, int x, int y)
     else if (APanel* p = popups::panneauDe(*this))
         p->paintBack(ctx, r, VSTGUI::CPoint(x_, y_), composants::kAlphaOpaque);
     ctx->setFontColor(style_->color);
-    ctx->setFont(VSTGUI::kNormalFontSmall);
+    ctx->setFont(style_->font);
     ctx->drawString(text_, r, style_->alignment);
 }

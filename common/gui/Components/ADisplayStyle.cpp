@@ -5,4 +5,10 @@ ADisplayStyle::ADisplayStyle(VSTGUI::CBitmap* bitmap_, int width_, int height_, 
     : bitmap(bitmap_), width(width_), height(height_), fontSize(fontSize_), alignment(alignment_),
       fontStyle(fontStyle_), color(color_)
 {
+    createFontRef();
+}
+
+void ADisplayStyle::createFontRef()
+{
+    font = VSTGUI::CFontDesc{VSTGUI::kNormalFontSmall, fontSize, fontStyle};
 }

@@ -8,8 +8,7 @@ class CBitmap;
 }
 
 // The look of the one-line text displays, held by value in the style
-// tables. The drawing layer has a single small font, so the size and
-// style are kept for the look's record and the text is drawn in that font.
+// tables: the text is drawn in the small font at the look's size and style.
 struct ADisplayStyle
 {
     ADisplayStyle() = default;
@@ -26,4 +25,8 @@ struct ADisplayStyle
     VSTGUI::CHoriTxtAlign alignment = VSTGUI::kCenterText;
     int fontStyle = 0;
     VSTGUI::CColor color = VSTGUI::kBlackCColor;
+    VSTGUI::CFontDesc font; // built from the size and style above
+
+    // Builds the font again after the size or style changed.
+    void createFontRef();
 };

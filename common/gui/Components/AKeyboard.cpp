@@ -5,13 +5,14 @@
 #include "BitmapManager.h"
 #include "CBitmap.h"
 #include "CDrawContext.h"
+#include "GeometrieClavier.h"
 #include "InstrumentInterface.h"
 
 namespace
 {
+using namespace geometrieClavier;
 constexpr int kVelocite = 64;
 constexpr int kCanal = 0;
-constexpr int kLargeurOctave = 151;
 constexpr int kHautBandeBlanche = 75;
 constexpr int kLargeurZoneBlanche = 22;
 constexpr int kAvantClavier = -150;
@@ -56,20 +57,13 @@ struct Blanche
 {
     int note, voisine, gauche, droite, haut, image, pas; // voisine: the white key on its left
 };
-constexpr Blanche kBlanches[] = {{2, 0, 21, 42, 74, kRe, kBasseHaut},   {4, 2, 43, 64, 74, kMi, kBasseHaut},
-                                 {5, 4, 64, 85, 0, kFa, kPleineHaut},   {7, 5, 86, 107, 74, kSol, kBasseHaut},
-                                 {9, 7, 107, 128, 74, kLa, kBasseHaut}, {11, 9, 129, 150, 74, kSi, kBasseHaut}};
-struct Noire
-{
-    int note, gauche, droite;
-};
-constexpr Noire kTouchesNoires[] = {{1, 14, 33}, {3, 38, 57}, {6, 79, 98}, {8, 102, 121}, {10, 125, 144}};
-constexpr int kHautNoire = 1;
-constexpr int kBasNoire = 74;
-constexpr int kBasTouche = 122;
-constexpr int kLargeurDo = 21;
-constexpr int kDoHautGauche = 755;
-constexpr int kDoHautDroite = 775;
+constexpr const int* kG = kGauchesBlanches;
+constexpr Blanche kBlanches[] = {{2, 0, kG[1], 42, kHautBasse, kRe, kBasseHaut},
+                                 {4, 2, kG[2], 64, kHautBasse, kMi, kBasseHaut},
+                                 {5, 4, kG[3], 85, 0, kFa, kPleineHaut},
+                                 {7, 5, kG[4], 107, kHautBasse, kSol, kBasseHaut},
+                                 {9, 7, kG[5], 128, kHautBasse, kLa, kBasseHaut},
+                                 {11, 9, kG[6], kDroiteSi, kHautBasse, kSi, kBasseHaut}};
 } // namespace
 
 AKeyboard::AKeyboard(InstrumentInterface* instrument) : instrument_(instrument)
@@ -209,7 +203,7 @@ void AKeyboard::paint(VSTGUI::CDrawContext* ctx, int x, int y)
 {
     if (bitmaps_[kFond] != nullptr)
         bitmaps_[kFond]->draw(ctx, rectangleA(x, y));
-    for (int o = 0; o < 5; ++o)
+    for (int o = 0; o < kOctaves; ++o)
         paintOctave(ctx, x + kLargeurOctave * o, y, 12 * o);
     const int vue = down(kToucheMax) ? (down(kToucheMax - 1) ? 2 * kPleineHaut : kPleineHaut) : 0;
     drawKey(ctx, bitmaps_[kDoHaut], x + kDoHautGauche, y, kDoHautDroite - kDoHautGauche, kBasTouche, vue);

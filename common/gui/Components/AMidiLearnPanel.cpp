@@ -279,7 +279,7 @@ void AMidiLearnPanel::close()
 void AMidiLearnPanel::paint(VSTGUI::CDrawContext* ctx, int x, int y)
 {
     ctx->setFontColor(VSTGUI::kWhiteCColor);
-    ctx->setFont(VSTGUI::kNormalFontSmall);
+    ctx->setFont(VSTGUI::CFontDesc{VSTGUI::kNormalFontSmall, kTextSize, VSTGUI::kPlainFace});
     ctx->drawString(kLearningLabel + name_, At(kLearningText, x, y), VSTGUI::kLeftText);
     ctx->drawString(kMinLabel, At(kMinText, x, y), VSTGUI::kLeftText);
     ctx->drawString(kMaxLabel, At(kMaxText, x, y), VSTGUI::kLeftText);

@@ -1,12 +1,23 @@
 // The editor's pages drawn offscreen, as the content panel holds them, each
-// compared with its stored image (tools/update-references.sh renews them).
+// compared with its stored image (tools/update-references.sh renews them),
+// as a whole and control by control.
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "AFrame.h"
+#include "AKnob.h"
+#include "AKnobStyle.h"
+#include "APanel.h"
 #include "BancPages.h"
+#include "CBitmapResources.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
 #include "ComparaisonImage.h"
+#include "PlacesPages.h"
+#include "ZelkDesignPanel.h"
 #include "ZelkPanel.h"
 
 namespace
@@ -28,35 +39,173 @@ struct Contenu : pages::Banc
         panneau = new ZelkPanel(racine, facade.get(), gui.get(), connexions.get(), 1400);
     }
     ~Contenu() { cadre.removeAll(); }
+
+    juce::Image Peint()
+    {
+        Idle();
+        panneau->idle();
+        VSTGUI::COffscreenContext ecran(nullptr, ZelkPanel::kWidth, panneau->getHeight());
+        panneau->paint(&ecran, 0, 0);
+        return ecran.getImage().createCopy();
+    }
 };
 
 struct Page
 {
     const char* nom;
     int x, y, largeur, hauteur;
+    juce::Rectangle<int> Zone() const { return {x, y, largeur, hauteur}; }
 };
 
-// Where each page stands in the content panel.
+constexpr Page Sur(const char* nom, const placesPages::Bounds& b)
+{
+    return {nom, b.x, b.y, b.width, b.height};
+}
 constexpr Page kPages[] = {
-    {"page-sequencer", 14, 9, 1002, 323},
-    {"page-design", 3, 332, 1013, 681},
-    {"page-keyboard", 0, 1013, 1016, 347},
+    Sur("page-sequencer", placesPages::kSequencerBounds),
+    Sur("page-design", placesPages::kDesignBounds),
+    Sur("page-keyboard", placesPages::kKeyboardBounds),
 };
+constexpr const Page& kPageConception = kPages[1];
+
+// The labels the image generator printed, where it printed them.
+struct Etiquette
+{
+    int bitmap;
+    int x, y, largeur, hauteur; // all 0: no room was found
+    const char* texte;
+};
+constexpr Etiquette kEtiquettes[] = {
+#include "Etiquettes.inc"
+};
+constexpr int kFondContenu = 2003;
+
+// Ink in a label's rectangle: pixels that stand out from the rectangle's
+// commonest colour, the plate, by a clear step of luminance.
+int Encre(const juce::Image& image, const juce::Rectangle<int>& zone)
+{
+    std::map<juce::uint32, int> couleurs;
+    for (int y = zone.getY(); y < zone.getBottom(); ++y)
+        for (int x = zone.getX(); x < zone.getRight(); ++x)
+            ++couleurs[image.getPixelAt(x, y).getARGB()];
+    const auto plaque = std::max_element(couleurs.begin(), couleurs.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    const float fond = juce::Colour(plaque->first).getPerceivedBrightness();
+    constexpr float kContraste = 0.3f;
+    int encre = 0;
+    for (const auto& [argb, n] : couleurs)
+        encre += std::abs(juce::Colour(argb).getPerceivedBrightness() - fond) >= kContraste ? n : 0;
+    return encre;
+}
+constexpr int kEncreMin = 6; // pixels: a short word's strokes at 8 pixels
+
+// Every visible control under `panneau`, in the coordinates of the panel
+// the walk started from, named by its place.
+void Controles(APanel& panneau, juce::Point<int> origine, std::vector<ComparaisonImage::Region>& regions)
+{
+    for (AComponent* c : panneau.getComponents())
+    {
+        if (!c->isVisible())
+            continue;
+        const juce::Rectangle<int> zone(origine.x + c->getX(), origine.y + c->getY(), c->getWidth(), c->getHeight());
+        if (auto* sous = dynamic_cast<APanel*>(c))
+            Controles(*sous, zone.getPosition(), regions);
+        else if (!zone.isEmpty())
+            regions.push_back({"control at " + zone.toString().toStdString(), zone});
+    }
+}
+
+// The controls standing on a page, in page coordinates.
+std::vector<ComparaisonImage::Region> RegionsDeLaPage(ZelkPanel& panneau, const Page& p)
+{
+    std::vector<ComparaisonImage::Region> toutes, page;
+    Controles(panneau, {0, 0}, toutes);
+    for (ComparaisonImage::Region& r : toutes)
+        if (p.Zone().contains(r.zone))
+            page.push_back({r.nom, r.zone.translated(-p.x, -p.y)});
+    return page;
+}
+
+ComparaisonImage ComparePage(ZelkPanel& panneau, const juce::Image& contenu, const Page& p)
+{
+    const juce::Image page = contenu.getClippedImage(p.Zone()).createCopy();
+    return ComparaisonImage::Compare(page, std::string(KORVANE_REFERENCES_DIR) + "/" + p.nom + ".png",
+                                     KORVANE_IMAGE_FAILURES_DIR, RegionsDeLaPage(panneau, p));
+}
+
+// The first knob of the design page, outside the racks.
+AKnob* PremierBouton(ZelkPanel& panneau)
+{
+    for (AComponent* c : panneau.getDesignPanel()->getComponents())
+        if (auto* b = dynamic_cast<AKnob*>(c))
+            return b;
+    return nullptr;
+}
 } // namespace
 
 TEST(PagesImages, EachPageDrawsAsItsStoredImage)
 {
     Contenu b;
-    b.Idle();
-    b.panneau->idle();
-    VSTGUI::COffscreenContext ecran(nullptr, ZelkPanel::kWidth, b.panneau->getHeight());
-    b.panneau->paint(&ecran, 0, 0);
+    const juce::Image contenu = b.Peint();
     for (const Page& p : kPages)
     {
         SCOPED_TRACE(p.nom);
-        const juce::Image page = ecran.getImage().getClippedImage({p.x, p.y, p.largeur, p.hauteur}).createCopy();
-        const ComparaisonImage c = ComparaisonImage::Compare(
-            page, std::string(KORVANE_REFERENCES_DIR) + "/" + p.nom + ".png", KORVANE_IMAGE_FAILURES_DIR);
+        EXPECT_FALSE(RegionsDeLaPage(*b.panneau, p).empty());
+        const ComparaisonImage c = ComparePage(*b.panneau, contenu, p);
         EXPECT_TRUE(c.conforme) << c.message;
+    }
+}
+
+// The comparison must see what a player would: one knob gone, or one
+// pointer turned by a few degrees, fails although the rest of the page
+// matches.
+TEST(PagesImages, AMissingKnobOrATurnedPointerFails)
+{
+    if (std::getenv("KORVANE_UPDATE_REFERENCES") != nullptr)
+        GTEST_SKIP() << "references being written";
+    Contenu b;
+    AKnob* bouton = PremierBouton(*b.panneau);
+    ASSERT_NE(bouton, nullptr);
+    const ZelkDesignPanel& page = *b.panneau->getDesignPanel();
+    const juce::Rectangle<int> zone(page.getX() + bouton->getX(), page.getY() + bouton->getY(), bouton->getWidth(),
+                                    bouton->getHeight());
+
+    juce::Image efface = b.Peint();
+    const juce::Colour plaque = efface.getPixelAt(zone.getX() - 1, zone.getY() - 1);
+    efface.clear(zone, plaque);
+    const ComparaisonImage sansBouton = ComparePage(*b.panneau, efface, kPageConception);
+    EXPECT_FALSE(sansBouton.conforme) << "an erased knob passed";
+    EXPECT_EQ(sansBouton.regionsDifferentes.size(), 1u) << sansBouton.message;
+
+    // Ten degrees of the knob's arc, away from the nearer end.
+    const AKnobStyle& style = *bouton->getStyle();
+    const float dix = (10.0f * juce::MathConstants<float>::pi / 180.0f) / (style.endAngle - style.startAngle);
+    const float v = bouton->getValue();
+    bouton->setValue(v < 0.5f ? v + dix : v - dix);
+    const ComparaisonImage tourne = ComparePage(*b.panneau, b.Peint(), kPageConception);
+    EXPECT_FALSE(tourne.conforme) << "a pointer turned by 10 degrees passed";
+    EXPECT_EQ(tourne.regionsDifferentes.size(), 1u) << tourne.message;
+}
+
+// Every label the generator placed shows on its image, and the design
+// page's show on the drawn page too: no control covers them.
+TEST(PagesImages, EveryPlacedLabelShowsInk)
+{
+    Contenu b;
+    const juce::Image contenu = b.Peint();
+    std::map<int, juce::Image> images;
+    for (const Etiquette& e : kEtiquettes)
+    {
+        if (e.largeur == 0)
+            continue;
+        SCOPED_TRACE(std::string(e.texte) + " on " + std::to_string(e.bitmap));
+        const juce::Rectangle<int> zone(e.x, e.y, e.largeur, e.hauteur);
+        if (images.count(e.bitmap) == 0)
+            images[e.bitmap] = VSTGUI::CBitmapResources::Charge(e.bitmap);
+        EXPECT_GE(Encre(images[e.bitmap], zone), kEncreMin);
+        if (e.bitmap == kFondContenu)
+        {
+            EXPECT_GE(Encre(contenu, zone), kEncreMin);
+        }
     }
 }

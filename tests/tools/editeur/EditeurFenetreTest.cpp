@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CJuceFileIO.h"
+#include "Cable.h"
 #include "ComparaisonImage.h"
 #include "DspTestSupport.h"
 #include "FenetreHote.h"
@@ -21,6 +22,7 @@
 #include "HoteVst.h"
 #include "NomsSorties.h"
 #include "ParamDefaults.h"
+#include "PlacesPages.h"
 #include "PluginSpecific.h"
 #include "TableConnexions.h"
 #include "ZelkEditor.h"
@@ -62,9 +64,9 @@ constexpr int kNomPreset[4] = {312, 3, 93, 17}; // x, y, width, height
 // Content panel offsets of the pages shown here.
 const int kDefilementConception = ZelkPanel::pageOffset(ZelkPanel::DESIGN_PAGE);
 const int kDefilementClavier = ZelkPanel::pageOffset(ZelkPanel::KEYBOARD_PAGE);
-constexpr int kHautConception = 332;
-constexpr int kHautClavier = 1013;
-constexpr int kGaucheConception = 3;
+constexpr int kHautConception = placesPages::kDesignBounds.y;
+constexpr int kHautClavier = placesPages::kKeyboardBounds.y;
+constexpr int kGaucheConception = placesPages::kDesignBounds.x;
 // On the keyboard page: the general volume knob (44 x 45).
 constexpr int kVolumeGeneral = 342;
 constexpr Point kBoutonVolume = {586 + 22, 30 + 22};
@@ -88,6 +90,7 @@ constexpr int kDelaiMesureMs = 100;
 // A cable crossing the area between the jacks, away from them.
 constexpr int kMargeJack = 20;
 constexpr long kPixelsCable = 200;
+constexpr int kPasColonnes = 4; // pixels between the columns a cable must cross
 // The preset chosen from the menu: the second of the first sub-bank.
 constexpr int kPresetChoisi = 1;
 constexpr int kSurvolMenuMs = 300;
@@ -235,6 +238,24 @@ ComparaisonImage CompareAvecReference(const juce::Image& image, const std::strin
                                      KORVANE_IMAGE_FAILURES_DIR);
 }
 
+// Columns between two jacks where no pixel changed from `sans` to `avec`,
+// from the higher jack down to the lower one and a sagging cable's depth
+// below it: a cable drawn along its whole path leaves none.
+int ColonnesSansCable(const FenetreHote::Image& sans, const FenetreHote::Image& avec, Point de, Point a)
+{
+    const int haut = std::min(de.y, a.y) - kMargeJack;
+    const int bas = std::min(sans.hauteur, std::max(de.y, a.y) + static_cast<int>(Cable::kSag) + kMargeJack);
+    int vides = 0;
+    for (int x = std::min(de.x, a.x) + kMargeJack; x < std::max(de.x, a.x) - kMargeJack; x += kPasColonnes)
+    {
+        bool change = false;
+        for (int y = std::max(0, haut); y < bas && !change; ++y)
+            change = sans.Pixel(x, y) != avec.Pixel(x, y);
+        vides += change ? 0 : 1;
+    }
+    return vides;
+}
+
 // Pixels of a window area that differ between two images of it.
 long PixelsChanges(const FenetreHote::Image& a, const FenetreHote::Image& b, int x0, int y0, int x1, int y1)
 {
@@ -344,6 +365,9 @@ bool TrouvePopup(Display* d, unsigned long sauf, XWindowAttributes& popup)
 
 TEST(EditeurFenetre, EachPageShowsAsItsStoredImage)
 {
+    // Unplugged: the preset's cables creep for minutes after a page change
+    // (their tension eases by a thousandth per step), so no two runs would
+    // see them in the same place.
     Instrument instrument;
     Debranche(instrument, true);
     Editeur e(instrument);
@@ -428,22 +452,25 @@ TEST(EditeurFenetre, ACableDraggedBetweenJacksIsDrawnAndPlaysAsTheParameterSetDi
         e.fenetre.Deplace(kHors.x, kHors.y);
         EXPECT_EQ(instrument.Parametre(kEntreeVca1), float(kSortieScieOsc1));
 
-        // The new cable shows between its jacks, away from them, once the
-        // connection manager has rebuilt its cables and the window has been
-        // repainted.
+        // The new cable shows between its jacks, away from them and along
+        // its whole path, once the connection manager has rebuilt its cables
+        // and the window has been repainted.
         long changes = 0;
+        int vides = 1;
         long long delai = 0;
-        while (changes <= kPixelsCable && delai <= kDelaiCableMs + kRepeintMs + kDelaiMesureMs)
+        while ((changes <= kPixelsCable || vides > 0) && delai <= kDelaiCableMs + kRepeintMs + kDelaiMesureMs)
         {
             e.fenetre.Attend(FenetreHote::kPeriodeIdleMs);
             delai = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lache)
                         .count();
-            changes = PixelsChanges(sans, e.fenetre.Capture(), std::min(de.x, a.x) + kMargeJack,
-                                    std::min(de.y, a.y), std::max(de.x, a.x) - kMargeJack,
-                                    std::max(de.y, a.y) + kMargeJack);
+            const FenetreHote::Image avec = e.fenetre.Capture();
+            changes = PixelsChanges(sans, avec, std::min(de.x, a.x) + kMargeJack, std::min(de.y, a.y),
+                                    std::max(de.x, a.x) - kMargeJack, std::max(de.y, a.y) + kMargeJack);
+            vides = ColonnesSansCable(sans, avec, de, a);
         }
-        std::printf("cable drawn after %lld ms (%ld pixels)\n", delai, changes);
+        std::printf("cable drawn after %lld ms (%ld pixels, %d columns without it)\n", delai, changes, vides);
         EXPECT_GT(changes, kPixelsCable);
+        EXPECT_EQ(vides, 0) << "the cable has gaps along its path";
         EXPECT_LE(delai, kDelaiCableMs + kRepeintMs);
     }
     const std::vector<float> apres = instrument.NoteTenue();

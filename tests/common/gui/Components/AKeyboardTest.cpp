@@ -5,12 +5,26 @@
 
 #include "AKeyboard.h"
 #include "BitmapManager.h"
+#include "COffscreenContext.h"
 #include "CRecordingDrawContext.h"
 #include "InstrumentTemoin.h"
 
 namespace
 {
 using Notes = std::vector<std::pair<int, int>>;
+
+// Mean luminance (0..255) of a rectangle of an image.
+double Luminance(const juce::Image& image, int gauche, int haut, int droite, int bas)
+{
+    double somme = 0.0;
+    for (int y = haut; y < bas; ++y)
+        for (int x = gauche; x < droite; ++x)
+        {
+            const juce::Colour c = image.getPixelAt(x, y);
+            somme += 0.2126 * c.getRed() + 0.7152 * c.getGreen() + 0.0722 * c.getBlue();
+        }
+    return somme / ((droite - gauche) * (bas - haut));
+}
 
 // The keyboard takes its images from the process's cache, which empties
 // when the last registered editor leaves: the tests register as one.
@@ -95,4 +109,44 @@ TEST_F(ClavierTest, AdjacentHeldWhitesUseTheThirdViewOnTheRight)
     EXPECT_EQ(source(151 + 21, 74), 96); // D held with C held
     EXPECT_EQ(source(151 + 64, 0), 122); // F held, E up
     EXPECT_EQ(source(151 + 43, 74), 0);  // E up
+}
+
+// What a player sees: white keys light and whole (their upper parts come
+// from the background), black keys dark and on top, held keys lit.
+TEST_F(ClavierTest, KeysLookLikeAKeyboardAndHeldKeysLight)
+{
+    InstrumentTemoin inst;
+    AKeyboard clavier(&inst);
+    clavier.setNote(36, true);      // lowest C
+    clavier.setNote(36 + 1, true);  // C sharp
+    clavier.setNote(36 + 16, true); // E of the second octave
+    VSTGUI::COffscreenContext ecran(nullptr, AKeyboard::kLargeur, AKeyboard::kHauteur);
+    clavier.paint(&ecran, 0, 0);
+    const juce::Image& im = ecran.getImage();
+    constexpr double kClair = 190.0, kSombre = 60.0, kEcartAllumee = 40.0;
+    const struct
+    {
+        const char* touche;
+        int gauche, haut, droite, bas;
+        bool claire;
+    } repos[] = {
+        {"D lower", 24, 80, 40, 118, true},     {"E upper", 58, 8, 63, 70, true},
+        {"G lower", 88, 80, 105, 118, true},    {"A lower", 109, 80, 126, 118, true},
+        {"B upper", 146, 8, 149, 70, true},     {"D upper", 34, 8, 37, 70, true},
+        {"top C", 757, 10, 773, 118, true},     {"D sharp", 40, 4, 55, 70, false},
+        {"F sharp", 81, 4, 96, 70, false},      {"A sharp", 127, 4, 142, 70, false},
+    };
+    for (const auto& r : repos)
+    {
+        const double l = Luminance(im, r.gauche, r.haut, r.droite, r.bas);
+        if (r.claire)
+            EXPECT_GT(l, kClair) << r.touche;
+        else
+            EXPECT_LT(l, kSombre) << r.touche;
+    }
+    // Held keys against the same keys at rest.
+    EXPECT_GT(Luminance(im, 16, 4, 31, 70), Luminance(im, 40, 4, 55, 70) + kEcartAllumee) << "C sharp";
+    const auto bleu = [&](int x, int y) { return im.getPixelAt(x, y).getBlue(); };
+    EXPECT_LT(bleu(10, 100) + kEcartAllumee, bleu(30, 100)) << "held C against D";
+    EXPECT_LT(bleu(151 + 53, 100) + kEcartAllumee, bleu(151 + 30, 100)) << "held E against D";
 }

@@ -1,0 +1,339 @@
+#include "Etiquettes.h"
+
+#include <cctype>
+
+#include "InventaireConception.h"
+#include "ManifesteBitmaps.h"
+#include "ModuleFaces.h"
+#include "ParamNames.h"
+#include "PlacesPages.h"
+#include "StylesPartages.h"
+
+namespace etiquettes
+{
+namespace
+{
+using namespace inventaireConception;
+using R = juce::Rectangle<int>;
+constexpr int kFondContenu = 2003;
+constexpr int kHauteurLigne = 9; // pixels of one line of 8-pixel text
+constexpr int kEcart = 1;        // between a control and its label
+constexpr int kMotTitreMin = 3;  // letters of a word a title can say
+// How far a label may be squeezed sideways to fit, and shifted along.
+constexpr float kSerrages[] = {1.0f, kSerrageMin};
+constexpr int kDecalages[] = {0, -4, 4, -8, 8};
+
+std::string SepareMots(const std::string& mot)
+{
+    std::string texte;
+    for (size_t i = 0; i < mot.size(); ++i)
+    {
+        const bool debut = i > 0 && std::isupper(static_cast<unsigned char>(mot[i])) &&
+                           std::islower(static_cast<unsigned char>(mot[i - 1]));
+        texte += std::string(debut ? " " : "") + mot[i];
+    }
+    return texte;
+}
+
+int LargeurTexte(const std::string& texte, bool titre)
+{
+    return static_cast<int>(std::ceil(Police(titre).getStringWidthFloat(juce::String::fromUTF8(texte.c_str())))) + 2;
+}
+
+// The places of one image's controls and labels, to keep clear of.
+struct Plan
+{
+    R cadre; // where labels may go
+    std::vector<R> occupe;
+
+    bool Libre(const R& r) const
+    {
+        if (!cadre.contains(r))
+            return false;
+        for (const R& o : occupe)
+            if (o.intersects(r))
+                return false;
+        return true;
+    }
+
+    // Below, right, left, then above the control, squeezed and shifted.
+    R Place(const R& c, int largeur)
+    {
+        for (float serrage : kSerrages)
+        {
+            const int l = static_cast<int>(std::ceil(largeur * serrage));
+            const R candidats[] = {R(c.getCentreX() - l / 2, c.getBottom() + kEcart, l, kHauteurLigne),
+                                   R(c.getRight() + kEcart, c.getCentreY() - kHauteurLigne / 2, l, kHauteurLigne),
+                                   R(c.getX() - kEcart - l, c.getCentreY() - kHauteurLigne / 2, l, kHauteurLigne),
+                                   R(c.getCentreX() - l / 2, c.getY() - kEcart - kHauteurLigne, l, kHauteurLigne)};
+            for (const R& candidat : candidats)
+                for (int d : kDecalages)
+                {
+                    const bool vertical = candidat.getY() > c.getBottom() || candidat.getBottom() < c.getY();
+                    const R r = vertical ? candidat.translated(d, 0) : candidat.translated(0, d / 2);
+                    if (Libre(r))
+                    {
+                        occupe.push_back(r);
+                        return r;
+                    }
+                }
+        }
+        return {};
+    }
+};
+
+// The size of a design-page control from its look.
+juce::Point<int> TailleConception(const Ligne& l)
+{
+    const Position& p = l.position;
+    if (p.largeur > 0)
+        return {p.largeur, p.hauteur};
+    switch (l.style.table)
+    {
+    case Table::Bouton:
+        return {kStylesBoutons[l.style.numero].largeur, kStylesBoutons[l.style.numero].hauteur};
+    case Table::Interrupteur:
+        return {kStylesInterrupteurs[l.style.numero].largeur, kStylesInterrupteurs[l.style.numero].hauteur};
+    case Table::Lampe:
+        return {kStyleLampe.largeur, kStyleLampe.hauteur};
+    case Table::Selecteur:
+        return {kStyleSelecteur.largeur, kStyleSelecteur.hauteur};
+    case Table::InterrupteurPartage:
+        return {stylesPartages::kSwitchLooks[l.style.numero].width, stylesPartages::kSwitchLooks[l.style.numero].height};
+    case Table::Jack:
+        return {stylesPartages::kJackLooks[l.style.numero].size, stylesPartages::kJackLooks[l.style.numero].size};
+    }
+    return {};
+}
+
+struct Controle
+{
+    R zone;
+    std::string texte; // empty: no label
+};
+
+std::vector<Controle> ControlesConception()
+{
+    const auto& page = placesPages::kDesignBounds;
+    std::vector<Controle> controles;
+    for (int g = 0; g < kNbrGroupes; ++g)
+        for (int m = 0; m < kGroupes[g].membres; ++m)
+            for (int i = 0; i < kGroupes[g].nbrLignes; ++i)
+            {
+                const Ligne& l = kGroupes[g].lignes[i];
+                if (!l.position.placee)
+                    continue;
+                const int x = l.abscisses != nullptr ? l.abscisses[m] : l.position.x + m * l.pasAbscisse;
+                const juce::Point<int> taille = TailleConception(l);
+                const char* nom = l.nom != nullptr ? l.nom : NomLongParametre(l.index + m * l.pasIndex);
+                controles.push_back({R(page.x + x, page.y + l.position.y, taille.x, taille.y),
+                                     l.genre == Genre::Lampe ? std::string() : Libelle(nom, m + 1)});
+            }
+    return controles;
+}
+
+void AjouteConception(std::vector<Etiquette>& etiquettes)
+{
+    const auto& page = placesPages::kDesignBounds;
+    Plan plan{R(page.x, page.y, page.width, page.height), {}};
+    for (const Position& rack : {kPlaceRack2U, kPlaceRack1U})
+        plan.occupe.push_back(R(page.x + rack.x, page.y + rack.y, rack.largeur, rack.hauteur));
+    const std::vector<Controle> controles = ControlesConception();
+    for (const Controle& c : controles)
+        plan.occupe.push_back(c.zone);
+    for (const Controle& c : controles)
+        if (!c.texte.empty())
+            etiquettes.push_back({kFondContenu, plan.Place(c.zone, LargeurTexte(c.texte, false)), c.texte, false});
+}
+
+const bitmaps::EntreeManifeste* Entree(int id)
+{
+    for (const auto& e : bitmaps::kManifeste)
+        if (e.id == id)
+            return &e;
+    return nullptr;
+}
+
+bool PremierTitre(int id)
+{
+    for (int m = 0; m < ModuleFaces::kNbrModules; ++m)
+        if (ModuleFaces::Get(static_cast<ModuleFaces::Module>(m)).title == id)
+            return true;
+    return false;
+}
+
+// A numbered module's title strips run on until the next module's first.
+int NbrTitres(int premier)
+{
+    int n = 1;
+    while (Entree(premier + n) != nullptr && !PremierTitre(premier + n))
+        ++n;
+    return n;
+}
+
+// Module titles: numbered modules on their title strips, the others at the
+// top of their plate, above the first control.
+void AjouteTitres(std::vector<Etiquette>& etiquettes)
+{
+    for (int m = 0; m < ModuleFaces::kNbrModules; ++m)
+    {
+        const ModuleFaces::Face& f = ModuleFaces::Get(static_cast<ModuleFaces::Module>(m));
+        const std::string base = juce::String(f.outputCategory).trim().toStdString();
+        if (f.title == ModuleFaces::kNoTitle)
+        {
+            etiquettes.push_back({f.background, R(0, 2, Entree(f.background)->largeur, kHauteurLigne + 2), base, true});
+            continue;
+        }
+        for (int i = 0; i < NbrTitres(f.title); ++i)
+        {
+            // The filters' strips are too low for a line of text.
+            const bitmaps::EntreeManifeste* e = Entree(f.Title(i));
+            if (e->hauteurImage < kHauteurLigne - 1)
+                continue;
+            etiquettes.push_back({f.Title(i), R(0, 0, e->largeur, e->hauteurImage), base + " " + std::to_string(i + 1),
+                                  true});
+        }
+    }
+}
+
+// A module control's size from its shared look; a look the module makes
+// itself (a negative style) is kept clear of at the standard knob's size.
+juce::Point<int> TailleModule(const ModuleFaces::Row& r)
+{
+    using namespace stylesPartages;
+    if (r.style < 0)
+        return {kKnobLooks[0].width, kKnobLooks[0].height};
+    if (r.IsJack())
+        return {kJackLooks[r.style].size, kJackLooks[r.style].size};
+    if (r.kind == ModuleFaces::kSwitch || r.kind == ModuleFaces::kLamp)
+        return {kSwitchLooks[r.style].width, kSwitchLooks[r.style].height};
+    return {kKnobLooks[r.style].width, kKnobLooks[r.style].height};
+}
+
+// A label on a module's plate without the words its title already says
+// ("Rate Ring Mod" under "Ring mod" reads "Rate"), keeping one at least;
+// a letter or two ("OUT B") is a name of its own, not the title's.
+std::string SansTitre(const std::string& libelle, const std::string& titre)
+{
+    const juce::StringArray motsTitre = juce::StringArray::fromTokens(juce::String(titre).toLowerCase(), " ", "");
+    std::string reste;
+    for (const juce::String& mot : juce::StringArray::fromTokens(juce::String(libelle), " ", ""))
+    {
+        bool dit = false;
+        for (const juce::String& t : motsTitre)
+            dit = dit || (mot.length() >= kMotTitreMin && t.startsWith(mot.toLowerCase()));
+        if (!dit)
+            reste += (reste.empty() ? "" : " ") + mot.toStdString();
+    }
+    return reste.empty() ? libelle : reste;
+}
+
+// The rows of each module's face, labelled on its plate below the title.
+void AjouteModules(std::vector<Etiquette>& etiquettes)
+{
+    constexpr int kBandeTitre = kHauteurLigne + 4;
+    for (int m = 0; m < ModuleFaces::kNbrModules; ++m)
+    {
+        const ModuleFaces::Face& f = ModuleFaces::Get(static_cast<ModuleFaces::Module>(m));
+        const bitmaps::EntreeManifeste* e = Entree(f.background);
+        Plan plan{R(0, 0, e->largeur, e->hauteurImage), {R(0, 0, e->largeur, kBandeTitre)}};
+        std::vector<Controle> controles;
+        for (const ModuleFaces::Row& r : f.rows)
+            if (r.x != ModuleFaces::kHidden)
+            {
+                const juce::Point<int> taille = TailleModule(r);
+                controles.push_back({R(r.x, r.y, taille.x, taille.y),
+                                     r.kind == ModuleFaces::kLamp ? std::string()
+                                                                  : SansTitre(Libelle(r.name, 1), f.outputCategory)});
+                plan.occupe.push_back(controles.back().zone);
+            }
+        for (const Controle& c : controles)
+            if (!c.texte.empty())
+                etiquettes.push_back({f.background, plan.Place(c.zone, LargeurTexte(c.texte, false)), c.texte, false});
+    }
+}
+
+// Toolbar buttons say what they do, in every frame (up and down, off and on).
+struct Icone
+{
+    int bitmap;
+    const char* texte;
+};
+constexpr Icone kIcones[] = {
+    {9101, "Save"},      {9105, "Import"},    {9106, "Export"},    {9120, "Page 1"},    {9121, "Page 2"},
+    {9122, "Page 3"},    {9123, "Page 4"},    {9200, "Filter"},    {9201, "Delay"},     {9202, "Chorus"},
+    {9125, "+"},         {9126, "\xe2\x88\x92"}, {9302, "\xe2\x96\xb2"}, {9303, "\xe2\x96\xbc"},
+};
+
+// Headings of the toolbar's groups, printed on its background in the
+// free space before each group: the MIDI channel and lamp (534 to 572),
+// the cable filter, tension and Newton switch (618 to 701).
+constexpr int kFondBarre = 9100;
+struct Entete
+{
+    int gauche, droite;
+    const char* texte;
+};
+constexpr Entete kEntetes[] = {{500, 533, "MIDI"}, {574, 617, "Cables"}};
+
+void AjouteIcones(std::vector<Etiquette>& etiquettes)
+{
+    const bitmaps::EntreeManifeste* barre = Entree(kFondBarre);
+    for (const Entete& t : kEntetes)
+        etiquettes.push_back({kFondBarre, R(t.gauche, 0, t.droite - t.gauche, barre->hauteurImage), t.texte, true});
+    for (const Icone& i : kIcones)
+    {
+        const bitmaps::EntreeManifeste* e = Entree(i.bitmap);
+        for (int n = 0; n < e->images; ++n)
+            etiquettes.push_back({i.bitmap, R(0, n * e->hauteurImage, e->largeur, e->hauteurImage), i.texte, true});
+    }
+}
+} // namespace
+
+std::string Libelle(const char* nom, int numero)
+{
+    std::string texte = nom != nullptr ? nom : "";
+    const size_t diese = texte.find('#');
+    if (diese != std::string::npos)
+    {
+        const std::string apres = diese + 2 <= texte.size() ? texte.substr(diese + 2) : "";
+        return apres.empty() ? texte.replace(diese, 1, std::to_string(numero)) : apres;
+    }
+    const size_t blanc = texte.rfind(' ');
+    if (blanc != std::string::npos && std::isdigit(static_cast<unsigned char>(texte.back())))
+        texte.erase(blanc);
+    std::string mots;
+    for (const juce::String& mot : juce::StringArray::fromTokens(juce::String(texte), " ", ""))
+        mots += (mots.empty() ? "" : " ") + SepareMots(mot.toStdString());
+    return mots;
+}
+
+juce::Font Police(bool titre)
+{
+    return juce::Font(kPolice, titre ? kTailleTitre : kTailleEtiquette, titre ? juce::Font::bold : juce::Font::plain);
+}
+
+void Imprime(juce::Image& image, int id)
+{
+    static const std::vector<Etiquette> kToutes = Toutes();
+    juce::Graphics g(image);
+    g.setColour(kEncre);
+    for (const Etiquette& e : kToutes)
+        if (e.bitmap == id && !e.zone.isEmpty())
+        {
+            g.setFont(Police(e.titre));
+            g.drawFittedText(juce::String::fromUTF8(e.texte.c_str()), e.zone, juce::Justification::centred, 1,
+                             kSerrageMin);
+        }
+}
+
+std::vector<Etiquette> Toutes()
+{
+    std::vector<Etiquette> etiquettes;
+    AjouteConception(etiquettes);
+    AjouteTitres(etiquettes);
+    AjouteModules(etiquettes);
+    AjouteIcones(etiquettes);
+    return etiquettes;
+}
+} // namespace etiquettes
