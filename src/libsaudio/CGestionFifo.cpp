@@ -64,7 +64,7 @@ void CGestionFifo::Redimensionne(long capacite)
     positionMax_ = static_cast<float>(capacite_ - kMargeLecture);
     posEcriture_ = 0;
     posRecent_ = capacite_ - 1;
-    buffer_.Prepare(static_cast<std::size_t>(Longueur()));
+    buffer_.Engage(static_cast<std::size_t>(Longueur()));
 }
 
 void CGestionFifo::AllocationFifo()
@@ -72,7 +72,7 @@ void CGestionFifo::AllocationFifo()
     if (buffer_ || capaciteMax_ <= 0)
         return;
     if (buffer_.Reserve(static_cast<std::size_t>(capaciteMax_ + kDevant)))
-        buffer_.Prepare(static_cast<std::size_t>(Longueur()));
+        buffer_.Engage(static_cast<std::size_t>(Longueur()));
 }
 
 void CGestionFifo::LiberationFifo()

@@ -27,6 +27,14 @@ void ReserveFlottants::Libere()
     taille_ = 0;
 }
 
+void ReserveFlottants::Engage(std::size_t n)
+{
+    // Where the system cannot, the writes of Prepare commit the pages.
+    if (donnees_ != nullptr)
+        ::madvise(donnees_, std::min(n, taille_) * sizeof(float), MADV_POPULATE_WRITE);
+    Prepare(n);
+}
+
 void ReserveFlottants::Prepare(std::size_t n)
 {
     if (donnees_ != nullptr)

@@ -21,6 +21,10 @@ public:
     // Writes 0 over the first n floats (at most the reserve), committing
     // their pages now.
     void Prepare(std::size_t n);
+    // Prepare, after asking the system to commit those pages in one call,
+    // far cheaper than a fault for each page. A system call: never on the
+    // audio thread.
+    void Engage(std::size_t n);
 
     float* Donnees() const { return donnees_; }
     std::size_t Taille() const { return taille_; }
