@@ -27,24 +27,34 @@ std::vector<bool> PagesResidentes(const ReserveFlottants& r)
 TEST(ReserveFlottantsTest, OnlyThePreparedPartTakesMemoryAndEverythingReadsZero)
 {
     const std::size_t parPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) / sizeof(float);
-    ReserveFlottants r;
-    ASSERT_TRUE(r.Reserve(64 * parPage));
-    for (bool resident : PagesResidentes(r))
-        EXPECT_FALSE(resident);
+    // Prepare writes the zeros itself; Engage asks the system first.
+    for (const bool engage : {false, true})
+    {
+        ReserveFlottants r;
+        ASSERT_TRUE(r.Reserve(64 * parPage));
+        for (bool resident : PagesResidentes(r))
+            EXPECT_FALSE(resident);
 
-    r.Donnees()[3] = 1.0f;
-    r.Prepare(5 * parPage + 1);  // five pages and one float of the sixth
-    const std::vector<bool> pages = PagesResidentes(r);
-    ASSERT_EQ(pages.size(), 64u);
-    for (std::size_t p = 0; p < pages.size(); ++p)
-        EXPECT_EQ(pages[p], p < 6) << "page " << p;
-    EXPECT_EQ(r.Donnees()[3], 0.0f);
-    EXPECT_EQ(r.Donnees()[63 * parPage], 0.0f);
+        r.Donnees()[3] = 1.0f;
+        const std::size_t n = 5 * parPage + 1;  // five pages and one float of the sixth
+        if (engage)
+            r.Engage(n);
+        else
+            r.Prepare(n);
+        const std::vector<bool> pages = PagesResidentes(r);
+        ASSERT_EQ(pages.size(), 64u);
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            EXPECT_EQ(pages[p], p < 6) << "page " << p << (engage ? " engaged" : " prepared");
+        EXPECT_EQ(r.Donnees()[3], 0.0f);
+        EXPECT_EQ(r.Donnees()[63 * parPage], 0.0f);
 
-    r.Prepare(1000 * parPage);  // held to the reserve
-    ASSERT_TRUE(r.Reserve(parPage));
-    EXPECT_EQ(r.Taille(), parPage);
-    r.Libere();
-    EXPECT_FALSE(r);
-    r.Prepare(10);  // nothing held: nothing done
+        r.Prepare(1000 * parPage);  // held to the reserve
+        r.Engage(1000 * parPage);
+        ASSERT_TRUE(r.Reserve(parPage));
+        EXPECT_EQ(r.Taille(), parPage);
+        r.Libere();
+        EXPECT_FALSE(r);
+        r.Prepare(10);  // nothing held: nothing done
+        r.Engage(10);
+    }
 }
