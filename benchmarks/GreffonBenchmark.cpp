@@ -2,8 +2,14 @@
 // through the AEffect record in host buffers of 256 samples.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,7 +113,69 @@ void BM_GreffonInstanciation(benchmark::State& state)
         benchmark::DoNotOptimize(h.Effet());
     }
 }
+
+// Resident bytes of the process, from /proc/self/statm.
+double Resident()
+{
+    long taille = 0, resident = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f == nullptr)
+        return 0.0;
+    if (std::fscanf(f, "%ld %ld", &taille, &resident) != 2)
+        resident = 0;
+    std::fclose(f);
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
+// What a host opening a session pays per instance once the library is in
+// use: ten instances beside a first one, each made, started (resume) and
+// given one block to render, as a host does before it plays. Time and
+// resident memory are counted per instance; what the previous round freed is
+// given back to the system first, so that memory reused from it does not
+// hide what an instance costs.
+void BM_GreffonInstancesSession(benchmark::State& state)
+{
+    constexpr int kInstances = 10;
+    constexpr double kMo = 1024.0 * 1024.0;
+    const RacineGreffon racine;
+    HoteVst premiere;
+    if (!premiere.Charge(KORVANE2_SO))
+    {
+        state.SkipWithError(premiere.Erreur().c_str());
+        return;
+    }
+    premiere.Demarre(kFrequence, static_cast<int>(kTampon));
+    std::vector<float> gauche(kTampon), droite(kTampon);
+    float* sorties[2] = {gauche.data(), droite.data()};
+    double octets = 0.0;
+    long tours = 0;
+    for (auto _ : state)
+    {
+        ::malloc_trim(0);
+        std::vector<std::unique_ptr<HoteVst>> session;
+        const double avant = Resident();
+        const auto debut = std::chrono::steady_clock::now();
+        for (int i = 0; i < kInstances; ++i)
+        {
+            session.push_back(std::make_unique<HoteVst>());
+            if (!session.back()->Charge(KORVANE2_SO))
+            {
+                state.SkipWithError(session.back()->Erreur().c_str());
+                return;
+            }
+            session.back()->Demarre(kFrequence, static_cast<int>(kTampon));
+            AEffect* e = session.back()->Effet();
+            e->processReplacing(e, nullptr, sorties, static_cast<int>(kTampon));
+        }
+        const std::chrono::duration<double> duree = std::chrono::steady_clock::now() - debut;
+        octets += Resident() - avant;
+        ++tours;
+        state.SetIterationTime(duree.count() / kInstances);
+    }
+    state.counters["Mo_par_instance"] = octets / static_cast<double>(tours * kInstances) / kMo;
+}
 } // namespace
 
+BENCHMARK(BM_GreffonInstancesSession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GreffonPremierPreset)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GreffonInstanciation)->Unit(benchmark::kMillisecond)->Iterations(5);

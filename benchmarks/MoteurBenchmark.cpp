@@ -3,7 +3,9 @@
 // chorus, delay and a filter-bank band on the buses) and of a two-oscillator
 // patch, with 1, 8, 16 and 32 voices sounding.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <memory>
 #include <vector>
 
 #include "PatchDemonstration.h"
@@ -95,3 +97,26 @@ static void BM_MoteurTraineSilencieuse(benchmark::State& state)
 }
 // A fixed count, the same stretch of tail in every run: 20000 blocks, 20 s.
 BENCHMARK(BM_MoteurTraineSilencieuse)->ArgsProduct({{4, 40}, {0, 1}})->Iterations(20000);
+
+// A new engine, as each instance makes one: Init with everything it
+// allocates and prepares, timed, then Fin. What the previous round freed is
+// given back to the system first, so that Init meets fresh memory as a new
+// instance does.
+static void BM_MoteurInit(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        ::malloc_trim(0);
+        auto moteur = std::make_unique<CModZelk>();
+        ParamModZelk record;
+        state.ResumeTiming();
+        if (moteur->Init(&record) != 0)
+            state.SkipWithError("Init failed");
+        state.PauseTiming();
+        moteur->Fin();
+        moteur.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MoteurInit)->Unit(benchmark::kMillisecond)->Iterations(20);

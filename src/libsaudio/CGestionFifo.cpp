@@ -5,7 +5,7 @@
 
 namespace
 {
-// The line is sized for the highest rate it must serve: 96 samples per ms.
+// The line is reserved for the highest rate it must serve: 96 samples per ms.
 constexpr double kEchParMsMax = 96.0;
 // A spline read takes the sample at the position and the two before it.
 constexpr long kMargeLecture = 3;
@@ -19,15 +19,12 @@ constexpr float kAntiDenormal = 1e-25f;
 
 long CGestionFifo::Init(float sampleRate, float maxDelayMs)
 {
-    capacite_ = std::max(kCapaciteMin, static_cast<long>(static_cast<double>(maxDelayMs) * kEchParMsMax));
-    longueur_ = 2 * capacite_;
-    positionMax_ = static_cast<float>(capacite_ - kMargeLecture);
-    buffer_.reset();
-    AllocationFifo();
-    posEcriture_ = capacite_;
-    posRecent_ = capacite_;
-    posMiroir_ = 0;
+    maxDelaiMs_ = maxDelayMs;
+    capaciteMax_ = std::max(kCapaciteMin, static_cast<long>(static_cast<double>(maxDelayMs) * kEchParMsMax));
+    capacite_ = 0;
+    buffer_.Libere();
     ChgtFreq(sampleRate);
+    AllocationFifo();
     etatPasseTout_ = 0.0f;
     modeLecture_ = kModeSpline;
     return 0;
@@ -46,30 +43,53 @@ void CGestionFifo::ChgtFreq(float sampleRate)
     // Rounded once from the exact product: 44.1 itself at 44100 Hz, so that
     // whole-sample delays such as 500 ms read without a stray fraction.
     echParMs_ = static_cast<float>(static_cast<double>(sampleRate) * kMsParSeconde);
+    const long capacite = CapacitePour(echParMs_);
+    if (capacite != capacite_)
+        Redimensionne(capacite);
+}
+
+long CGestionFifo::CapacitePour(float echParMs) const
+{
+    // The longest delay's position, computed as a read computes it, is the
+    // last one the line must reach unclamped; above 96 kHz the reserve is
+    // the limit and reads beyond it hold there.
+    const float p = maxDelaiMs_ * echParMs;
+    const long utile = p > 0.0f ? static_cast<long>(std::ceil(static_cast<double>(p))) + kMargeLecture : 0;
+    return std::max(kCapaciteMin, std::min(utile, capaciteMax_));
+}
+
+void CGestionFifo::Redimensionne(long capacite)
+{
+    capacite_ = capacite;
+    positionMax_ = static_cast<float>(capacite_ - kMargeLecture);
+    posEcriture_ = 0;
+    posRecent_ = capacite_ - 1;
+    buffer_.Engage(static_cast<std::size_t>(Longueur()));
 }
 
 void CGestionFifo::AllocationFifo()
 {
-    if (!buffer_ && longueur_ > 0)
-        buffer_.reset(new float[longueur_]());
+    if (buffer_ || capaciteMax_ <= 0)
+        return;
+    if (buffer_.Reserve(static_cast<std::size_t>(capaciteMax_ + kDevant)))
+        buffer_.Engage(static_cast<std::size_t>(Longueur()));
 }
 
 void CGestionFifo::LiberationFifo()
 {
-    buffer_.reset();
+    buffer_.Libere();
 }
 
 void CGestionFifo::ReInitFifo()
 {
-    if (buffer_)
-        std::fill(buffer_.get(), buffer_.get() + longueur_, 0.0f);
+    buffer_.Prepare(static_cast<std::size_t>(Longueur()));
 }
 
 float CGestionFifo::SortieFifoLineaire(float delaiMs)
 {
     long i;
     const float f = Position(delaiMs, i);
-    const float* s = &buffer_[posRecent_ - i];
+    const float* s = Echantillon(i);
     const float y = (1.0f - f) * s[0] + f * s[-1];
     return std::fabs(y) < static_cast<float>(kPlancherLecture) ? 0.0f : y;
 }
@@ -78,14 +98,14 @@ float CGestionFifo::SortieFifoTronc(float delaiMs)
 {
     long i;
     Position(delaiMs, i);
-    return buffer_[posRecent_ - i];
+    return *Echantillon(i);
 }
 
 float CGestionFifo::SortieFifoPasseTout(float delaiMs)
 {
     long i;
     const float f = Position(delaiMs, i);
-    const float* s = &buffer_[posRecent_ - i];
+    const float* s = Echantillon(i);
     float y = (1.0f - f) * (s[0] - etatPasseTout_) + s[-1];
     y = (y + kAntiDenormal) - kAntiDenormal;
     etatPasseTout_ = y;

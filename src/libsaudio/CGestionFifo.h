@@ -1,13 +1,16 @@
 #pragma once
 #include <cmath>
-#include <memory>
 
 #include "ParamGestionFifo.h"
+#include "ReserveFlottants.h"
 
 // A single-channel delay line written one sample at a time and read at a
-// fractional delay in milliseconds. Every sample is stored twice, C places
-// apart, so that the C most recent samples always lie contiguously below the
-// newest one and a read never wraps.
+// fractional delay in milliseconds. The line is a ring of C samples, C
+// following the rate: the longest delay at the current rate and the samples
+// a read takes behind it. The last two slots of the ring are also kept just
+// before its first, so that the three samples of a read always lie
+// contiguously and only the read position wraps. The memory is reserved for
+// the highest rate and committed only as far as the current rate uses it.
 class CGestionFifo
 {
 public:
@@ -22,9 +25,13 @@ public:
     // its owner's feedback writes zeros and the tail ends.
     static constexpr double kPlancherLecture = 1e-25;
 
-    // Sizes the line for maxDelayMs at rates up to 96 kHz and allocates it.
+    // Reserves the line for maxDelayMs at rates up to 96 kHz and prepares
+    // the part sampleRate uses.
     long Init(float sampleRate, float maxDelayMs);
     long Parametrage(const ParamGestionFifo* param, long code);
+    // A rate that changes the capacity silences the line and prepares the
+    // part the new rate uses: called off the audio thread, as every rate
+    // change is. It allocates nothing.
     void ChgtFreq(float sampleRate);
     void Fin() { LiberationFifo(); }
 
@@ -35,16 +42,13 @@ public:
 
     void EntreeFifo(float x)
     {
-        buffer_[posEcriture_] = x;
-        buffer_[posMiroir_] = x;
+        float* anneau = buffer_.Donnees() + kDevant;
+        anneau[posEcriture_] = x;
+        if (posEcriture_ >= capacite_ - kDevant)
+            anneau[posEcriture_ - capacite_] = x;
         posRecent_ = posEcriture_;
-        ++posEcriture_;
-        ++posMiroir_;
-        if (posEcriture_ == longueur_)
-        {
-            posEcriture_ = capacite_;
-            posMiroir_ = 0;
-        }
+        if (++posEcriture_ == capacite_)
+            posEcriture_ = 0;
     }
 
     float SortieFifo(float delaiMs)
@@ -66,13 +70,15 @@ public:
     {
         long i;
         const double f = Position(delaiMs, i);
-        const float* s = &buffer_[posRecent_ - i];
+        const float* s = Echantillon(i);
         const double g = 1.0 - f;
         const double y = 0.5 * g * g * s[0] + (0.5 + f - f * f) * s[-1] + 0.5 * f * f * s[-2];
         return std::fabs(y) < kPlancherLecture ? 0.0f : static_cast<float>(y);
     }
 
     long Capacite() const { return capacite_; }
+    // Floats the line holds committed at the current rate.
+    long Longueur() const { return capacite_ + kDevant; }
     long ModeLecture() const { return modeLecture_; }
 
 private:
@@ -91,12 +97,28 @@ private:
         return p - static_cast<float>(i);
     }
 
-    std::unique_ptr<float[]> buffer_;
-    long capacite_ = 0;     // C: samples a read may reach back
-    long longueur_ = 0;     // 2C
-    long posRecent_ = 0;    // where the newest sample was stored
-    long posEcriture_ = 0;  // C .. 2C-1
-    long posMiroir_ = 0;    // write position - C
+    // The sample i places before the newest (0 <= i <= C - 3); the two older
+    // ones lie just below it.
+    const float* Echantillon(long i) const
+    {
+        long k = posRecent_ - i;
+        k += k < 0 ? capacite_ : 0;
+        return buffer_.Donnees() + kDevant + k;
+    }
+
+    long CapacitePour(float echParMs) const;
+    void Redimensionne(long capacite);
+
+    // Slots of the ring's end kept again before its start: a read takes two
+    // samples behind its position.
+    static constexpr long kDevant = 2;
+
+    ReserveFlottants buffer_;
+    float maxDelaiMs_ = 0.0f;
+    long capaciteMax_ = 0;  // the capacity at the highest rate, reserved
+    long capacite_ = 0;     // C: the ring's length at the current rate
+    long posRecent_ = 0;    // where the newest sample was stored, 0 .. C-1
+    long posEcriture_ = 0;  // where the next one goes
     float frequenceEch_ = 0.0f;
     float echParMs_ = 0.0f;
     float positionMax_ = 0.0f;  // C - 3

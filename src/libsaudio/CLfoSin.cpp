@@ -17,12 +17,20 @@ std::vector<float> CLfoSin::ConstruitTablePuissance()
     return t;
 }
 
+const float* CLfoSin::TablePuissance()
+{
+    // Built once for every LFO of the process, on first use from whichever
+    // thread, and never changed or freed.
+    static const std::vector<float> sTable = ConstruitTablePuissance();
+    return sTable.data();
+}
+
 long CLfoSin::Init(const ParamLfoSin* param, long)
 {
     frequenceEch_ = param->frequenceEch;
     nbrEchParAppel_ = param->nbrEchParAppel;
-    sinus_ = TablesPartagees::ConstruitSinus();
-    puissance_ = ConstruitTablePuissance();
+    sinus_ = TablesPartagees::DuProcessus().Sinus().adr;
+    puissance_ = TablePuissance();
     vitesse_ = kVitesseInitiale;
     phase_ = 0.0f;
     sortie_ = 0.0f;
@@ -61,6 +69,6 @@ void CLfoSin::CalculePas()
 
 void CLfoSin::Fin()
 {
-    std::vector<float>().swap(sinus_);
-    std::vector<float>().swap(puissance_);
+    sinus_ = nullptr;
+    puissance_ = nullptr;
 }

@@ -28,18 +28,20 @@ public:
         phase_ += pas_;
         while (phase_ > kLimitePhase)
             phase_ -= static_cast<float>(kTailleSinus);
-        sortie_ = LitSinus(sinus_.data(), phase_);
+        sortie_ = LitSinus(sinus_, phase_);
         return sortie_;
     }
 
     // 4^(depth x last output), 0.25 .. 4 for depth x output within -1 .. 1.
-    float SortieLfoPuissance(float profondeur) const { return LitPuissance(puissance_.data(), profondeur * sortie_); }
+    float SortieLfoPuissance(float profondeur) const { return LitPuissance(puissance_, profondeur * sortie_); }
 
     float Sortie() const { return sortie_; }
     float Vitesse() const { return vitesse_; }
 
     // Shared with the stereo LFO: the swing table 4^((2i - 8190) / 8190).
     static std::vector<float> ConstruitTablePuissance();
+    // The swing table every LFO of the process reads.
+    static const float* TablePuissance();
 
     // Linear read of the sine table. The phase lies within -1 .. N-1 (the
     // wrap leaves it just below 0 at times, where the first segment extends).
@@ -77,6 +79,6 @@ private:
     float pas_ = 0.0f;               // phase step per call
     long nbrEchParAppel_ = 0;
     float sortie_ = 0.0f;
-    std::vector<float> sinus_;
-    std::vector<float> puissance_;
+    const float* sinus_ = nullptr;      // the process's tables, read only
+    const float* puissance_ = nullptr;
 };

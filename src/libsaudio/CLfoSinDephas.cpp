@@ -12,8 +12,8 @@ constexpr float kPointsParDemiPeriode = 0.5f * static_cast<float>(CLfoSin::kTail
 
 long CLfoSinDephas::Init(const ParamLfoSinDephas* param, long)
 {
-    sinus_ = TablesPartagees::ConstruitSinus();
-    puissance_ = CLfoSin::ConstruitTablePuissance();
+    sinus_ = TablesPartagees::DuProcessus().Sinus().adr;
+    puissance_ = CLfoSin::TablePuissance();
     vitesse_ = kVitesseInitiale;
     phase_ = 0.0f;
     phaseDroite_ = 0.0f;
@@ -57,6 +57,6 @@ void CLfoSinDephas::CalculePas()
 
 void CLfoSinDephas::Fin()
 {
-    std::vector<float>().swap(sinus_);
-    std::vector<float>().swap(puissance_);
+    sinus_ = nullptr;
+    puissance_ = nullptr;
 }

@@ -32,17 +32,17 @@ public:
         // way back, one point past the closing entry of the table.
         if (phaseDroite_ >= n)
             phaseDroite_ = 0.0f;
-        sortieGauche_ = CLfoSin::LitSinus(sinus_.data(), phase_);
-        sortieDroite_ = CLfoSin::LitSinus(sinus_.data(), phaseDroite_);
+        sortieGauche_ = CLfoSin::LitSinus(sinus_, phase_);
+        sortieDroite_ = CLfoSin::LitSinus(sinus_, phaseDroite_);
     }
 
     float SortieLfoPuissanceL(float profondeur) const
     {
-        return CLfoSin::LitPuissance(puissance_.data(), profondeur * sortieGauche_);
+        return CLfoSin::LitPuissance(puissance_, profondeur * sortieGauche_);
     }
     float SortieLfoPuissanceR(float profondeur) const
     {
-        return CLfoSin::LitPuissance(puissance_.data(), profondeur * sortieDroite_);
+        return CLfoSin::LitPuissance(puissance_, profondeur * sortieDroite_);
     }
 
     float SortieGauche() const { return sortieGauche_; }
@@ -63,6 +63,6 @@ private:
     float pas_ = 0.0f;
     float sortieGauche_ = 0.0f;
     float sortieDroite_ = 0.0f;
-    std::vector<float> sinus_;
-    std::vector<float> puissance_;
+    const float* sinus_ = nullptr;      // the process's tables, read only
+    const float* puissance_ = nullptr;
 };

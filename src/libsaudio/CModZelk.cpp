@@ -71,7 +71,6 @@ void CModZelk::CalculeCoefficientsLissage()
 long CModZelk::Init(ParamModZelk* record)
 {
     FixeCadenceInit(record->nbrSorties);
-    tables.Construit();
 
     // The first oscillator gives the geometry of every other module, so a
     // failure here stops before anything else is built.
@@ -434,7 +433,6 @@ void CModZelk::Fin()
             p = nullptr;
     files.Fin();
     sortiesMoteur.Fin();
-    tables.Libere();
 }
 
 void CModZelk::EtatVoieModules(long voie, long etat, PorteeEtat portee)

@@ -223,7 +223,7 @@ public:
     // ---- Shared tables, built once and lent to the modules ----
     // sine, powers 512/8/64/10/16, semitones (tableDemiTons), tangent,
     // velocity (tableVelocite), tableDemiTons25, tableQuartes25, tableBend48.
-    TablesPartagees tables;
+    const TablesPartagees& tables = TablesPartagees::DuProcessus();
 
     // ---- Engine scalars ----
     long initialise = 0;          // 1 from Init's success to Fin; 0: blocks render nothing

@@ -3,17 +3,22 @@
 #include "NonFini.h"
 
 // One history of the 2x resampling filter (interpolation or decimation side)
-// over 512 floats that the owning module allocates.
+// over 192 floats that the owning module allocates.
 //
-// Every value is written twice: at the write position (256..511) and at the
-// mirror position 256 below it. The newest 256 values therefore always lie
+// Every value is written twice: at the write position (96..191) and at the
+// mirror position 96 below it. The newest 96 values therefore always lie
 // contiguously just below the write position, and each 66-tap sum runs over
-// one stretch of memory without a wrap test.
+// one stretch of memory without a wrap test. The 96 hold the 66 a sum reads
+// and the 88 a block of 44 samples pushes at the doubled rate, so that a
+// non-finite value pushed in a block is still found when the engine repairs
+// its states after it; a longer history would only cost memory, the mixer
+// holding two per voice for each of its 16 mixes.
 class HistoriqueRechantillonnage
 {
 public:
-    static constexpr long kLongueur = 512;  // floats behind one history
-    static constexpr long kDepart = 256;    // write position after a restart; the mirror runs 256 below
+    static constexpr long kDepart = 96;               // write position after a restart; the mirror runs 96 below
+    static constexpr long kLongueur = 2 * kDepart;    // floats behind one history
+    static_assert(kDepart >= kNbrCoefficients, "a 66-tap sum must find its values contiguous");
 
     // Points the history at kLongueur zeroed floats owned by the caller and
     // restarts the write position.
@@ -44,7 +49,7 @@ public:
             ecriture_ = kDepart;
     }
 
-    // Newest value; older ones at negative offsets, down to -255.
+    // Newest value; older ones at negative offsets, down to -(kDepart - 1).
     const float* Recent() const { return valeurs_ + ecriture_ - 1; }
 
     // Appends x and produces the two values at the doubled rate, sortie[0]

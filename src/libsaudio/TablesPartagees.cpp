@@ -11,6 +11,16 @@ constexpr double kDemiPiFlottant = 1.5707963705062866;
 constexpr double kRapportDemiTon = 1.0594630943592953;
 }
 
+const TablesPartagees& TablesPartagees::DuProcessus()
+{
+    static const TablesPartagees sTables = [] {
+        TablesPartagees t;
+        t.Construit();
+        return t;
+    }();
+    return sTables;
+}
+
 void TablesPartagees::Construit()
 {
     sinus_ = ConstruitSinus();

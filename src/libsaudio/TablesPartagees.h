@@ -20,6 +20,10 @@ public:
     static constexpr long kTailleQuartes25 = 25;
     static constexpr long kTailleBend48 = 48;
 
+    // The tables every engine of the process reads: built once, on the first
+    // call from whichever thread, and neither changed nor freed afterwards.
+    static const TablesPartagees& DuProcessus();
+
     void Construit();
     void Libere();
     bool EstConstruite() const { return !sinus_.empty(); }

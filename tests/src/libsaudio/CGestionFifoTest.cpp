@@ -10,6 +10,9 @@ namespace
 {
 // At 1000 Hz one millisecond is one sample, so delays read as sample counts.
 constexpr float kFe = 1000.0f;
+// The longest delay of the fixture's line: at kFe its capacity is this and
+// the three samples a read takes, 960.
+constexpr float kDelaiMaxMs = 957.0f;
 
 ParamGestionFifo Mode(long mode)
 {
@@ -21,7 +24,7 @@ ParamGestionFifo Mode(long mode)
 class CGestionFifoTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ligne.Init(kFe, 10.0f); }  // capacity 960 samples
+    void SetUp() override { ligne.Init(kFe, kDelaiMaxMs); }
     void TearDown() override { ligne.Fin(); }
 
     // Writes 0, 1, 2, ... so that a read returns how far back it looked.
@@ -139,17 +142,62 @@ TEST_F(CGestionFifoTest, ReadsStayInsideTheLineWhateverTheDelay)
     }
 }
 
-TEST_F(CGestionFifoTest, OnlyCodeTwoChangesTheModeAndRateKeepsCapacity)
+TEST_F(CGestionFifoTest, InterpolatedReadsTakeTheRightSamplesAcrossTheWrap)
+{
+    // Ramp r, r-1, ... after several trips round the ring: a read at i + 0.5
+    // samples gives r - i - 0.5 (linear) and r - i - 1 (spline, whose three
+    // samples weigh 1/8, 3/4, 1/8), wherever the wrap falls among them.
+    EcritRampe(5000);
+    const float r = 4999.0f;
+    for (long i = 0; i + 0.5f < kDelaiMaxMs; ++i)
+    {
+        const float d = static_cast<float>(i) + 0.5f;
+        EXPECT_FLOAT_EQ(ligne.SortieFifoLineaire(d), r - d) << i;
+        EXPECT_FLOAT_EQ(ligne.SortieFifoSpline(d), r - static_cast<float>(i) - 1.0f) << i;
+    }
+}
+
+TEST_F(CGestionFifoTest, OnlyCodeTwoChangesTheMode)
 {
     EXPECT_EQ(ligne.ModeLecture(), CGestionFifo::kModeSpline);
     const ParamGestionFifo p = Mode(CGestionFifo::kModeTronc);
     ligne.Parametrage(&p, 3);
     EXPECT_EQ(ligne.ModeLecture(), CGestionFifo::kModeSpline);
-    ligne.ChgtFreq(2000.0f);
-    EXPECT_EQ(ligne.Capacite(), 960);
-    EcritRampe(100);
     ligne.Parametrage(&p, CGestionFifo::kCodeModeLecture);
-    EXPECT_EQ(ligne.SortieFifo(1.0f), 97.0f);  // 1 ms is now 2 samples
+    EXPECT_EQ(ligne.ModeLecture(), CGestionFifo::kModeTronc);
+}
+
+TEST_F(CGestionFifoTest, CapacityFollowsTheRateUpToTheReserve)
+{
+    // The reserve holds the longest delay at 96 samples per ms; above that
+    // rate reads beyond it hold at its end, as every read past the capacity.
+    struct Cas
+    {
+        float frequence;
+        long capacite;
+    };
+    const long reserve = static_cast<long>(kDelaiMaxMs) * 96;
+    const Cas cas[] = {
+        {2000.0f, 2 * 957 + 3},
+        {96000.0f, reserve},
+        {44100.0f, 42204 + 3},  // 957 x 44.1 = 42203.7, rounded up
+        {192000.0f, reserve},
+        {kFe, 960},
+    };
+    const ParamGestionFifo p = Mode(CGestionFifo::kModeTronc);
+    ligne.Parametrage(&p, CGestionFifo::kCodeModeLecture);
+    for (const Cas& c : cas)
+    {
+        EcritRampe(100);
+        ligne.ChgtFreq(c.frequence);
+        EXPECT_EQ(ligne.Capacite(), c.capacite) << c.frequence;
+        EXPECT_EQ(ligne.SortieFifo(0.0f), 0.0f) << "a new capacity starts silent";
+        EcritRampe(c.capacite + 7);
+        EXPECT_EQ(ligne.SortieFifo(1e9f), 9.0f) << c.frequence << ": held at C - 3";
+    }
+    // The same rate again keeps what the line holds.
+    ligne.ChgtFreq(kFe);
+    EXPECT_EQ(ligne.SortieFifo(0.0f), 959.0f + 7.0f);
 }
 
 TEST_F(CGestionFifoTest, WritesAndReadsAllocateNothingAndFinIsSafeTwice)
