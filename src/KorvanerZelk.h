@@ -374,8 +374,13 @@ private:
     // One selection: silent callbacks, the pause, the move, the load.
     template <class Deplacement>
     long Selection(Deplacement deplace);
-    // Creates the levels a save needs: missing ones, and the one asked for.
-    int CreeNiveaux();
+    // The steps of a save, run under the data root's lock.
+    long Enregistre();
+    // Finds each level of the current place again by its current name, and
+    // creates the levels that are gone under that name.
+    int RetrouveOuCreeNiveaux();
+    // Creates the new level a NewFichier, NewBanque or NewInstrument asked for.
+    int CreeNiveauDemande();
     void StockeSelecteurs();
 
     // KorvanerZelkMain.cpp: construction steps.

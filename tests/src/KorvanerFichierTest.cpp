@@ -2,10 +2,18 @@
 // under a fresh data root.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
 #include "KorvanerZelk.h"
 #include "ParamDefaults.h"
 #include "ParamIndexMap.h"
 #include "PluginSpecific.h"
+#include "PresetFolders.h"
 #include "PresetTree.h"
 #include "RouteEnregistree.h"
 #include "TempDataRoot.h"
@@ -39,7 +47,176 @@ struct Bibliotheque
         PresetTree::ReleaseShared();
     }
 };
+// The value line of kIndexEssai in a parameter file.
+std::string LigneEssai(const char* valeur)
+{
+    return std::string("TEMPS_SLOP_VCA1 ") + valeur + "\n";
+}
+
+// One user bank "U" with one sub-bank "S" of the given presets, each with
+// its own value of kIndexEssai.
+bool Remplit(const TempDataRoot& racine, const std::vector<std::pair<std::string, std::string>>& presets)
+{
+    const PresetFolders dossiers(racine);
+    dossiers.Bank(0, std::string("U") + '\0');
+    dossiers.SubBank(0, 0, std::string("S") + '\0');
+    for (size_t p = 0; p < presets.size(); ++p)
+        dossiers.Preset(0, 0, int(p), presets[p].first + '\0', presets[p].second);
+    return true;
+}
+
+// Another process on the same data root, forked before this one starts any
+// thread: on the word it changes the library through a tree of its own,
+// then exits.
+class AutreProcessus
+{
+public:
+    using Action = std::function<bool(PresetTree&)>;
+    explicit AutreProcessus(const Action& action)
+    {
+        if (::pipe(tube_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ != 0)
+            return;
+        char mot = 0;
+        bool fait = ::read(tube_[0], &mot, 1) == 1;
+        if (fait)
+        {
+            PresetTree arbre(PluginSpecific("Korvane2", "ZELK"));
+            fait = action(arbre);
+        }
+        ::_exit(fait ? 0 : 1);
+    }
+    ~AutreProcessus()
+    {
+        if (pid_ > 0 && !attendu_)
+            Lance();
+    }
+    // Lets it act and waits for it; true when it did.
+    bool Lance()
+    {
+        attendu_ = true;
+        if (pid_ <= 0 || ::write(tube_[1], "x", 1) != 1)
+            return false;
+        int statut = 0;
+        return ::waitpid(pid_, &statut, 0) == pid_ && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+    }
+
+private:
+    int tube_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool attendu_ = false;
+};
+
+// A library of presets "c" and "d" that another process changes while this
+// one holds "d".
+struct DeuxProcessus
+{
+    TempDataRoot racine;
+    bool fait = Remplit(racine, {{"c", LigneEssai("1.000000e-01")}, {"d", LigneEssai("2.000000e-01")}});
+    AutreProcessus autre;
+    PluginSpecific noms{"Korvane2", "ZELK"};
+    PresetTree* arbre = PresetTree::AcquireShared(noms);
+    Journal journal;
+    MoteurEnregistreur moteur{journal};
+    CKorvaner k{moteur, &RappelHote};
+
+    explicit DeuxProcessus(const AutreProcessus::Action& action) : autre(action) { k.AttacheArbre(arbre); }
+    ~DeuxProcessus()
+    {
+        k.AttacheArbre(nullptr);
+        PresetTree::ReleaseShared();
+    }
+
+    // Each preset's parameter file on disk, by preset name.
+    std::map<std::string, std::string> Fichiers() const
+    {
+        std::map<std::string, std::string> f;
+        for (int p = 0; racine.Exists(PresetFolders::PresetPath(0, 0, p)); ++p)
+        {
+            const std::string chemin = PresetFolders::PresetPath(0, 0, p);
+            f[racine.ReadFile(chemin + "/NomInstrument").c_str()] = racine.ReadFile(chemin + "/Parametres");
+        }
+        return f;
+    }
+};
 } // namespace
+
+TEST(KorvanerFichier, ASaveAfterAnotherProcessChangedTheLibraryLandsInItsPresetByName)
+{
+    struct Cas
+    {
+        const char* quoi;
+        AutreProcessus::Action action;
+    };
+    const Cas cas[] = {
+        {"adds a preset that sorts first",
+         [](PresetTree& a) {
+             std::string nom = "b";
+             return a.CreerRepertoireInstrument(nom, 0, 0) == PresetTree::kOk;
+         }},
+        {"deletes the preset before it", [](PresetTree& a) { return a.SuprimeRepertoireInstrument(0, 0, 0) == 0; }},
+        {"renames the one before it past it",
+         [](PresetTree& a) { return a.EcritureNomInstrument("e", 0, 0, 0) == PresetTree::kOk; }},
+    };
+    for (const Cas& c : cas)
+    {
+        DeuxProcessus d(c.action);
+        ASSERT_EQ(d.k.SetIndicePreset(0, 0, 1), 0) << c.quoi;
+        ASSERT_EQ(d.k.NomInstrumentArbre(), "d");
+        d.k.setParameter(kIndexEssai, 0.9f);
+        const float ecrite = d.k.getParameter(kIndexEssai);
+        ASSERT_TRUE(d.autre.Lance()) << c.quoi;
+        std::map<std::string, std::string> avant = d.Fichiers();
+
+        ASSERT_EQ(d.k.WriteKorvaneParameter(), 0) << c.quoi;
+        std::map<std::string, std::string> apres = d.Fichiers();
+        EXPECT_NE(apres["d"], avant["d"]) << c.quoi;
+        avant.erase("d");
+        apres.erase("d");
+        EXPECT_EQ(apres, avant) << c.quoi << ": no other preset changed";
+        EXPECT_EQ(d.k.NomInstrumentArbre(), "d") << c.quoi;
+
+        d.k.setParameter(kIndexEssai, 0.0f);
+        ASSERT_EQ(d.k.ReadKorvaneParameter(), 0);
+        EXPECT_EQ(d.k.getParameter(kIndexEssai), ecrite) << c.quoi;
+    }
+}
+
+TEST(KorvanerFichier, ASaveRecreatesItsPresetWhenAnotherProcessDeletedIt)
+{
+    DeuxProcessus d([](PresetTree& a) { return a.SuprimeRepertoireInstrument(0, 0, 1) == 0; });
+    ASSERT_EQ(d.k.SetIndicePreset(0, 0, 1), 0);
+    ASSERT_TRUE(d.autre.Lance());
+    const std::string c = d.Fichiers()["c"];
+    ASSERT_EQ(d.k.WriteKorvaneParameter(), 0);
+    EXPECT_EQ(d.arbre->GetNbrInstrument(0, 0), 2);
+    EXPECT_EQ(d.k.NomInstrumentArbre(), "d");
+    EXPECT_EQ(d.Fichiers()["c"], c);
+}
+
+TEST(KorvanerFichier, AFileWithAnEndlessLineFailsAndKeepsTheSoundThatWasPlaying)
+{
+    TempDataRoot racine;
+    const std::string longue = LigneEssai("7.000000e-01") + std::string(1 << 20, 'x') + "\n" + LigneEssai("8.0e-01");
+    Remplit(racine, {{"a", LigneEssai("3.000000e-01")}, {"long", longue}});
+    PluginSpecific noms{"Korvane2", "ZELK"};
+    PresetTree* arbre = PresetTree::AcquireShared(noms);
+    {
+        Journal journal;
+        MoteurEnregistreur moteur{journal};
+        CKorvaner k{moteur, &RappelHote};
+        k.AttacheArbre(arbre);
+        ASSERT_EQ(k.SetIndicePreset(0, 0, 0), 0);
+        const float avant = k.getParameter(kIndexEssai);
+        EXPECT_NE(k.SetIndicePreset(0, 0, 1), 0);
+        EXPECT_EQ(k.getParameter(kIndexEssai), avant);
+        EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 1) + "/Parametres"), longue);
+        k.AttacheArbre(nullptr);
+    }
+    PresetTree::ReleaseShared();
+}
 
 TEST(KorvanerFichier, AnEmptyLibraryStillSendsTheDefaultPatch)
 {
