@@ -31,22 +31,33 @@ VstIntPtr RappelHote(AEffect*, int opcode, int, VstIntPtr, void*, float)
 constexpr int kIndexEssai = 1;     // a plain value parameter
 constexpr int kIndexCable = 588;   // an input jack
 
-struct Bibliotheque
+// The plug-in on the process's tree of the data root in use.
+struct Greffon
 {
-    TempDataRoot racine;
     PluginSpecific noms{"Korvane2", "ZELK"};
     PresetTree* arbre = PresetTree::AcquireShared(noms);
     Journal journal;
     MoteurEnregistreur moteur{journal};
     CKorvaner k{moteur, &RappelHote};
 
-    Bibliotheque() { k.AttacheArbre(arbre); }
-    ~Bibliotheque()
+    Greffon() { k.AttacheArbre(arbre); }
+    ~Greffon()
     {
         k.AttacheArbre(nullptr);
         PresetTree::ReleaseShared();
     }
 };
+
+struct Racine
+{
+    TempDataRoot racine;
+};
+
+// A fresh data root, then the plug-in on it.
+struct Bibliotheque : Racine, Greffon
+{
+};
+
 // The value line of kIndexEssai in a parameter file.
 std::string LigneEssai(const char* valeur)
 {
@@ -110,24 +121,19 @@ private:
 };
 
 // A library of presets "c" and "d" that another process changes while this
-// one holds "d".
-struct DeuxProcessus
+// one holds "d". The other process is forked before this one's plug-in exists.
+struct AvantLeGreffon
 {
     TempDataRoot racine;
     bool fait = Remplit(racine, {{"c", LigneEssai("1.000000e-01")}, {"d", LigneEssai("2.000000e-01")}});
     AutreProcessus autre;
-    PluginSpecific noms{"Korvane2", "ZELK"};
-    PresetTree* arbre = PresetTree::AcquireShared(noms);
-    Journal journal;
-    MoteurEnregistreur moteur{journal};
-    CKorvaner k{moteur, &RappelHote};
 
-    explicit DeuxProcessus(const AutreProcessus::Action& action) : autre(action) { k.AttacheArbre(arbre); }
-    ~DeuxProcessus()
-    {
-        k.AttacheArbre(nullptr);
-        PresetTree::ReleaseShared();
-    }
+    explicit AvantLeGreffon(const AutreProcessus::Action& action) : autre(action) {}
+};
+
+struct DeuxProcessus : AvantLeGreffon, Greffon
+{
+    explicit DeuxProcessus(const AutreProcessus::Action& action) : AvantLeGreffon(action) {}
 
     // Each preset's parameter file on disk, by preset name.
     std::map<std::string, std::string> Fichiers() const
@@ -201,21 +207,12 @@ TEST(KorvanerFichier, AFileWithAnEndlessLineFailsAndKeepsTheSoundThatWasPlaying)
     TempDataRoot racine;
     const std::string longue = LigneEssai("7.000000e-01") + std::string(1 << 20, 'x') + "\n" + LigneEssai("8.0e-01");
     Remplit(racine, {{"a", LigneEssai("3.000000e-01")}, {"long", longue}});
-    PluginSpecific noms{"Korvane2", "ZELK"};
-    PresetTree* arbre = PresetTree::AcquireShared(noms);
-    {
-        Journal journal;
-        MoteurEnregistreur moteur{journal};
-        CKorvaner k{moteur, &RappelHote};
-        k.AttacheArbre(arbre);
-        ASSERT_EQ(k.SetIndicePreset(0, 0, 0), 0);
-        const float avant = k.getParameter(kIndexEssai);
-        EXPECT_NE(k.SetIndicePreset(0, 0, 1), 0);
-        EXPECT_EQ(k.getParameter(kIndexEssai), avant);
-        EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 1) + "/Parametres"), longue);
-        k.AttacheArbre(nullptr);
-    }
-    PresetTree::ReleaseShared();
+    Greffon g;
+    ASSERT_EQ(g.k.SetIndicePreset(0, 0, 0), 0);
+    const float avant = g.k.getParameter(kIndexEssai);
+    EXPECT_NE(g.k.SetIndicePreset(0, 0, 1), 0);
+    EXPECT_EQ(g.k.getParameter(kIndexEssai), avant);
+    EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 1) + "/Parametres"), longue);
 }
 
 TEST(KorvanerFichier, AnEmptyLibraryStillSendsTheDefaultPatch)
