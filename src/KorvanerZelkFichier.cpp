@@ -83,15 +83,18 @@ long CKorvaner::ReadKorvaneParameter()
     // Without a library (the fixed stand-in tree) the default patch is the
     // preset, and loading it succeeds.
     long statut = arbre_ ? kIllisible : 0;
+    if (arbre_)
+    {
+        // The place has moved even when there is no file to read: a save
+        // from here must find this place by its names, not the last one read.
+        const Noms ici = NomsIci();
+        PoseNomsCourants(ici.fichier.c_str(), ici.banque.c_str(), ici.instrument.c_str());
+    }
     long bank = 0;
     long subBank = 0;
     long preset = 0;
     if (arbre_ && EmplacementCourant(bank, subBank, preset))
     {
-        // The place has moved even when its file cannot be read: a save
-        // from here must find this preset by its names, not the last one read.
-        const Noms ici = NomsArbre();
-        PoseNomsCourants(ici.fichier.c_str(), ici.banque.c_str(), ici.instrument.c_str());
         // While a copy is in progress the sound stays: the file is only
         // looked for.
         const int lu = copieEnCours_ ? (FichierLisible(*arbre_, bank, subBank, preset) ? 0 : kIllisible)
@@ -114,9 +117,16 @@ long CKorvaner::ReadKorvaneParameter()
 int CKorvaner::RetrouveOuCreeNiveaux()
 {
     Noms noms = NomsCourants();
-    // An empty library has no names yet: its first save makes the default ones.
+    // Nothing selected yet: the place is where the indices point.
     if (noms.fichier.empty())
-        noms = {PresetTree::kDefaultBankText, PresetTree::kDefaultSubBankText, PresetTree::kDefaultPresetText};
+        noms = NomsIci();
+    // A level that has no entry there is created under its default name.
+    if (noms.fichier.empty())
+        noms.fichier = PresetTree::kDefaultBankText;
+    if (noms.banque.empty())
+        noms.banque = PresetTree::kDefaultSubBankText;
+    if (noms.instrument.empty())
+        noms.instrument = PresetTree::kDefaultPresetText;
     // A level missing under an entry of "All" goes where the listed preset
     // really lives.
     long origineBank = 0;
@@ -190,6 +200,18 @@ int CKorvaner::CreeNiveauDemande()
     if (statut >= 0)
         RetrouveSelection(cible);
     return statut;
+}
+
+VstInstPresetInterface::Noms CKorvaner::NomsIci() const
+{
+    Noms ici;
+    if (arbre_->GetNbBank() > 0)
+        ici.fichier = NomFichierArbre();
+    if (nbrBanques_ > 0)
+        ici.banque = NomBanqueArbre();
+    if (nbrInstruments_ > 0)
+        ici.instrument = NomInstrumentArbre();
+    return ici;
 }
 
 void CKorvaner::StockeSelecteurs()
