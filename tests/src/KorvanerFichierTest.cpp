@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -213,6 +214,20 @@ TEST(KorvanerFichier, AFileWithAnEndlessLineFailsAndKeepsTheSoundThatWasPlaying)
     EXPECT_NE(g.k.SetIndicePreset(0, 0, 1), 0);
     EXPECT_EQ(g.k.getParameter(kIndexEssai), avant);
     EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 1) + "/Parametres"), longue);
+}
+
+TEST(KorvanerFichier, ASaveAfterMovingOntoAPresetWithoutFileWritesThatPreset)
+{
+    TempDataRoot racine;
+    Remplit(racine, {{"a", LigneEssai("3.000000e-01")}, {"b", ""}});
+    const std::string fichierB = racine.At(PresetFolders::PresetPath(0, 0, 1) + "/Parametres");
+    std::filesystem::remove(fichierB);
+    Greffon g;
+    ASSERT_EQ(g.k.SetIndicePreset(0, 0, 0), 0);
+    EXPECT_EQ(g.k.SetIndicePreset(0, 0, 1), 1);
+    ASSERT_EQ(g.k.WriteKorvaneParameter(), 0);
+    EXPECT_TRUE(std::filesystem::exists(fichierB));
+    EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 0) + "/Parametres"), LigneEssai("3.000000e-01"));
 }
 
 TEST(KorvanerFichier, AnEmptyLibraryStillSendsTheDefaultPatch)
