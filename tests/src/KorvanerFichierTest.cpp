@@ -2,13 +2,18 @@
 // under a fresh data root.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "KorvanerZelk.h"
 #include "ParamDefaults.h"
@@ -228,6 +233,59 @@ TEST(KorvanerFichier, ASaveAfterMovingOntoAPresetWithoutFileWritesThatPreset)
     ASSERT_EQ(g.k.WriteKorvaneParameter(), 0);
     EXPECT_TRUE(std::filesystem::exists(fichierB));
     EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 0) + "/Parametres"), LigneEssai("3.000000e-01"));
+}
+
+TEST(KorvanerFichier, AProcessKilledWhileSavingLeavesEachPresetWholeOldOrNew)
+{
+    // A host crash in the middle of saves: the saved preset holds one whole
+    // file, its last or its next, and nothing else changes.
+    constexpr int kTours = 6;
+    constexpr int kSauvesAvantTir = 2;
+    const char* const kValeurs[] = {"2.500000e-01", "7.500000e-01"};
+    std::mt19937 hasard(45);
+    for (int tour = 0; tour < kTours; ++tour)
+    {
+        TempDataRoot racine;
+        Remplit(racine, {{"a", LigneEssai("1.000000e-01")}, {"b", LigneEssai("2.000000e-01")}});
+        int tube[2];
+        ASSERT_EQ(::pipe(tube), 0);
+        const pid_t enfant = ::fork();
+        ASSERT_GE(enfant, 0);
+        if (enfant == 0)
+        {
+            Greffon g;
+            g.k.SetIndicePreset(0, 0, 0);
+            for (int i = 0;; ++i)
+            {
+                g.k.setParameter(kIndexEssai, float(std::atof(kValeurs[i % 2])));
+                if (g.k.WriteKorvaneParameter() != 0 || ::write(tube[1], "s", 1) != 1)
+                    ::_exit(1);
+            }
+        }
+        ::close(tube[1]);
+        char mot = 0;
+        for (int n = 0; n < kSauvesAvantTir; ++n)
+            ASSERT_EQ(::read(tube[0], &mot, 1), 1) << tour;
+        std::this_thread::sleep_for(std::chrono::microseconds(hasard() % 20000));
+        ::kill(enfant, SIGKILL);
+        int statut = 0;
+        ::waitpid(enfant, &statut, 0);
+        ::close(tube[0]);
+
+        const std::string a = racine.ReadFile(PresetFolders::PresetPath(0, 0, 0) + "/Parametres");
+        EXPECT_NE(a.find("\nCHOIX_NBR_POLYPHONIE "), std::string::npos) << tour << ": a whole file";
+        EXPECT_EQ(a.back(), '\n') << tour;
+        EXPECT_TRUE(a.find(LigneEssai(kValeurs[0])) != std::string::npos
+                    || a.find(LigneEssai(kValeurs[1])) != std::string::npos)
+            << tour;
+        EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 1) + "/Parametres"), LigneEssai("2.000000e-01"))
+            << tour;
+        PresetTree apres(PluginSpecific("Korvane2", "ZELK"));
+        ASSERT_EQ(apres.GetNbBank(), 1) << tour;
+        ASSERT_EQ(apres.GetNbrInstrument(0, 0), 2) << tour;
+        EXPECT_EQ(apres.lectureNomInstrument(0, 0, 0), "a") << tour;
+        EXPECT_EQ(apres.lectureNomInstrument(0, 0, 1), "b") << tour;
+    }
 }
 
 TEST(KorvanerFichier, AnEmptyLibraryStillSendsTheDefaultPatch)
