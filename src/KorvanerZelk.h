@@ -383,7 +383,7 @@ private:
     // entries there.
     Noms NomsIci() const;
     // Creates the new level a NewFichier, NewBanque or NewInstrument asked for.
-    int CreeNiveauDemande();
+    int CreeNiveauDemande(Nouveau demande);
     void StockeSelecteurs();
 
     // KorvanerZelkMain.cpp: construction steps.

@@ -158,10 +158,8 @@ int CKorvaner::RetrouveOuCreeNiveaux()
 // A new level asked for is created next to the current place (in the real
 // bank of an entry of "All"). The current place moves to what was created,
 // found by the names the tree chose.
-int CKorvaner::CreeNiveauDemande()
+int CKorvaner::CreeNiveauDemande(Nouveau demande)
 {
-    const Nouveau demande = nouveau_;
-    nouveau_ = Nouveau::Aucun;
     if (demande == Nouveau::Aucun)
         return PresetTree::kOk;
     long bank = long(indiceFichier_);
@@ -235,10 +233,13 @@ long CKorvaner::WriteKorvaneParameter()
 
 long CKorvaner::Enregistre()
 {
+    // A request is served by this save, or dropped with it.
+    const Nouveau demande = nouveau_;
+    nouveau_ = Nouveau::Aucun;
     RafraichitListes();
     int statut = RetrouveOuCreeNiveaux();
     if (statut >= 0)
-        statut = CreeNiveauDemande();
+        statut = CreeNiveauDemande(demande);
     if (statut < 0)
         return statut;
     long bank = 0;
