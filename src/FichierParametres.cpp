@@ -186,5 +186,5 @@ int FichierParametres::Ecrit(CCPFileIO& fichier, const EnTeteFichier& enTete, co
 int FichierParametres::Lit(CCPFileIO& fichier, Cible& cible, CPreset* attributs)
 {
     Lecteur(fichier, cible, attributs).LitTout();
-    return 0;
+    return fichier.GetStatus() == CCPFileIO::kStatusLineTooLong ? CCPFileIO::kErrLineTooLong : 0;
 }

@@ -63,6 +63,8 @@ public:
     // Reads a file opened for reading into the target; attributes go to
     // `attributs` when given. Values that are not finite ("nan", "inf", or
     // such a decoded pattern) are not stored: the parameter keeps the value
-    // it had. Returns 0.
+    // it had. Returns 0, or kErrLineTooLong of the file layer when a line
+    // ran too long and the read stopped there (the target then holds part of
+    // the file).
     static int Lit(CCPFileIO& fichier, Cible& cible, CPreset* attributs);
 };

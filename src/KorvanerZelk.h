@@ -374,8 +374,16 @@ private:
     // One selection: silent callbacks, the pause, the move, the load.
     template <class Deplacement>
     long Selection(Deplacement deplace);
-    // Creates the levels a save needs: missing ones, and the one asked for.
-    int CreeNiveaux();
+    // The steps of a save, run under the data root's lock.
+    long Enregistre();
+    // Finds each level of the current place again by its current name, and
+    // creates the levels that are gone under that name.
+    int RetrouveOuCreeNiveaux();
+    // The tree's names at the current place, empty for a level without
+    // entries there.
+    Noms NomsIci() const;
+    // Creates the new level a NewFichier, NewBanque or NewInstrument asked for.
+    int CreeNiveauDemande(Nouveau demande);
     void StockeSelecteurs();
 
     // KorvanerZelkMain.cpp: construction steps.

@@ -37,18 +37,20 @@ private:
     ParamProgramme& programme_;
 };
 
-// Reads the preset at folder numbers into the record; false when its file
-// cannot be opened.
-bool LitFichier(PresetTree& arbre, long bank, long subBank, long preset, ParamProgramme& programme,
-                CPreset* attributs)
+// What a load of a preset file gives: 0 once read, the file layer's error
+// (negative) when the file is damaged, kIllisible when it cannot be opened.
+constexpr int kIllisible = 1;
+
+int LitFichier(PresetTree& arbre, long bank, long subBank, long preset, ParamProgramme& programme,
+               CPreset* attributs)
 {
     std::unique_ptr<CCPFileIO> io(arbre.OuvrirFichierMultiPatchLecture(bank, subBank, preset));
     if (!io)
-        return false;
+        return kIllisible;
     RecordFichier record(programme);
-    FichierParametres::Lit(*io, record, attributs);
+    const int statut = FichierParametres::Lit(*io, record, attributs);
     io->Close();
-    return true;
+    return statut;
 }
 
 bool FichierLisible(PresetTree& arbre, long bank, long subBank, long preset)
@@ -57,17 +59,6 @@ bool FichierLisible(PresetTree& arbre, long bank, long subBank, long preset)
     if (io)
         io->Close();
     return io != nullptr;
-}
-
-// The wrap of a selection: n inside the list, 0 past its end, its last
-// entry below 0 (0 for an empty list).
-int64_t Enroule(long n, int64_t nbr)
-{
-    if (n >= 0 && n < nbr)
-        return n;
-    if (n >= nbr)
-        return 0;
-    return nbr > 0 ? nbr - 1 : 0;
 }
 
 // A selector's stored value: the entry's place in its list, finite (0) for
@@ -82,13 +73,23 @@ long CKorvaner::ReadKorvaneParameter()
 {
     if (moteur_)
         moteur_->PanicReStart();
+    // A damaged file must not leave half a patch playing: the sound before
+    // the load comes back.
+    const ParamProgramme avant = *programme_;
     if (!copieEnCours_)
         KorvanerDefaut();
     const PresetTree::Guard garde = arbre_ ? arbre_->Lock() : PresetTree::Guard();
     RafraichitListes();
     // Without a library (the fixed stand-in tree) the default patch is the
     // preset, and loading it succeeds.
-    long statut = arbre_ ? 1 : 0;
+    long statut = arbre_ ? kIllisible : 0;
+    if (arbre_)
+    {
+        // The place has moved even when there is no file to read: a save
+        // from here must find this place by its names, not the last one read.
+        const Noms ici = NomsIci();
+        PoseNomsCourants(ici.fichier.c_str(), ici.banque.c_str(), ici.instrument.c_str());
+    }
     long bank = 0;
     long subBank = 0;
     long preset = 0;
@@ -96,11 +97,13 @@ long CKorvaner::ReadKorvaneParameter()
     {
         // While a copy is in progress the sound stays: the file is only
         // looked for.
-        if (copieEnCours_ ? FichierLisible(*arbre_, bank, subBank, preset)
-                          : LitFichier(*arbre_, bank, subBank, preset, *programme_, PresetCourant()))
-            statut = 0;
-        if (statut == 0)
+        const int lu = copieEnCours_ ? (FichierLisible(*arbre_, bank, subBank, preset) ? 0 : kIllisible)
+                                     : LitFichier(*arbre_, bank, subBank, preset, *programme_, PresetCourant());
+        if (lu < 0)
+            *programme_ = avant;
+        if (lu == 0)
         {
+            statut = 0;
             NommeCourant();
             ChangementNomProgramme();
         }
@@ -111,15 +114,54 @@ long CKorvaner::ReadKorvaneParameter()
     return statut;
 }
 
-// The levels a save needs. A missing level is created, so that a save into
-// an empty library, bank or sub-bank lands somewhere; a new level asked for
-// is created next to the current place (in the real bank of an entry of
-// "All"). The current place moves to what was created, found by the names
-// the tree chose.
-int CKorvaner::CreeNiveaux()
+int CKorvaner::RetrouveOuCreeNiveaux()
 {
-    const Nouveau demande = nouveau_;
-    nouveau_ = Nouveau::Aucun;
+    Noms noms = NomsCourants();
+    // Nothing selected yet: the place is where the indices point.
+    if (noms.fichier.empty())
+        noms = NomsIci();
+    // A level that has no entry there is created under its default name.
+    if (noms.fichier.empty())
+        noms.fichier = PresetTree::kDefaultBankText;
+    if (noms.banque.empty())
+        noms.banque = PresetTree::kDefaultSubBankText;
+    if (noms.instrument.empty())
+        noms.instrument = PresetTree::kDefaultPresetText;
+    // A level missing under an entry of "All" goes where the listed preset
+    // really lives.
+    long origineBank = 0;
+    long origineSubBank = 0;
+    long originePreset = 0;
+    const bool viaAll = DansAll() && EmplacementCourant(origineBank, origineSubBank, originePreset);
+    RetrouveSelection(noms);
+    int statut = PresetTree::kOk;
+    if (NomFichierArbre() != noms.fichier)
+    {
+        statut = arbre_->CreerRepertoireFichier(noms.fichier, noms.banque, noms.instrument);
+        RetrouveSelection(noms);
+    }
+    if (statut >= 0 && NomBanqueArbre() != noms.banque)
+    {
+        statut = arbre_->CreerRepertoireBanque(noms.banque, noms.instrument,
+                                               int(viaAll ? origineBank : long(indiceFichier_)));
+        RetrouveSelection(noms);
+    }
+    if (statut >= 0 && NomInstrumentArbre() != noms.instrument)
+    {
+        statut = arbre_->CreerRepertoireInstrument(noms.instrument, int(viaAll ? origineBank : long(indiceFichier_)),
+                                                   int(viaAll ? origineSubBank : long(indiceBanque_)));
+        RetrouveSelection(noms);
+    }
+    return statut;
+}
+
+// A new level asked for is created next to the current place (in the real
+// bank of an entry of "All"). The current place moves to what was created,
+// found by the names the tree chose.
+int CKorvaner::CreeNiveauDemande(Nouveau demande)
+{
+    if (demande == Nouveau::Aucun)
+        return PresetTree::kOk;
     long bank = long(indiceFichier_);
     long subBank = long(indiceBanque_);
     long preset = 0;
@@ -131,23 +173,24 @@ int CKorvaner::CreeNiveaux()
         indiceInstrument_ = preset;
         RafraichitListes();
     }
-    std::string nomBank = demande == Nouveau::Fichier ? "" : PresetTree::kDefaultBankText;
-    std::string nomSubBank = demande == Nouveau::Aucun ? PresetTree::kDefaultSubBankText : "";
-    std::string nomPreset = demande == Nouveau::Aucun ? PresetTree::kDefaultPresetText : "";
+    // Empty names: the tree picks default unique ones.
+    std::string nomBank;
+    std::string nomSubBank;
+    std::string nomPreset;
     int statut = PresetTree::kOk;
     Noms cible = NomsArbre();
-    if (arbre_->GetNbBank() == 0 || demande == Nouveau::Fichier)
+    if (demande == Nouveau::Fichier)
     {
         statut = arbre_->CreerRepertoireFichier(nomBank, nomSubBank, nomPreset);
         cible = {nomBank, nomSubBank, nomPreset};
     }
-    else if (nbrBanques_ == 0 || demande == Nouveau::Banque)
+    else if (demande == Nouveau::Banque)
     {
         statut = arbre_->CreerRepertoireBanque(nomSubBank, nomPreset, int(indiceFichier_));
         cible.banque = nomSubBank;
         cible.instrument = nomPreset;
     }
-    else if (nbrInstruments_ == 0 || demande == Nouveau::Instrument)
+    else
     {
         statut = arbre_->CreerRepertoireInstrument(nomPreset, int(indiceFichier_), int(indiceBanque_));
         cible.instrument = nomPreset;
@@ -155,6 +198,18 @@ int CKorvaner::CreeNiveaux()
     if (statut >= 0)
         RetrouveSelection(cible);
     return statut;
+}
+
+VstInstPresetInterface::Noms CKorvaner::NomsIci() const
+{
+    Noms ici;
+    if (arbre_->GetNbBank() > 0)
+        ici.fichier = NomFichierArbre();
+    if (nbrBanques_ > 0)
+        ici.banque = NomBanqueArbre();
+    if (nbrInstruments_ > 0)
+        ici.instrument = NomInstrumentArbre();
+    return ici;
 }
 
 void CKorvaner::StockeSelecteurs()
@@ -170,8 +225,21 @@ long CKorvaner::WriteKorvaneParameter()
     if (!arbre_)
         return PresetTree::kErrBad;
     PresetTree::Guard hold = arbre_->Lock();
+    // Another process may have renumbered the folders since this instance
+    // loaded its preset: the save looks it up by name on the folders as they
+    // are now, and no other process changes them until the file is written.
+    return arbre_->SaveUnderLock([this] { return int(Enregistre()); });
+}
+
+long CKorvaner::Enregistre()
+{
+    // A request is served by this save, or dropped with it.
+    const Nouveau demande = nouveau_;
+    nouveau_ = Nouveau::Aucun;
     RafraichitListes();
-    int statut = CreeNiveaux();
+    int statut = RetrouveOuCreeNiveaux();
+    if (statut >= 0)
+        statut = CreeNiveauDemande(demande);
     if (statut < 0)
         return statut;
     long bank = 0;

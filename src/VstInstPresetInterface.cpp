@@ -49,13 +49,6 @@ void CopieNom(char* destination, const char* source, size_t taille)
     destination[i] = 0;
 }
 
-int64_t Borne(int64_t indice, int64_t nbr)
-{
-    if (indice >= nbr)
-        indice = nbr - 1;
-    return indice < 0 ? 0 : indice;
-}
-
 // Guards the attachment to the shared tree and its count, so that the tree
 // and the preferences store are created and deleted once.
 std::mutex sPresetTreeMutex;
@@ -166,14 +159,23 @@ long VstInstPresetInterface::GetNbrInstrument(long bank, long subBank) const
     return 4 + 2 * bank + subBank;
 }
 
+int64_t VstInstPresetInterface::Enroule(int64_t indice, int64_t nbr)
+{
+    if (indice >= 0 && indice < nbr)
+        return indice;
+    if (indice >= nbr)
+        return 0;
+    return nbr > 0 ? nbr - 1 : 0;
+}
+
 void VstInstPresetInterface::RafraichitListes()
 {
     nbrFichiers_ = CompteFichiers();
-    indiceFichier_ = Borne(indiceFichier_, nbrFichiers_);
+    indiceFichier_ = Enroule(indiceFichier_, nbrFichiers_);
     nbrBanques_ = GetNbrBanque(static_cast<long>(indiceFichier_));
-    indiceBanque_ = Borne(indiceBanque_, nbrBanques_);
+    indiceBanque_ = Enroule(indiceBanque_, nbrBanques_);
     nbrInstruments_ = GetNbrInstrument(static_cast<long>(indiceFichier_), static_cast<long>(indiceBanque_));
-    indiceInstrument_ = Borne(indiceInstrument_, nbrInstruments_);
+    indiceInstrument_ = Enroule(indiceInstrument_, nbrInstruments_);
 }
 
 long VstInstPresetInterface::GetNbrFichiers() const
@@ -608,14 +610,14 @@ int VstInstPresetInterface::SupprimeRepertoireInstrument(long bank, long subBank
 
 // ---- Bank files ----
 
-int VstInstPresetInterface::ImportBank(CCPFileIO* file)
+int VstInstPresetInterface::ImportBank(CCPFileIO* file, CBank::ImportReport report)
 {
     if (!arbre_)
         return PresetTree::kErrBad;
     PresetTree::Guard hold = arbre_->Lock();
     const Noms avant = NomsArbre();
     auto bank = std::make_unique<CBank>(&arbre_->Specific());
-    const int statut = bank->ImportBank(arbre_->Specific().saveFolder, file, CBank::ImportReport::Log);
+    const int statut = bank->ImportBank(arbre_->Specific().saveFolder, file, report);
     if (statut != CBank::kOk)
         return statut;
     // The counter always follows the bank's own name: Bass, Bass0, Bass1...

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "CBank.h"
 #include "PluginSpecific.h"
 #include "PresetTreeListener.h"
 
@@ -160,7 +161,9 @@ public:
     // Reads an open bank file into a new bank, named after the name it
     // stores, made unique with a counter ("Bass", "Bass0", "Bass1"...): 0,
     // or the negative status of the bank reader (the tree is then unchanged).
-    int ImportBank(CCPFileIO* file);
+    // A file that is no bank file is told in the log, or in the reader's
+    // message box for the user's own import.
+    int ImportBank(CCPFileIO* file, CBank::ImportReport report = CBank::ImportReport::Log);
     // Writes the current bank, sub-bank or preset as a bank file into an
     // open file: 0, or 1 without a file or when the writer fails.
     int ExportBank(CCPFileIO* file) const;
@@ -175,8 +178,11 @@ public:
 protected:
     // Banks in the tree, as a fresh count.
     long CompteFichiers() const;
-    // Refreshes the three cached counts and brings the indices back into
-    // their lists, as a preset load does.
+    // The wrap of an index into a list of nbr entries: past the end gives
+    // the first entry, below 0 the last (0 for an empty list).
+    static int64_t Enroule(int64_t indice, int64_t nbr);
+    // Refreshes the three cached counts and wraps the indices into their
+    // lists, as a preset load does.
     void RafraichitListes();
     // The current names become the tree's names at the current place.
     void NommeCourant();

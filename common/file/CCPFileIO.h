@@ -20,10 +20,19 @@ public:
     static constexpr int kErrFailed = -21;       // failed or refused, also a cancelled dialog
     static constexpr int kErrEndOfData = -27;    // fewer bytes, empty line, or no token
     static constexpr int kErrWrite = -29;        // the output reported an error
+    static constexpr int kErrLineTooLong = -31;  // a text line ran past kMaxLineBytes
+
+    // A text line may hold at most this many bytes. A longer one stops the
+    // read: a hostile or damaged file must not make a reader buffer or scan
+    // without end while the audio waits for the load.
+    static constexpr int kMaxLineBytes = 64 * 1024;
 
     // `status` values.
     static constexpr int kStatusOpen = 0;
     static constexpr int kStatusClosed = 2;
+    // The reader met a line longer than kMaxLineBytes: it reads as ended and
+    // stays so until Close.
+    static constexpr int kStatusLineTooLong = 3;
 
     // Each listed name is copied into a buffer of exactly this many bytes.
     static constexpr int kListNameSize = 256;

@@ -12,6 +12,7 @@
 #include "DataRoot.h"
 #include "FileDialogProvider.h"
 #include "PluginSpecific.h"
+#include "RemplacementDurable.h"
 #include "TexteNombre.h"
 
 namespace
@@ -111,6 +112,7 @@ int CJuceFileIO::OpenAbsolute(const char* absolutePath, const char* mode)
         return kErrOpen;
     reader = std::make_unique<juce::BufferedInputStream>(input.release(), kReadBufferSize, true);
     pushedBack = kNoPushback;
+    lineBytes = 0;
     status = kStatusOpen;
     return kOk;
 }
@@ -126,7 +128,7 @@ int CJuceFileIO::Close()
         writer = nullptr;
         good = closed == 0 && good;
         if (good)
-            good = std::rename(writeTemporary.c_str(), writeTarget.c_str()) == 0;
+            good = RemplacementDurable::Remplace(writeTemporary, writeTarget);
         if (!good)
             ::unlink(writeTemporary.c_str());
         writeTemporary.clear();
@@ -250,8 +252,28 @@ int CJuceFileIO::NextByte()
         pushedBack = kNoPushback;
         return byte;
     }
+    if (status == kStatusLineTooLong)
+        return kEndOfData;
     unsigned char byte = 0;
-    return reader->read(&byte, 1) == 1 ? int(byte) : kEndOfData;
+    return reader->read(&byte, 1) == 1 ? CountLineByte(byte) : kEndOfData;
+}
+
+int CJuceFileIO::CountLineByte(int byte)
+{
+    if (byte == '\n' || byte == '\r' || byte == 0)
+    {
+        lineBytes = 0;
+        return byte;
+    }
+    if (++lineBytes <= kMaxLineBytes)
+        return byte;
+    status = kStatusLineTooLong;
+    return kEndOfData;
+}
+
+int CJuceFileIO::Stopped(int result) const
+{
+    return status == kStatusLineTooLong ? kErrLineTooLong : result;
 }
 
 void CJuceFileIO::ReadLine(std::string& line)
@@ -279,17 +301,17 @@ int CJuceFileIO::Gets(int, char* buffer)
         return kErrNoReader;
     std::string discarded;
     ReadLine(discarded);
-    return kOk;
+    return Stopped(kOk);
 }
 
 int CJuceFileIO::ScanInt(int* target)
 {
     if (!ReaderOpen() || target == nullptr)
-        return kErrFailed;
+        return Stopped(kErrFailed);
     std::string line;
     ReadLine(line);
-    if (line.empty())
-        return kErrEndOfData;
+    if (status == kStatusLineTooLong || line.empty())
+        return Stopped(kErrEndOfData);
     *target = std::atoi(line.c_str());
     return kOk;
 }
@@ -330,10 +352,15 @@ int CJuceFileIO::GatherToken(char* buffer, std::size_t capacity, bool& fitted, b
 int CJuceFileIO::ScanString(char* buffer, std::size_t capacity)
 {
     if (!ReaderOpen() || buffer == nullptr || capacity == 0)
-        return kErrFailed;
+        return Stopped(kErrFailed);
     bool fitted = true;
     bool found = false;
     const int ending = GatherToken(buffer, capacity, fitted, found);
+    if (status == kStatusLineTooLong)
+    {
+        buffer[0] = '\0';
+        return kErrLineTooLong;
+    }
     if (!found)
         return ending == kEndOfData ? kErrEndOfData : kOk;
     return kOk;
@@ -342,7 +369,7 @@ int CJuceFileIO::ScanString(char* buffer, std::size_t capacity)
 int CJuceFileIO::ScanFloat(float* target)
 {
     if (!ReaderOpen() || target == nullptr)
-        return kErrFailed;
+        return Stopped(kErrFailed);
     char token[kFloatTokenSize];
     bool fitted = true;
     bool found = false;
@@ -350,7 +377,7 @@ int CJuceFileIO::ScanFloat(float* target)
     // A token that runs into the end of the data is not taken: a last value
     // needs a separator behind it.
     if (!found || ending == kEndOfData || ending == 0)
-        return kErrEndOfData;
+        return Stopped(kErrEndOfData);
     if (fitted)
         *target = ParseFloat(token);
     return kOk;

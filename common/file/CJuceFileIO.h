@@ -80,8 +80,12 @@ private:
 
     juce::File Resolve(const char* relativePath);
     bool ReaderOpen() const;
-    // Next byte 0..255, or kEndOfData; a NUL byte reads as 0.
+    // Next byte 0..255, or kEndOfData; a NUL byte reads as 0. A line longer
+    // than kMaxLineBytes ends the data for good (kStatusLineTooLong).
     int NextByte();
+    int CountLineByte(int byte);
+    // kErrLineTooLong once a line ran too long, else `result`.
+    int Stopped(int result) const;
     void ReadLine(std::string& line);
     // Skips separators, then gathers one token. Returns the byte that ended
     // it (a separator, 0 or kEndOfData); `fitted` tells whether it fit.
@@ -97,5 +101,6 @@ private:
     bool writeFailed = false;   // a write or the open failed since the last Close
     bool writeOpenFailed = false;
     int pushedBack = kNoPushback;   // one byte of look-ahead after a carriage return
+    int lineBytes = 0;              // bytes read since the last line end
     int status = kStatusClosed;
 };

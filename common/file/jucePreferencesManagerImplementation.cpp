@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "RemplacementDurable.h"
+
 namespace
 {
 void WritePendingAtExit()
@@ -199,8 +201,8 @@ bool jucePreferencesManagerImplementation::writeNow()
     // rename replaces the old file in one step: there is never a moment
     // without a preferences file.
     if (good)
-        good = std::rename(sibling.getFullPathName().toRawUTF8(), preferenceFile.getFullPathName().toRawUTF8())
-               == 0;
+        good = RemplacementDurable::Remplace(sibling.getFullPathName().toStdString(),
+                                             preferenceFile.getFullPathName().toStdString());
     if (!good)
     {
         sibling.deleteFile();

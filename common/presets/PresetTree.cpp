@@ -800,3 +800,12 @@ void PresetTree::NotifyPresetList()
     for (PresetTreeListener* listener : std::vector<PresetTreeListener*>(listeners_))
         listener->PresetListChanged();
 }
+
+int PresetTree::SaveUnderLock(const std::function<int()>& save)
+{
+    ChangeScope scope(*this);
+    // Unlike a change by indices, a save goes on after the rebuild: it looks
+    // its preset up by name.
+    RecoverIfStale(scope);
+    return save();
+}

@@ -185,6 +185,14 @@ public:
     int ProcessNumber() const { return processNumber_; }
     const PluginSpecific& Specific() const { return specific_; }
 
+    // Runs a save into the library under the data root's lock, after the
+    // tree has been rebuilt from the folders if another process changed them
+    // (the listeners then find their places again by name), so that the save
+    // finds its preset by name among the folders as they are now. The
+    // creations it makes meanwhile share that lock. Returns what `save`
+    // returns.
+    int SaveUnderLock(const std::function<int()>& save);
+
 private:
     class ChangeScope;
     friend class ChangeScope;

@@ -338,7 +338,7 @@ void ZelkBar::valueChanged(CControl* control)
             gui->setFingerActive(v > 0);
         return;
     case kTagSave:
-        if (v > 0 && facade_->isBankWritable(facade_->getCurrentBank()))
+        if (v > 0 && facade_->isCurrentPresetWritable())
         {
             facade_->save();
             rebuildAll_ = true;

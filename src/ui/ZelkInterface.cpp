@@ -424,6 +424,16 @@ bool ZelkInterface::isBankWritable(long bank)
     return tree != nullptr && tree->IsBankWritable(int(bank));
 }
 
+bool ZelkInterface::isCurrentPresetWritable()
+{
+    long bank = 0;
+    long subBank = 0;
+    long preset = 0;
+    if (plugin_->DansAll() && plugin_->EmplacementCourant(bank, subBank, preset))
+        return isBankWritable(bank);
+    return isBankWritable(getCurrentBank());
+}
+
 std::string ZelkInterface::getPresetName(long bank, long subBank, long preset)
 {
     return plugin_->LectureNomInstrument(bank, subBank, preset);
@@ -613,7 +623,8 @@ void ZelkInterface::importBank()
     std::unique_ptr<CCPFileIO> file(CCPFileIO::GetFileIO(&plugin_->Specific()));
     if (file->OpenWithFileDialog(plugin_, nullptr, nullptr) != CCPFileIO::kOk)
         return;
-    plugin_->ImportBank(file.get());
+    // The user chose this file: one that is no bank file is told in a box.
+    plugin_->ImportBank(file.get(), CBank::ImportReport::MessageBox);
     // The file object is deleted on the way out; it is closed first, as
     // every user of a file object must.
     file->Close();

@@ -95,6 +95,9 @@ public:
     long getSubBankCount(long bank);
     long getPresetCount(long bank, long subBank);
     bool isBankWritable(long bank);
+    // Whether a save may write the current preset: one listed in "All" is
+    // saved into the bank it really lives in, so only a factory one refuses.
+    bool isCurrentPresetWritable();
     std::string getPresetName(long bank, long subBank, long preset);
     std::string getBankName(long bank);
     std::string getSubBankName(long bank, long subBank);

@@ -2,10 +2,24 @@
 // under a fresh data root.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+
 #include "KorvanerZelk.h"
 #include "ParamDefaults.h"
 #include "ParamIndexMap.h"
 #include "PluginSpecific.h"
+#include "PresetFolders.h"
 #include "PresetTree.h"
 #include "RouteEnregistree.h"
 #include "TempDataRoot.h"
@@ -23,23 +37,256 @@ VstIntPtr RappelHote(AEffect*, int opcode, int, VstIntPtr, void*, float)
 constexpr int kIndexEssai = 1;     // a plain value parameter
 constexpr int kIndexCable = 588;   // an input jack
 
-struct Bibliotheque
+// The plug-in on the process's tree of the data root in use.
+struct Greffon
 {
-    TempDataRoot racine;
     PluginSpecific noms{"Korvane2", "ZELK"};
     PresetTree* arbre = PresetTree::AcquireShared(noms);
     Journal journal;
     MoteurEnregistreur moteur{journal};
     CKorvaner k{moteur, &RappelHote};
 
-    Bibliotheque() { k.AttacheArbre(arbre); }
-    ~Bibliotheque()
+    Greffon() { k.AttacheArbre(arbre); }
+    ~Greffon()
     {
         k.AttacheArbre(nullptr);
         PresetTree::ReleaseShared();
     }
 };
+
+struct Racine
+{
+    TempDataRoot racine;
+};
+
+// A fresh data root, then the plug-in on it.
+struct Bibliotheque : Racine, Greffon
+{
+};
+
+// The value line of kIndexEssai in a parameter file.
+std::string LigneEssai(const char* valeur)
+{
+    return std::string("TEMPS_SLOP_VCA1 ") + valeur + "\n";
+}
+
+// One user bank "U" with one sub-bank "S" of the given presets, each with
+// its own value of kIndexEssai.
+bool Remplit(const TempDataRoot& racine, const std::vector<std::pair<std::string, std::string>>& presets)
+{
+    const PresetFolders dossiers(racine);
+    dossiers.Bank(0, std::string("U") + '\0');
+    dossiers.SubBank(0, 0, std::string("S") + '\0');
+    for (size_t p = 0; p < presets.size(); ++p)
+        dossiers.Preset(0, 0, int(p), presets[p].first + '\0', presets[p].second);
+    return true;
+}
+
+// Another process on the same data root, forked before this one starts any
+// thread: on the word it changes the library through a tree of its own,
+// then exits.
+class AutreProcessus
+{
+public:
+    using Action = std::function<bool(PresetTree&)>;
+    explicit AutreProcessus(const Action& action)
+    {
+        if (::pipe(tube_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ != 0)
+            return;
+        char mot = 0;
+        bool fait = ::read(tube_[0], &mot, 1) == 1;
+        if (fait)
+        {
+            PresetTree arbre(PluginSpecific("Korvane2", "ZELK"));
+            fait = action(arbre);
+        }
+        ::_exit(fait ? 0 : 1);
+    }
+    ~AutreProcessus()
+    {
+        if (pid_ > 0 && !attendu_)
+            Lance();
+    }
+    // Lets it act and waits for it; true when it did.
+    bool Lance()
+    {
+        attendu_ = true;
+        if (pid_ <= 0 || ::write(tube_[1], "x", 1) != 1)
+            return false;
+        int statut = 0;
+        return ::waitpid(pid_, &statut, 0) == pid_ && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+    }
+
+private:
+    int tube_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool attendu_ = false;
+};
+
+// A library of presets "c" and "d" that another process changes while this
+// one holds "d". The other process is forked before this one's plug-in exists.
+struct AvantLeGreffon
+{
+    TempDataRoot racine;
+    bool fait = Remplit(racine, {{"c", LigneEssai("1.000000e-01")}, {"d", LigneEssai("2.000000e-01")}});
+    AutreProcessus autre;
+
+    explicit AvantLeGreffon(const AutreProcessus::Action& action) : autre(action) {}
+};
+
+struct DeuxProcessus : AvantLeGreffon, Greffon
+{
+    explicit DeuxProcessus(const AutreProcessus::Action& action) : AvantLeGreffon(action) {}
+
+    // Each preset's parameter file on disk, by preset name.
+    std::map<std::string, std::string> Fichiers() const
+    {
+        std::map<std::string, std::string> f;
+        for (int p = 0; racine.Exists(PresetFolders::PresetPath(0, 0, p)); ++p)
+        {
+            const std::string chemin = PresetFolders::PresetPath(0, 0, p);
+            f[racine.ReadFile(chemin + "/NomInstrument").c_str()] = racine.ReadFile(chemin + "/Parametres");
+        }
+        return f;
+    }
+};
 } // namespace
+
+TEST(KorvanerFichier, ASaveAfterAnotherProcessChangedTheLibraryLandsInItsPresetByName)
+{
+    struct Cas
+    {
+        const char* quoi;
+        AutreProcessus::Action action;
+    };
+    const Cas cas[] = {
+        {"adds a preset that sorts first",
+         [](PresetTree& a) {
+             std::string nom = "b";
+             return a.CreerRepertoireInstrument(nom, 0, 0) == PresetTree::kOk;
+         }},
+        {"deletes the preset before it", [](PresetTree& a) { return a.SuprimeRepertoireInstrument(0, 0, 0) == 0; }},
+        {"renames the one before it past it",
+         [](PresetTree& a) { return a.EcritureNomInstrument("e", 0, 0, 0) == PresetTree::kOk; }},
+    };
+    for (const Cas& c : cas)
+    {
+        DeuxProcessus d(c.action);
+        ASSERT_EQ(d.k.SetIndicePreset(0, 0, 1), 0) << c.quoi;
+        ASSERT_EQ(d.k.NomInstrumentArbre(), "d");
+        d.k.setParameter(kIndexEssai, 0.9f);
+        const float ecrite = d.k.getParameter(kIndexEssai);
+        ASSERT_TRUE(d.autre.Lance()) << c.quoi;
+        std::map<std::string, std::string> avant = d.Fichiers();
+
+        ASSERT_EQ(d.k.WriteKorvaneParameter(), 0) << c.quoi;
+        std::map<std::string, std::string> apres = d.Fichiers();
+        EXPECT_NE(apres["d"], avant["d"]) << c.quoi;
+        avant.erase("d");
+        apres.erase("d");
+        EXPECT_EQ(apres, avant) << c.quoi << ": no other preset changed";
+        EXPECT_EQ(d.k.NomInstrumentArbre(), "d") << c.quoi;
+
+        d.k.setParameter(kIndexEssai, 0.0f);
+        ASSERT_EQ(d.k.ReadKorvaneParameter(), 0);
+        EXPECT_EQ(d.k.getParameter(kIndexEssai), ecrite) << c.quoi;
+    }
+}
+
+TEST(KorvanerFichier, ASaveRecreatesItsPresetWhenAnotherProcessDeletedIt)
+{
+    DeuxProcessus d([](PresetTree& a) { return a.SuprimeRepertoireInstrument(0, 0, 1) == 0; });
+    ASSERT_EQ(d.k.SetIndicePreset(0, 0, 1), 0);
+    ASSERT_TRUE(d.autre.Lance());
+    const std::string c = d.Fichiers()["c"];
+    ASSERT_EQ(d.k.WriteKorvaneParameter(), 0);
+    EXPECT_EQ(d.arbre->GetNbrInstrument(0, 0), 2);
+    EXPECT_EQ(d.k.NomInstrumentArbre(), "d");
+    EXPECT_EQ(d.Fichiers()["c"], c);
+}
+
+TEST(KorvanerFichier, AFileWithAnEndlessLineFailsAndKeepsTheSoundThatWasPlaying)
+{
+    TempDataRoot racine;
+    const std::string longue = LigneEssai("7.000000e-01") + std::string(1 << 20, 'x') + "\n" + LigneEssai("8.0e-01");
+    Remplit(racine, {{"a", LigneEssai("3.000000e-01")}, {"long", longue}});
+    Greffon g;
+    ASSERT_EQ(g.k.SetIndicePreset(0, 0, 0), 0);
+    const float avant = g.k.getParameter(kIndexEssai);
+    EXPECT_NE(g.k.SetIndicePreset(0, 0, 1), 0);
+    EXPECT_EQ(g.k.getParameter(kIndexEssai), avant);
+    EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 1) + "/Parametres"), longue);
+}
+
+TEST(KorvanerFichier, ASaveAfterMovingOntoAPresetWithoutFileWritesThatPreset)
+{
+    TempDataRoot racine;
+    Remplit(racine, {{"a", LigneEssai("3.000000e-01")}, {"b", ""}});
+    const std::string fichierB = racine.At(PresetFolders::PresetPath(0, 0, 1) + "/Parametres");
+    std::filesystem::remove(fichierB);
+    Greffon g;
+    ASSERT_EQ(g.k.SetIndicePreset(0, 0, 0), 0);
+    EXPECT_EQ(g.k.SetIndicePreset(0, 0, 1), 1);
+    ASSERT_EQ(g.k.WriteKorvaneParameter(), 0);
+    EXPECT_TRUE(std::filesystem::exists(fichierB));
+    EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 0) + "/Parametres"), LigneEssai("3.000000e-01"));
+}
+
+TEST(KorvanerFichier, AProcessKilledWhileSavingLeavesEachPresetWholeOldOrNew)
+{
+    // A host crash in the middle of saves: the saved preset holds one whole
+    // file, its last or its next, and nothing else changes.
+    constexpr int kTours = 6;
+    constexpr int kSauvesAvantTir = 2;
+    const char* const kValeurs[] = {"2.500000e-01", "7.500000e-01"};
+    std::mt19937 hasard(45);
+    for (int tour = 0; tour < kTours; ++tour)
+    {
+        TempDataRoot racine;
+        Remplit(racine, {{"a", LigneEssai("1.000000e-01")}, {"b", LigneEssai("2.000000e-01")}});
+        int tube[2];
+        ASSERT_EQ(::pipe(tube), 0);
+        const pid_t enfant = ::fork();
+        ASSERT_GE(enfant, 0);
+        if (enfant == 0)
+        {
+            Greffon g;
+            g.k.SetIndicePreset(0, 0, 0);
+            for (int i = 0;; ++i)
+            {
+                g.k.setParameter(kIndexEssai, float(std::atof(kValeurs[i % 2])));
+                if (g.k.WriteKorvaneParameter() != 0 || ::write(tube[1], "s", 1) != 1)
+                    ::_exit(1);
+            }
+        }
+        ::close(tube[1]);
+        char mot = 0;
+        for (int n = 0; n < kSauvesAvantTir; ++n)
+            ASSERT_EQ(::read(tube[0], &mot, 1), 1) << tour;
+        std::this_thread::sleep_for(std::chrono::microseconds(hasard() % 20000));
+        ::kill(enfant, SIGKILL);
+        int statut = 0;
+        ::waitpid(enfant, &statut, 0);
+        ::close(tube[0]);
+
+        const std::string a = racine.ReadFile(PresetFolders::PresetPath(0, 0, 0) + "/Parametres");
+        EXPECT_NE(a.find("\nCHOIX_NBR_POLYPHONIE "), std::string::npos) << tour << ": a whole file";
+        EXPECT_EQ(a.back(), '\n') << tour;
+        EXPECT_TRUE(a.find(LigneEssai(kValeurs[0])) != std::string::npos
+                    || a.find(LigneEssai(kValeurs[1])) != std::string::npos)
+            << tour;
+        EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 1) + "/Parametres"), LigneEssai("2.000000e-01"))
+            << tour;
+        PresetTree apres(PluginSpecific("Korvane2", "ZELK"));
+        ASSERT_EQ(apres.GetNbBank(), 1) << tour;
+        ASSERT_EQ(apres.GetNbrInstrument(0, 0), 2) << tour;
+        EXPECT_EQ(apres.lectureNomInstrument(0, 0, 0), "a") << tour;
+        EXPECT_EQ(apres.lectureNomInstrument(0, 0, 1), "b") << tour;
+    }
+}
 
 TEST(KorvanerFichier, AnEmptyLibraryStillSendsTheDefaultPatch)
 {

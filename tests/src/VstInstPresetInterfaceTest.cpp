@@ -83,6 +83,25 @@ TEST(VstInstPresetInterface, DeletingAPresetKeepsTheOthersAndResetsTheCurrentOne
     }
 }
 
+TEST(VstInstPresetInterface, AnIndexOutsideItsListWrapsAroundIt)
+{
+    // Two sub-banks of three presets: past the end gives the first entry,
+    // below 0 the last, as a selector turned past either end does.
+    struct Cas
+    {
+        int64_t banque, instrument;
+        int64_t banqueAttendue, instrumentAttendu;
+    };
+    Arbre a;
+    for (const Cas& c : {Cas{1, 1, 1, 1}, Cas{2, 1, 0, 1}, Cas{-1, 2, 1, 2}, Cas{0, 3, 0, 0}, Cas{0, 7, 0, 0},
+                         Cas{1, -1, 1, 2}})
+    {
+        a.face.Place(0, c.banque, c.instrument);
+        EXPECT_EQ(a.face.GetIndiceBanque(), c.banqueAttendue) << c.banque << " " << c.instrument;
+        EXPECT_EQ(a.face.GetIndiceInstrument(), c.instrumentAttendu) << c.banque << " " << c.instrument;
+    }
+}
+
 TEST(VstInstPresetInterface, DeletingInAnotherListOrBeforeTheCurrentSubBank)
 {
     Arbre a;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -10,6 +15,49 @@
 #include "ScriptedDialogs.h"
 #include "PluginSpecific.h"
 #include "TempDataRoot.h"
+
+namespace
+{
+// Every fsync of the process while a test watches: the synced path, and what
+// the watched file held at that moment (so a test can tell before from after
+// the rename).
+struct Synchro
+{
+    std::string chemin;
+    std::string cibleAlors;
+};
+std::vector<Synchro>* sSynchros = nullptr;
+std::string sCibleSurveillee;
+
+std::string Lu(const std::string& chemin)
+{
+    std::string texte;
+    if (std::FILE* f = std::fopen(chemin.c_str(), "rb"))
+    {
+        char tampon[256];
+        for (size_t n; (n = std::fread(tampon, 1, sizeof tampon, f)) > 0;)
+            texte.append(tampon, n);
+        std::fclose(f);
+    }
+    return texte;
+}
+} // namespace
+
+// The test binary's own fsync comes before the C library's: it notes the call
+// and passes it on.
+extern "C" int fsync(int descripteur)
+{
+    using Fsync = int (*)(int);
+    static const auto suivant = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+    if (sSynchros != nullptr)
+    {
+        char chemin[PATH_MAX] = {};
+        const std::string lien = "/proc/self/fd/" + std::to_string(descripteur);
+        const ssize_t n = ::readlink(lien.c_str(), chemin, sizeof chemin - 1);
+        sSynchros->push_back({n > 0 ? std::string(chemin, size_t(n)) : std::string(), Lu(sCibleSurveillee)});
+    }
+    return suivant(descripteur);
+}
 
 namespace
 {
@@ -183,6 +231,92 @@ TEST_F(FileIOTest, WritingReplacesTheFileOnlyWhenItIsComplete)
     for (const auto& entry : std::filesystem::directory_iterator(root.Path()))
         entries += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(entries, 1);
+}
+
+TEST_F(FileIOTest, AReplaceIsSyncedBeforeAndAfterItsRename)
+{
+    root.WriteFile("f.bin", "old");
+    const std::string dossier = std::filesystem::canonical(root.Path()).string();
+    std::vector<Synchro> synchros;
+    sCibleSurveillee = root.At("f.bin");
+    sSynchros = &synchros;
+    CJuceFileIO io(&names);
+    ASSERT_EQ(io.Open("f.bin", "w"), CCPFileIO::kOk);
+    io.Write("new", 1, 3);
+    const int fermeture = io.Close();
+    sSynchros = nullptr;
+    EXPECT_EQ(fermeture, CCPFileIO::kOk);
+    // The new bytes are on disk while the old file still stands; the folder
+    // entry is synced once it names them.
+    ASSERT_EQ(synchros.size(), 2u);
+    EXPECT_EQ(synchros[0].chemin.rfind(dossier + "/f.bin.", 0), 0u) << synchros[0].chemin;
+    EXPECT_EQ(synchros[0].cibleAlors, "old");
+    EXPECT_EQ(synchros[1].chemin, dossier);
+    EXPECT_EQ(synchros[1].cibleAlors, "new");
+}
+
+TEST_F(FileIOTest, ALineLongerThanTheBoundStopsTheReadWithAnError)
+{
+    const size_t kLong = 1 << 20;
+    using Scan = int (*)(CJuceFileIO&);
+    struct Case
+    {
+        const char* what;
+        std::string line;
+        Scan scan;
+    };
+    const Scan gets = [](CJuceFileIO& io) {
+        char b[4];
+        return io.Gets(0, b);
+    };
+    const Scan scanInt = [](CJuceFileIO& io) {
+        int v = 0;
+        return io.ScanInt(&v);
+    };
+    const Scan scanString = [](CJuceFileIO& io) {
+        char b[32];
+        return io.ScanString(b, sizeof b);
+    };
+    const Scan scanFloat = [](CJuceFileIO& io) {
+        float v = 0;
+        return io.ScanFloat(&v);
+    };
+    std::string petitsJetons;
+    while (petitsJetons.size() < kLong)
+        petitsJetons += "ab ";
+    const Case cases[] = {
+        {"rest of a line", std::string(kLong, 'x'), gets},
+        {"line number", std::string(kLong, '7'), scanInt},
+        {"one long token", std::string(kLong, 'x'), scanString},
+        {"blanks before a token", std::string(kLong, ' '), scanString},
+        {"many short tokens", petitsJetons, scanString},
+        {"long number", std::string(kLong, '1'), scanFloat},
+    };
+    for (const Case& c : cases)
+    {
+        auto io = Reading("Nom ok\n" + c.line + "\nVOLUME 1\n");
+        char mot[32];
+        ASSERT_EQ(io->ScanString(mot, sizeof mot), CCPFileIO::kOk);
+        ASSERT_EQ(io->Gets(0, mot), CCPFileIO::kOk);
+        int result = CCPFileIO::kOk;
+        int appels = 0;
+        while (result == CCPFileIO::kOk && ++appels < 1 << 20)
+            result = c.scan(*io);
+        EXPECT_EQ(result, CCPFileIO::kErrLineTooLong) << c.what;
+        EXPECT_EQ(io->GetStatus(), CCPFileIO::kStatusLineTooLong) << c.what;
+        // Nothing after the stop: the rest of the file is never read.
+        EXPECT_EQ(io->ScanString(mot, sizeof mot), CCPFileIO::kErrLineTooLong) << c.what;
+        EXPECT_EQ(io->Close(), CCPFileIO::kOk);
+        EXPECT_EQ(io->GetStatus(), CCPFileIO::kStatusClosed);
+    }
+
+    // A line of exactly the bound still reads, and so does the next one.
+    auto io = Reading(std::string(CCPFileIO::kMaxLineBytes, 'y') + "\n42\n");
+    char b[4];
+    EXPECT_EQ(io->Gets(0, b), CCPFileIO::kOk);
+    int v = 0;
+    EXPECT_EQ(io->ScanInt(&v), CCPFileIO::kOk);
+    EXPECT_EQ(v, 42);
 }
 
 TEST_F(FileIOTest, AFailedReplaceIsReportedAndKeepsWhatWasThere)

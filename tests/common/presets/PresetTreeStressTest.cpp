@@ -61,6 +61,10 @@ TEST(PresetTreeStress, TheAudioThreadOnlyTriesTheTreeWhileTheEditorChangesIt)
         {
             EXPECT_EQ(tree.SuprimeRepertoireInstrument(0, 0, 1), 0);
         }
+        // Each change syncs its files to disk under the tree's lock; an
+        // editor's changes come a click apart, and the audio thread's tries
+        // land between them.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     done.store(true);
     audio.join();

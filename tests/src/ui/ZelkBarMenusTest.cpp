@@ -247,23 +247,27 @@ TEST_F(ZelkBarMenus, NewPresetEntriesStoreTheSoundInANewCurrentPreset)
 
 TEST_F(ZelkBarMenus, SaveWritesOnlyIntoAUserBank)
 {
+    // Bank 4 is "All": a preset browsed there is saved into the bank it
+    // lives in, unless that one is a factory bank.
     const struct
     {
         long banque;
+        long origine;
         const char* preset;
         bool ecrit;
-    } cas[] = {{0, "a0", false}, {2, "c1", true}};
+    } cas[] = {{0, 0, "a0", false}, {2, 2, "c1", true}, {4, 0, "a1", false}, {4, 2, "c0", true}};
     for (const auto& c : cas)
     {
-        const float stockee = Stocke(c.banque, c.preset);
+        const float stockee = Stocke(c.origine, c.preset);
+        Stocke(c.banque, c.preset);
         const float nouvelle = stockee < 0.5f ? 0.8f : 0.2f;
         f.setParameter(40, nouvelle);
         barre->idle();
         Clique(ZelkBar::kTagSave);
         EXPECT_EQ(f.presetMark().IsModified(), !c.ecrit) << c.preset;
         EXPECT_EQ(std::string(barre->getNameField(2)->getText()), (c.ecrit ? "" : "* ") + std::string(c.preset));
-        Stocke(c.banque == 0 ? 1 : 3, c.banque == 0 ? "b0" : "d0");
-        EXPECT_NEAR(Stocke(c.banque, c.preset), c.ecrit ? nouvelle : stockee, 1e-4f) << c.preset;
+        Stocke(c.origine == 0 ? 1 : 3, c.origine == 0 ? "b0" : "d0");
+        EXPECT_NEAR(Stocke(c.origine, c.preset), c.ecrit ? nouvelle : stockee, 1e-4f) << c.preset;
     }
 }
 
@@ -300,6 +304,18 @@ TEST_F(ZelkBarMenus, ExportMenuWritesTheCurrentItemAndImportAddsItsBank)
               (std::vector<std::string>{"A", "B", "-", "C", "C0", "D", "All", "-", "New bank...", "-",
                                         "Delete bank \"C\""}))
         << "the imported bank is in the menus after the next idle";
+    EXPECT_TRUE(dialogues.warnings.empty());
+
+    // A file whose bank record is damaged is refused, and the user is told.
+    std::string abime = racine.ReadFile("banque.kpt");
+    const size_t bank = abime.find("BANK");
+    ASSERT_NE(bank, std::string::npos);
+    abime.replace(bank, 4, "BNK1");
+    racine.WriteFile("abime.kpt", abime);
+    dialogues.answer = racine.At("abime.kpt");
+    Clique(ZelkBar::kTagImport);
+    EXPECT_EQ(f.getBankCount(), 6);
+    EXPECT_EQ(dialogues.warnings, std::vector<std::string>{"Import failed: Your file seems to be corrupted !"});
 }
 
 TEST_F(ZelkBarMenus, APickFromMenusBuiltBeforeTheLibraryChangedOnlyRebuilds)

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+// Publishes a fully written temporary sibling under its target's name so that
+// neither a crash nor a power loss can leave an empty or half-written file:
+// the sibling's bytes reach the disk before the rename (a rename can reach the
+// disk before the data it names), and the folder's new entry after it.
+class RemplacementDurable
+{
+public:
+    // True when the sibling now stands under the target's name. On failure
+    // the sibling is left where it is, for the caller to remove.
+    static bool Remplace(const std::string& temporaire, const std::string& cible);
+
+private:
+    // fsync of a file or folder through a descriptor of its own.
+    static bool Synchronise(const std::string& chemin, int drapeaux);
+    static std::string Dossier(const std::string& chemin);
+};
