@@ -608,28 +608,15 @@ int VstInstPresetInterface::SupprimeRepertoireInstrument(long bank, long subBank
 
 // ---- Bank files ----
 
-int VstInstPresetInterface::ImportBank(CCPFileIO* file)
+int VstInstPresetInterface::ImportBank(CCPFileIO* file, bool seulementNouvelle)
 {
     if (!arbre_)
         return PresetTree::kErrBad;
     PresetTree::Guard hold = arbre_->Lock();
     const Noms avant = NomsArbre();
-    auto bank = std::make_unique<CBank>(&arbre_->Specific());
-    const int statut = bank->ImportBank(arbre_->Specific().saveFolder, file, CBank::ImportReport::Log);
+    const int statut = arbre_->ImportBank(file, CBank::ImportReport::Log, seulementNouvelle);
     if (statut != CBank::kOk)
         return statut;
-    // The counter always follows the bank's own name: Bass, Bass0, Bass1...
-    const std::string propre = bank->GetName();
-    std::string nom = propre;
-    for (long compteur = 0; arbre_->SearchBankName(nom.c_str()) >= 0; ++compteur)
-        nom = propre + std::to_string(compteur);
-    bank->SetName(nom.c_str());
-    CBank* ajoutee = bank.release();
-    arbre_->AddBank(ajoutee, false);
-    arbre_->SetBankFileName(nom.c_str(), ajoutee->index);
-    arbre_->Sort();
-    arbre_->FileSessionModified();
-    arbre_->NotifyBankList();
     RetrouveSelection(avant);
     return CBank::kOk;
 }

@@ -160,7 +160,10 @@ public:
     // Reads an open bank file into a new bank, named after the name it
     // stores, made unique with a counter ("Bass", "Bass0", "Bass1"...): 0,
     // or the negative status of the bank reader (the tree is then unchanged).
-    int ImportBank(CCPFileIO* file);
+    // With seulementNouvelle (the autoloader), a bank whose name the library
+    // already holds, perhaps imported by another process a moment ago, is
+    // left alone and 0 returned.
+    int ImportBank(CCPFileIO* file, bool seulementNouvelle = false);
     // Writes the current bank, sub-bank or preset as a bank file into an
     // open file: 0, or 1 without a file or when the writer fails.
     int ExportBank(CCPFileIO* file) const;

@@ -1,0 +1,64 @@
+// Many rounds of plug-in processes killed with SIGKILL at a random moment of
+// an import, a bank rename, a sub-bank rename or a bank delete: the next
+// start must list the library as it was before the change or as it is after
+// it, every bank, sub-bank and preset once. Also two first starts at once.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "ProcessusBibliotheque.h"
+#include "TempDataRoot.h"
+
+using namespace ProcessusBibliotheque;
+
+namespace
+{
+constexpr int kToursCrash = 25;
+constexpr int kToursDemarrage = 10;
+
+class BibliothequeCrashStress : public ::testing::TestWithParam<size_t>
+{
+};
+} // namespace
+
+// One kind of change per case, so that each stays within a test's time.
+TEST_P(BibliothequeCrashStress, AChangeKilledAnywhereLeavesTheOldOrTheNewLibrary)
+{
+    const Changement changement = Changements()[GetParam()];
+    const Bilan bilan = ToursDeCrash(changement, kToursCrash, 1000u + unsigned(GetParam()));
+    std::cout << changement.nom << ": " << bilan.tours << " rounds, " << bilan.avant << " old, " << bilan.apres
+              << " new, " << bilan.fautes << " faults\n";
+    EXPECT_EQ(bilan.fautes, 0) << bilan.premiereFaute;
+    EXPECT_EQ(bilan.tours, kToursCrash) << changement.nom;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChange, BibliothequeCrashStress,
+                         ::testing::Range(size_t(0), Changements().size()));
+
+TEST(BibliothequeCrashStress, FirstStartsAtOnceInstallTheFactoryBankOnce)
+{
+    for (int t = 0; t < kToursDemarrage; ++t)
+    {
+        TempDataRoot racine;
+        {
+            Enfant a({"--usine", "rien"});
+            Enfant b({"--usine", "rien"});
+            ASSERT_TRUE(a.AttendPret() && b.AttendPret());
+            a.Lance();
+            b.Lance();
+            a.Attend();
+            b.Attend();
+        }
+        int usine = 0;
+        std::set<std::string> banques;
+        for (const std::string& ligne : ListeAuDemarrage())
+        {
+            banques.insert(ligne.substr(0, ligne.find('\t')));
+            usine += ligne.rfind("Korvane2*\t", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(usine, 9) << "round " << t;
+        EXPECT_EQ(banques.size(), 2u) << "round " << t;
+    }
+}
