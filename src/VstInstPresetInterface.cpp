@@ -11,6 +11,7 @@
 #include "CCPFileIO.h"
 #include "CPreset.h"
 #include "CSubBank.h"
+#include "FolderLock.h"
 #include "PresetTree.h"
 
 namespace
@@ -104,6 +105,11 @@ void VstInstPresetInterface::AssureBanqueUtilisateur()
     if (!arbre_)
         return;
     PresetTree::Guard hold = arbre_->Lock();
+    // The library's lock is held from the look to the creation, and the
+    // look made at the library as it now is: two instances starting at
+    // once in two processes make one default bank between them.
+    const FolderLock verrou(&arbre_->Specific());
+    arbre_->UpdateSessionTree();
     for (int bank = 0; bank < arbre_->GetNbBank(); ++bank)
         if (arbre_->IsBankWritable(bank))
             return;

@@ -19,9 +19,13 @@ namespace
 {
 constexpr const char* kPret = "pret";
 constexpr const char* kRacine = "@";
+constexpr const char* kBanqueUsine = "Korvane2*\t";
 // A kill lands anywhere from the start of the change to a little after its
 // usual end.
 constexpr double kMargeDuree = 1.2;
+constexpr int kBanquesEnPlus = 12;
+constexpr int kSousBanquesBeta = 12;
+constexpr const char* kFini = "fini";
 
 std::string Record(const std::string& id, const std::string& data)
 {
@@ -194,15 +198,19 @@ bool SansDoublon(const Liste& liste)
 void PrepareFixture(const TempDataRoot& racine)
 {
     PresetFolders dossiers(racine);
-    const char* banques[] = {"Alpha", "Beta", "Delta", "Gamma"};
-    for (int b = 0; b < 4; ++b)
+    // Enough banks and sub-banks that a renumbering moves many folders.
+    std::vector<std::string> banques{"Alpha", "Beta", "Delta", "Gamma"};
+    for (int k = 0; k < kBanquesEnPlus; ++k)
+        banques.push_back("K" + std::to_string(10 + k));
+    for (int b = 0; b < int(banques.size()); ++b)
     {
-        dossiers.Bank(b, banques[b]);
-        for (int s = 0; s < 3; ++s)
+        dossiers.Bank(b, banques[size_t(b)]);
+        const int sousBanques = banques[size_t(b)] == "Beta" ? kSousBanquesBeta : 3;
+        for (int s = 0; s < sousBanques; ++s)
         {
-            dossiers.SubBank(b, s, "S" + std::to_string(s));
-            for (int p = 0; p < 3; ++p)
-                dossiers.Preset(b, s, p, std::string(1, banques[b][0]) + std::to_string(s) + std::to_string(p),
+            dossiers.SubBank(b, s, "S" + std::to_string(10 + s));
+            for (int p = 0; p < 2; ++p)
+                dossiers.Preset(b, s, p, banques[size_t(b)].substr(0, 1) + std::to_string(s) + std::to_string(p),
                                 "Osc1 0.5\n");
         }
     }
@@ -211,12 +219,35 @@ void PrepareFixture(const TempDataRoot& racine)
 
 std::vector<Changement> Changements()
 {
+    // The last bank and Beta's last sub-bank take names that sort first.
     return {
         {"import", {"importe", "@/big.kpt"}},
-        {"bank rename", {"renomme", "Gamma", "Aaa"}},
-        {"sub-bank rename", {"renomme-banque", "Beta", "S2", "A0"}},
+        {"bank rename", {"renomme", "K" + std::to_string(10 + kBanquesEnPlus - 1), "Aaa"}},
+        {"sub-bank rename", {"renomme-banque", "Beta", "S" + std::to_string(10 + kSousBanquesBeta - 1), "A0"}},
         {"bank delete", {"supprime", "Alpha"}},
     };
+}
+
+Demarrages DeuxPremiersDemarrages()
+{
+    Demarrages bilan;
+    {
+        // Both build their instance (and run the autoloader) at once.
+        Enfant a({"--usine", "rien"});
+        Enfant b({"--usine", "rien"});
+        if (!a.AttendPret() || !b.AttendPret())
+            return bilan;
+        a.Lance();
+        b.Lance();
+        bilan.statutA = a.Attend();
+        bilan.statutB = b.Attend();
+    }
+    for (const std::string& ligne : ListeAuDemarrage())
+    {
+        bilan.banques.insert(ligne.substr(0, ligne.find('\t')));
+        bilan.presetsUsine += ligne.rfind(kBanqueUsine, 0) == 0 ? 1 : 0;
+    }
+    return bilan;
 }
 
 Bilan ToursDeCrash(const Changement& changement, int tours, unsigned graine)
@@ -238,8 +269,11 @@ Bilan ToursDeCrash(const Changement& changement, int tours, unsigned graine)
         }
         const auto debut = std::chrono::steady_clock::now();
         enfant.Lance();
-        const int statut = enfant.Attend();
+        // The change itself, not the process's end.
+        std::string ligne;
+        const bool fini = enfant.Ligne(ligne) && ligne == kFini;
         duree = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - debut);
+        const int statut = fini ? enfant.Attend() : -1;
         apres = ListeAuDemarrage();
         if (statut != 0 || apres == avant)
         {
@@ -248,6 +282,7 @@ Bilan ToursDeCrash(const Changement& changement, int tours, unsigned graine)
             return bilan;
         }
     }
+    bilan.dureeUs = long(duree.count());
     std::mt19937 aleatoire(graine);
     std::uniform_int_distribution<long> instant(0, long(double(duree.count()) * kMargeDuree));
     for (int t = 0; t < tours; ++t)

@@ -63,19 +63,33 @@ struct Changement
     std::vector<std::string> arguments; // of the child; "@" starts the root's path
 };
 
-// Builds the fixture library of the crash rounds under the root: user banks
-// Alpha, Beta, Gamma, Delta of a few sub-banks, and the bank file big.kpt of
-// a 40-sub-bank bank, slow enough to import that kills land inside it.
+// Builds the fixture library of the crash rounds under the root: sixteen
+// user banks (Alpha, Beta of twelve sub-banks, Delta, Gamma, K10...) and the
+// bank file big.kpt of a 40-sub-bank bank, slow enough to import that kills
+// land inside it.
 void PrepareFixture(const TempDataRoot& racine);
 // Import, bank rename (every bank folder renumbered), sub-bank rename and
 // bank delete, on the fixture.
 std::vector<Changement> Changements();
+
+// Two plug-ins starting at once on the fresh root of the test, each first
+// placing the factory bank file in the autoload folder: the banks the next
+// start lists, and how many presets the factory bank "Korvane2" holds.
+struct Demarrages
+{
+    std::set<std::string> banques; // a factory bank marked "*"
+    int presetsUsine = 0;
+    int statutA = -1;
+    int statutB = -1;
+};
+Demarrages DeuxPremiersDemarrages();
 
 struct Bilan
 {
     int tours = 0;
     int avant = 0;   // rounds that ended with the old state
     int apres = 0;   // with the new one
+    long dureeUs = 0; // of the change run to its end
     int fautes = 0;  // with anything else
     std::string premiereFaute;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,25 +92,11 @@ TEST(BibliothequePartagee, AnImportAfterAnotherProcessImportedKeepsBoth)
 TEST(BibliothequePartagee, TwoFirstStartsInstallTheFactoryBankOnce)
 {
     TempDataRoot racine;
-    {
-        // Both build their instance (and run the autoloader) at once.
-        Enfant a({"--usine", "rien"});
-        Enfant b({"--usine", "rien"});
-        ASSERT_TRUE(a.AttendPret() && b.AttendPret());
-        a.Lance();
-        b.Lance();
-        EXPECT_EQ(a.Attend(), 0);
-        EXPECT_EQ(b.Attend(), 0);
-    }
-    std::set<std::string> banques;
-    int usine = 0;
-    for (const std::string& ligne : ListeAuDemarrage())
-    {
-        banques.insert(ligne.substr(0, ligne.find('\t')));
-        usine += ligne.rfind("Korvane2*\t", 0) == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(banques, (std::set<std::string>{"Korvane2*", "Default_Bank"}));
-    EXPECT_EQ(usine, 9) << "the nine factory presets, once";
+    const Demarrages bilan = DeuxPremiersDemarrages();
+    EXPECT_EQ(bilan.statutA, 0);
+    EXPECT_EQ(bilan.statutB, 0);
+    EXPECT_EQ(bilan.banques, (std::set<std::string>{"Korvane2*", "Default_Bank"}));
+    EXPECT_EQ(bilan.presetsUsine, 9) << "the nine factory presets, once";
 }
 
 TEST(BibliothequeCrash, AChangeKilledAnywhereLeavesTheOldOrTheNewLibrary)

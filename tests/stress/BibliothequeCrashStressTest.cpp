@@ -28,8 +28,8 @@ TEST_P(BibliothequeCrashStress, AChangeKilledAnywhereLeavesTheOldOrTheNewLibrary
 {
     const Changement changement = Changements()[GetParam()];
     const Bilan bilan = ToursDeCrash(changement, kToursCrash, 1000u + unsigned(GetParam()));
-    std::cout << changement.nom << ": " << bilan.tours << " rounds, " << bilan.avant << " old, " << bilan.apres
-              << " new, " << bilan.fautes << " faults\n";
+    std::cout << changement.nom << " (" << bilan.dureeUs << " us): " << bilan.tours << " rounds, " << bilan.avant
+              << " old, " << bilan.apres << " new, " << bilan.fautes << " faults\n";
     EXPECT_EQ(bilan.fautes, 0) << bilan.premiereFaute;
     EXPECT_EQ(bilan.tours, kToursCrash) << changement.nom;
 }
@@ -37,28 +37,14 @@ TEST_P(BibliothequeCrashStress, AChangeKilledAnywhereLeavesTheOldOrTheNewLibrary
 INSTANTIATE_TEST_SUITE_P(EveryChange, BibliothequeCrashStress,
                          ::testing::Range(size_t(0), Changements().size()));
 
-TEST(BibliothequeCrashStress, FirstStartsAtOnceInstallTheFactoryBankOnce)
+TEST(BibliothequeDemarrageStress, FirstStartsAtOnceInstallTheFactoryBankOnce)
 {
     for (int t = 0; t < kToursDemarrage; ++t)
     {
         TempDataRoot racine;
-        {
-            Enfant a({"--usine", "rien"});
-            Enfant b({"--usine", "rien"});
-            ASSERT_TRUE(a.AttendPret() && b.AttendPret());
-            a.Lance();
-            b.Lance();
-            a.Attend();
-            b.Attend();
-        }
-        int usine = 0;
-        std::set<std::string> banques;
-        for (const std::string& ligne : ListeAuDemarrage())
-        {
-            banques.insert(ligne.substr(0, ligne.find('\t')));
-            usine += ligne.rfind("Korvane2*\t", 0) == 0 ? 1 : 0;
-        }
-        EXPECT_EQ(usine, 9) << "round " << t;
-        EXPECT_EQ(banques.size(), 2u) << "round " << t;
+        const Demarrages bilan = DeuxPremiersDemarrages();
+        EXPECT_EQ(bilan.presetsUsine, 9) << "round " << t;
+        EXPECT_EQ(bilan.banques, (std::set<std::string>{"Korvane2*", "Default_Bank"})) << "round " << t;
     }
+    std::cout << "first starts at once: " << kToursDemarrage << " rounds\n";
 }
