@@ -456,8 +456,9 @@ void PresetTree::AddBank(CBank* bank, bool createFiles)
 int PresetTree::ImportBank(CCPFileIO* file, CBank::ImportReport report, bool onlyNew)
 {
     ChangeScope scope(*this);
-    if (scope.Stale())
-        RecoverFromDisk();
+    // The name is made unique, and "already there" decided, in the library
+    // as it now is.
+    RecoverIfStale(scope);
     auto bank = std::make_unique<CBank>(&specific_);
     int status = bank->ReadBankFile(file, report);
     if (status != CBank::kOk)
