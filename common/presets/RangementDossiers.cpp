@@ -26,10 +26,14 @@ bool CommencePar(const std::string& name, const char* head)
     return name.rfind(head, 0) == 0;
 }
 
-// "Parametres.Ab12Cd": a name, a dot and six letters or digits.
-bool EstTemporaire(const std::string& name)
+// "Parametres.Ab12Cd": a name ending as `stem` says, a dot and six letters
+// or digits.
+bool EstTemporaire(const std::string& name, const std::string& stem)
 {
     if (name.size() < kQueueTemporaire + 2 || name[name.size() - kQueueTemporaire - 1] != '.')
+        return false;
+    const std::string before = name.substr(0, name.size() - kQueueTemporaire - 1);
+    if (before.size() < stem.size() || before.compare(before.size() - stem.size(), stem.size(), stem) != 0)
         return false;
     return std::all_of(name.end() - long(kQueueTemporaire), name.end(),
                        [](unsigned char c) { return std::isalnum(c) != 0; });
@@ -63,8 +67,12 @@ public:
     explicit Rangement(const PluginSpecific* names) : names_(names) {}
 
     // One folder of the library; prefix of its numbered sub-folders, or
-    // nullptr for a preset folder. Returns the numbered sub-folders in order.
-    std::vector<std::string> Dossier(const std::string& relative, const char* prefix)
+    // nullptr for a preset folder; what the name of a temporary sibling
+    // must end with before its tail (in the autoload folder, the bank files'
+    // extension: other files there are the user's). Returns the numbered
+    // sub-folders in order.
+    std::vector<std::string> Dossier(const std::string& relative, const char* prefix,
+                                     const std::string& stem = std::string())
     {
         struct Numerote
         {
@@ -88,7 +96,7 @@ public:
                 Efface(entry.path());
             else if (CommencePar(name, PresetPaths::kImportPrefix))
                 Ecarte(child, entry.path());
-            else if (entry.is_regular_file(error) && EstTemporaire(name) && AssezVieux(entry.path()))
+            else if (entry.is_regular_file(error) && EstTemporaire(name, stem) && AssezVieux(entry.path()))
                 Ecarte(child, entry.path());
             else if (prefix != nullptr && entry.is_directory(error) && Numero(name, prefix, number))
                 numbered.push_back({number, name});
@@ -137,7 +145,7 @@ private:
 bool RangementDossiers::Range(const PluginSpecific* names)
 {
     Rangement rangement(names);
-    rangement.Dossier(IAutoloaderSupport::kAutoloadFolder, nullptr);
+    rangement.Dossier(IAutoloaderSupport::kAutoloadFolder, nullptr, names->exportExt);
     for (const std::string& bank : rangement.Dossier(names->saveFolder, CCPFileIO::FICHIER_STRING))
         for (const std::string& subBank : rangement.Dossier(bank, CCPFileIO::BANQUE_STRING))
             for (const std::string& preset : rangement.Dossier(subBank, CCPFileIO::INSTRUMENT_STRING))

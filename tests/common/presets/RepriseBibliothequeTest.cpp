@@ -182,6 +182,9 @@ TEST_F(RepriseTest, TheScanMovesLinksAndLeftoversAsideAndNeverListsThem)
     root.WriteFile("save/P0/B0/I0/Parametres.Zz99Yy", "a write going on");
     root.WriteFile("autoload/Pads.kpt.x9Y8z7", "killed copy");
     Age("autoload/Pads.kpt.x9Y8z7");
+    root.WriteFile("autoload/Notes.backup", "the user's");
+    Age("autoload/Notes.backup");
+    names.exportExt = ".kpt";
     root.WriteFile("save/.import-Qw12Er/NomPreset", "Half");
     SubBank("save/.import-Qw12Er/B0", "S");
     root.WriteFile("save/.supprime-P5/NomPreset", "Gone");
@@ -192,6 +195,7 @@ TEST_F(RepriseTest, TheScanMovesLinksAndLeftoversAsideAndNeverListsThem)
                               "autoload_Pads.kpt.x9Y8z7", "save_.import-Qw12Er"})
         EXPECT_TRUE(fs::exists(fs::symlink_status(root.At(std::string("quarantine/") + moved)))) << moved;
     EXPECT_TRUE(root.Exists("save/P0/B0/I0/Parametres.Zz99Yy")) << "too young to be a leftover";
+    EXPECT_TRUE(root.Exists("autoload/Notes.backup")) << "not a bank file's sibling";
     EXPECT_FALSE(root.Exists("save/.supprime-P5"));
     EXPECT_FALSE(root.Exists("save/P2"));
     EXPECT_EQ(root.ReadFile("secret"), "keep");
