@@ -11,6 +11,7 @@
 #include "CCPFileIO.h"
 #include "CPreset.h"
 #include "CSubBank.h"
+#include "FolderLock.h"
 #include "PresetTree.h"
 
 namespace
@@ -97,6 +98,11 @@ void VstInstPresetInterface::AssureBanqueUtilisateur()
     if (!arbre_)
         return;
     PresetTree::Guard hold = arbre_->Lock();
+    // The library's lock is held from the look to the creation, and the
+    // look made at the library as it now is: two instances starting at
+    // once in two processes make one default bank between them.
+    const FolderLock verrou(&arbre_->Specific());
+    arbre_->UpdateSessionTree();
     for (int bank = 0; bank < arbre_->GetNbBank(); ++bank)
         if (arbre_->IsBankWritable(bank))
             return;
@@ -610,28 +616,15 @@ int VstInstPresetInterface::SupprimeRepertoireInstrument(long bank, long subBank
 
 // ---- Bank files ----
 
-int VstInstPresetInterface::ImportBank(CCPFileIO* file, CBank::ImportReport report)
+int VstInstPresetInterface::ImportBank(CCPFileIO* file, CBank::ImportReport report, bool seulementNouvelle)
 {
     if (!arbre_)
         return PresetTree::kErrBad;
     PresetTree::Guard hold = arbre_->Lock();
     const Noms avant = NomsArbre();
-    auto bank = std::make_unique<CBank>(&arbre_->Specific());
-    const int statut = bank->ImportBank(arbre_->Specific().saveFolder, file, report);
+    const int statut = arbre_->ImportBank(file, report, seulementNouvelle);
     if (statut != CBank::kOk)
         return statut;
-    // The counter always follows the bank's own name: Bass, Bass0, Bass1...
-    const std::string propre = bank->GetName();
-    std::string nom = propre;
-    for (long compteur = 0; arbre_->SearchBankName(nom.c_str()) >= 0; ++compteur)
-        nom = propre + std::to_string(compteur);
-    bank->SetName(nom.c_str());
-    CBank* ajoutee = bank.release();
-    arbre_->AddBank(ajoutee, false);
-    arbre_->SetBankFileName(nom.c_str(), ajoutee->index);
-    arbre_->Sort();
-    arbre_->FileSessionModified();
-    arbre_->NotifyBankList();
     RetrouveSelection(avant);
     return CBank::kOk;
 }

@@ -162,8 +162,11 @@ public:
     // stores, made unique with a counter ("Bass", "Bass0", "Bass1"...): 0,
     // or the negative status of the bank reader (the tree is then unchanged).
     // A file that is no bank file is told in the log, or in the reader's
-    // message box for the user's own import.
-    int ImportBank(CCPFileIO* file, CBank::ImportReport report = CBank::ImportReport::Log);
+    // message box for the user's own import. With seulementNouvelle (the
+    // autoloader), a bank whose name the library already holds, perhaps
+    // imported by another process a moment ago, is left alone and 0 returned.
+    int ImportBank(CCPFileIO* file, CBank::ImportReport report = CBank::ImportReport::Log,
+        bool seulementNouvelle = false);
     // Writes the current bank, sub-bank or preset as a bank file into an
     // open file: 0, or 1 without a file or when the writer fails.
     int ExportBank(CCPFileIO* file) const;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdlib.h>
 
 #include <juce_core/juce_core.h>
 
@@ -12,7 +13,10 @@
 #include "FileDialogProvider.h"
 #include "PluginSpecific.h"
 #include "PresetPaths.h"
+#include "FolderLock.h"
 #include "Quarantine.h"
+#include "SuppressionDossier.h"
+#include "Renumerotation.h"
 
 namespace
 {
@@ -92,19 +96,9 @@ int CBank::CreateSubBankFile(const char* subBankName, const std::string& bankPat
 
 int CBank::DeleteSubBankFile(const std::string& bankPath, int position)
 {
-    CSubBank* subBank = GetSubBankAt(position);
-    if (subBank == nullptr)
+    if (GetSubBankAt(position) == nullptr)
         return kErrBad;
-    for (int p = 0; p < subBank->GetNbPresets(); ++p)
-    {
-        const int status = subBank->DeletePresetFile(bankPath, position, p);
-        if (status != CCPFileIO::kOk)
-            return status;
-    }
-    const std::string folder = PresetPaths::SubBankFolder(specific, bankPath, position);
-    Io io(CCPFileIO::GetFileIO(specific));
-    io->Delete(PresetPaths::Join(specific, folder, CCPFileIO::BANQUE_NAME).c_str());
-    return io->Rmdir(folder.c_str());
+    return SuppressionDossier::Supprime(specific, PresetPaths::SubBankFolder(specific, bankPath, position));
 }
 
 int CBank::RemoveSubBankAt(const std::string& bankPath, int position)
@@ -136,39 +130,13 @@ int CBank::Sort(const std::string& bankPath)
 
 int CBank::SortFiles(const std::string& bankPath)
 {
-    std::vector<int> moved;
+    std::vector<int> anciens;
+    for (const auto& subBank : subBanks_)
+        anciens.push_back(subBank->index);
+    const int status = Renumerotation::RenumeroteListe(specific, bankPath, CCPFileIO::BANQUE_STRING, anciens);
     for (int i = 0; i < GetNbSubBank(); ++i)
-    {
-        CSubBank* subBank = subBanks_[size_t(i)].get();
-        if (subBank->index == i)
-            continue;
-        const int status = RenameFileTemp(specific, bankPath, subBank->index, i);
-        if (status != CCPFileIO::kOk)
-            return status;
-        subBank->index = i;
-        moved.push_back(i);
-    }
-    for (int n : moved)
-    {
-        const int status = RenameFile(specific, bankPath, n);
-        if (status != CCPFileIO::kOk)
-            return status;
-    }
-    return kOk;
-}
-
-int CBank::RenameFileTemp(const PluginSpecific* names, const std::string& bankPath, int from, int to)
-{
-    Io io(CCPFileIO::GetFileIO(names));
-    return io->Rename(bankPath.c_str(), PresetPaths::Numbered(CCPFileIO::BANQUE_STRING, from).c_str(),
-                      std::to_string(to).c_str());
-}
-
-int CBank::RenameFile(const PluginSpecific* names, const std::string& bankPath, int n)
-{
-    Io io(CCPFileIO::GetFileIO(names));
-    return io->Rename(bankPath.c_str(), std::to_string(n).c_str(),
-                      PresetPaths::Numbered(CCPFileIO::BANQUE_STRING, n).c_str());
+        subBanks_[size_t(i)]->index = i;
+    return status;
 }
 
 namespace
@@ -469,7 +437,7 @@ void CBank::ErrImportMsg(ImportReport report)
         FileDialogProvider::Current().Warn(kImportFailedTitle, kImportFailedText);
 }
 
-int CBank::ImportBank(const std::string&, CCPFileIO* file, ImportReport report)
+int CBank::ReadBankFile(CCPFileIO* file, ImportReport report)
 {
     if (file == nullptr)
         return kErrBad;
@@ -503,10 +471,13 @@ int CBank::ImportBank(const std::string&, CCPFileIO* file, ImportReport report)
         return status;
     if (count <= 0 || count > kMaxImportSubBanks)
         return kErrCount;
-    status = FillBank(count);
-    if (status != kOk)
-        return status;
-    return CreateBankDirectory();
+    return FillBank(count);
+}
+
+int CBank::ImportBank(const std::string&, CCPFileIO* file, ImportReport report)
+{
+    const int status = ReadBankFile(file, report);
+    return status != kOk ? status : CreateBankDirectory();
 }
 
 int CBank::FillBank(int count)
@@ -575,36 +546,55 @@ int CBank::FillPresets(CPreset* preset, int, int, int count)
 
 int CBank::CreateBankDirectory()
 {
-    // The first number without a bank whose folder is free: a folder that
-    // still holds something (a bank without its name file) is not reused.
-    int number = 0;
+    // Under the data root's lock until the final rename: two processes
+    // importing at once never pick one number, and no scan ever lists a
+    // bank that is still being written.
+    FolderLock lock(specific);
+    std::string hidden;
+    int status = WriteHiddenBank(hidden);
+    if (status != kOk)
+        return status;
+    const int number = GetNbBank(specific);
+    const std::string target = PresetPaths::Numbered(CCPFileIO::FICHIER_STRING, number);
+    // A folder left where the new bank goes (a bank without its name file)
+    // is moved aside rather than hiding the new bank behind it.
+    status = Quarantine::ClearPlaceFor(specific, PresetPaths::BankFolder(specific, number));
     Io io(CCPFileIO::GetFileIO(specific));
-    for (;; ++number)
+    if (status == kOk)
+        status = io->Rename(specific->saveFolder.c_str(), hidden.c_str(), target.c_str());
+    if (status != kOk)
     {
-        if (IsBankExisting(specific, number) == 0)
-            continue;
-        const std::string folder = PresetPaths::BankFolder(specific, number);
-        const std::string parent = specific->saveFolder;
-        if (!io->FolderExists(parent.c_str(), PresetPaths::Numbered(CCPFileIO::FICHIER_STRING, number).c_str())
-            || io->GetNbFiles(folder.c_str()) + io->GetNbDir(folder.c_str()) == 0)
-            break;
+        SuppressionDossier::Supprime(specific, PresetPaths::Join(specific, specific->saveFolder, hidden));
+        return kErrBad;
     }
-    const std::string bankPath = PresetPaths::BankFolder(specific, number);
-    io->Mkdir(specific->saveFolder.c_str(), PresetPaths::Numbered(CCPFileIO::FICHIER_STRING, number).c_str());
+    lock.Advance();
+    importedNumber_ = number;
+    index = number;
+    return kOk;
+}
+
+int CBank::WriteHiddenBank(std::string& hidden)
+{
+    std::string pattern = PresetPaths::Absolute(specific, PresetPaths::Join(specific, specific->saveFolder,
+                                                                             std::string(PresetPaths::kImportPrefix)
+                                                                                 + "XXXXXX"));
+    {
+        Io io(CCPFileIO::GetFileIO(specific));
+        io->Mkdir("", specific->saveFolder.c_str());
+    }
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return kErrBad;
+    hidden = pattern.substr(pattern.rfind('/') + 1);
+    const std::string bankPath = PresetPaths::Join(specific, specific->saveFolder, hidden);
+    Io io(CCPFileIO::GetFileIO(specific));
     const std::string nameText = userFlag == 0 ? name + kFactorySuffix : name;
     bool failed = WriteWholeFile(*io, PresetPaths::Join(specific, bankPath, CCPFileIO::PRESET_NAME), nameText) != kOk;
     for (int s = 0; s < GetNbSubBank() && !failed; ++s)
         failed = WriteSubBank(io.get(), bankPath, s) != kOk;
-    if (failed)
-    {
-        // A bank folder without all its presets would be scanned as a bank:
-        // what was written of it goes.
-        io->Rmdir(bankPath.c_str());
-        return kErrBad;
-    }
-    importedNumber_ = number;
-    index = number;
-    return kOk;
+    if (!failed)
+        return kOk;
+    SuppressionDossier::Supprime(specific, bankPath);
+    return kErrBad;
 }
 
 int CBank::WriteSubBank(CCPFileIO* file, const std::string& bankPath, int position)

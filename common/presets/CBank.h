@@ -101,8 +101,6 @@ public:
     void ReleaseRemoved() { removed_.clear(); }
     int Sort(const std::string& bankPath);
     int SortFiles(const std::string& bankPath);
-    static int RenameFileTemp(const PluginSpecific* names, const std::string& bankPath, int from, int to);
-    static int RenameFile(const PluginSpecific* names, const std::string& bankPath, int n);
 
     // Folder counting: 0 when the name file opens, else -1; counts run over
     // consecutive numbers from 0 and stop at the first missing name file.
@@ -132,9 +130,13 @@ public:
     // Bank file import into this new, empty bank, then a new bank folder
     // under the first free number. The text argument is not used.
     int ImportBank(const std::string&, CCPFileIO* file, ImportReport report = ImportReport::MessageBox);
+    // The reading half of ImportBank: the bank in memory, no folder written.
+    int ReadBankFile(CCPFileIO* file, ImportReport report);
     int FillBank(int count);
     int FillSubBanks(CSubBank* subBank, int, int count);
     int FillPresets(CPreset* preset, int, int, int count);
+    // Writes the bank into a hidden folder of the save folder, then renames
+    // it into the first free "P" b, all under the data root's lock.
     int CreateBankDirectory();
     int WriteSubBank(CCPFileIO* file, const std::string& bankPath, int position);
     int WritePresets(CCPFileIO* file, const std::string& bankPath, int subBankPosition, int presetPosition);
@@ -161,6 +163,9 @@ private:
     int WriteRecord(const char* id, const std::string& data);
     int WriteCount(const char* id, int count);
     int ReadNameFile(const std::string& path, std::string& token);
+    // The bank's folders under a new hidden name of the save folder, given
+    // back; nothing is left of them on failure.
+    int WriteHiddenBank(std::string& hidden);
 
     std::vector<std::unique_ptr<CSubBank>> subBanks_;
     std::vector<std::unique_ptr<CSubBank>> removed_;

@@ -8,6 +8,8 @@
 #include "PluginSpecific.h"
 #include "PresetPaths.h"
 #include "Quarantine.h"
+#include "Renumerotation.h"
+#include "SuppressionDossier.h"
 
 CSubBank::CSubBank(const PluginSpecific* names) : specific(names) {}
 
@@ -110,12 +112,8 @@ int CSubBank::CreatePresetFile(const char* presetName, const std::string& bankPa
 
 int CSubBank::DeletePresetFile(const std::string& bankPath, int subBankNumber, int presetNumber)
 {
-    using namespace PresetPaths;
-    const std::string folder = PresetFolder(specific, bankPath, subBankNumber, presetNumber);
-    std::unique_ptr<CCPFileIO> io(CCPFileIO::GetFileIO(specific));
-    io->Delete(Join(specific, folder, CCPFileIO::INSTRUMENT_NAME).c_str());
-    io->Delete(Join(specific, folder, CCPFileIO::PARAMETERS_NAME).c_str());
-    return io->Rmdir(folder.c_str());
+    return SuppressionDossier::Supprime(specific, PresetPaths::PresetFolder(specific, bankPath, subBankNumber,
+                                                                          presetNumber));
 }
 
 int CSubBank::RemovePresetAt(const std::string& bankPath, int subBankNumber, int position)
@@ -142,42 +140,12 @@ int CSubBank::Sort(const std::string& bankPath, int subBankNumber)
 
 int CSubBank::SortFiles(const std::string& bankPath, int subBankNumber)
 {
-    // Two passes through bare-number names, so that no folder is renamed
-    // onto one that has not moved yet.
-    std::vector<int> moved;
+    std::vector<int> anciens;
+    for (const Entry& entry : presets_)
+        anciens.push_back(entry.preset->index);
+    const int status = Renumerotation::RenumeroteListe(
+        specific, PresetPaths::SubBankFolder(specific, bankPath, subBankNumber), CCPFileIO::INSTRUMENT_STRING, anciens);
     for (int i = 0; i < GetNbPresets(); ++i)
-    {
-        CPreset* preset = presets_[size_t(i)].preset;
-        if (preset->index == i)
-            continue;
-        const int status = RenameFileTemp(specific, bankPath, subBankNumber, preset->index, i);
-        if (status != CCPFileIO::kOk)
-            return status;
-        preset->index = i;
-        moved.push_back(i);
-    }
-    for (int n : moved)
-    {
-        const int status = RenameFile(specific, bankPath, subBankNumber, n);
-        if (status != CCPFileIO::kOk)
-            return status;
-    }
-    return 0;
-}
-
-int CSubBank::RenameFileTemp(const PluginSpecific* names, const std::string& bankPath, int subBankNumber,
-                             int from, int to)
-{
-    std::unique_ptr<CCPFileIO> io(CCPFileIO::GetFileIO(names));
-    const std::string folder = PresetPaths::SubBankFolder(names, bankPath, subBankNumber);
-    return io->Rename(folder.c_str(), PresetPaths::Numbered(CCPFileIO::INSTRUMENT_STRING, from).c_str(),
-                      std::to_string(to).c_str());
-}
-
-int CSubBank::RenameFile(const PluginSpecific* names, const std::string& bankPath, int subBankNumber, int n)
-{
-    std::unique_ptr<CCPFileIO> io(CCPFileIO::GetFileIO(names));
-    const std::string folder = PresetPaths::SubBankFolder(names, bankPath, subBankNumber);
-    return io->Rename(folder.c_str(), std::to_string(n).c_str(),
-                      PresetPaths::Numbered(CCPFileIO::INSTRUMENT_STRING, n).c_str());
+        presets_[size_t(i)].preset->index = i;
+    return status;
 }

@@ -50,12 +50,11 @@ public:
     void ReleaseRemoved() { removed_.clear(); }
 
     // Stable sort by byte-wise name, then SortFiles. 0, or the failure of
-    // the first rename that failed (the renumbering stops there).
+    // the first rename that failed (the folders are then put back as they
+    // were, and the caller reads them again).
     int Sort(const std::string& bankPath, int subBankNumber);
+    // Renumbers the preset folders after the list's order, journaled.
     int SortFiles(const std::string& bankPath, int subBankNumber);
-    static int RenameFileTemp(const PluginSpecific* names, const std::string& bankPath, int subBankNumber,
-                              int from, int to);
-    static int RenameFile(const PluginSpecific* names, const std::string& bankPath, int subBankNumber, int n);
 
     int index = -1; // position in its bank = number of its folder "B" s
     const PluginSpecific* specific;

@@ -14,10 +14,21 @@
 namespace
 {
 constexpr int kNumberSize = 32;
-}
+
+// The descriptor this thread holds the lock through, and how many FolderLock
+// objects of this thread share it.
+thread_local int tDescriptor = -1;
+thread_local int tDepth = 0;
+} // namespace
 
 FolderLock::FolderLock(const PluginSpecific* names)
 {
+    if (tDepth > 0)
+    {
+        ++tDepth;
+        descriptor_ = tDescriptor;
+        return;
+    }
     const std::string root = DataRoot::ForProduct(names != nullptr ? names->folderName : std::string());
     std::error_code ignored;
     std::filesystem::create_directories(root, ignored);
@@ -34,12 +45,22 @@ FolderLock::FolderLock(const PluginSpecific* names)
             return;
         }
     }
+    outermost_ = true;
+    tDescriptor = descriptor_;
+    tDepth = 1;
 }
 
 FolderLock::~FolderLock()
 {
+    if (descriptor_ >= 0 && !outermost_)
+    {
+        --tDepth;
+        return;
+    }
     if (descriptor_ >= 0)
     {
+        tDepth = 0;
+        tDescriptor = -1;
         ::flock(descriptor_, LOCK_UN);
         ::close(descriptor_);
     }

@@ -16,7 +16,10 @@ public:
 
     // Blocks until the lock is held. Without a usable lock file (read-only
     // root) the object holds nothing and the folders go unguarded, as they
-    // would without this lock.
+    // would without this lock. A thread that already holds the lock takes it
+    // again at once: a tree's change may call the bank import, which locks
+    // too, and a second flock on a new descriptor of the same process would
+    // wait for itself.
     explicit FolderLock(const PluginSpecific* names);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
@@ -30,4 +33,5 @@ public:
 
 private:
     int descriptor_ = -1;
+    bool outermost_ = false; // this object opened the descriptor and releases it
 };

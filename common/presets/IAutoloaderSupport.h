@@ -14,7 +14,9 @@ public:
 
     // Whether the tree holds a real bank of exactly that name.
     virtual bool isBankLoaded(const char* name) const = 0;
-    // Imports the open bank file into the tree.
+    // Imports the open bank file into the tree, unless the tree, read again
+    // under the data root's lock, already holds its bank: the check before
+    // the import is only a first look.
     virtual bool importBank(CCPFileIO* file) = 0;
     // Absolute path of the autoload folder.
     virtual std::string getAutoLoadPath() const = 0;

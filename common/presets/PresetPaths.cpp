@@ -1,6 +1,7 @@
 #include "PresetPaths.h"
 
 #include "CCPFileIO.h"
+#include "DataRoot.h"
 #include "PluginSpecific.h"
 
 std::string PresetPaths::Join(const PluginSpecific* names, const std::string& folder, const std::string& entry)
@@ -27,4 +28,10 @@ std::string PresetPaths::PresetFolder(const PluginSpecific* names, const std::st
                                       int preset)
 {
     return Join(names, SubBankFolder(names, bankPath, subBank), Numbered(CCPFileIO::INSTRUMENT_STRING, preset));
+}
+
+std::string PresetPaths::Absolute(const PluginSpecific* names, const std::string& relative)
+{
+    const std::string root = DataRoot::ForProduct(names != nullptr ? names->folderName : std::string());
+    return relative.empty() ? root : root + "/" + relative;
 }

@@ -17,4 +17,12 @@ std::string SubBankFolder(const PluginSpecific* names, const std::string& bankPa
 std::string PresetFolder(const PluginSpecific* names, const std::string& bankPath, int subBank, int preset);
 // "P3", "B0", "I12".
 std::string Numbered(const char* prefix, int number);
+
+// Hidden folders of the save folder that the scan never lists: a bank being
+// imported (renamed into its "P" b only when whole) and a folder being
+// deleted (renamed away in one step, then emptied).
+constexpr const char* kImportPrefix = ".import-";
+constexpr const char* kDeletePrefix = ".supprime-";
+// The absolute path of a root-relative entry.
+std::string Absolute(const PluginSpecific* names, const std::string& relative);
 } // namespace PresetPaths

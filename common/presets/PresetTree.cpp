@@ -6,6 +6,8 @@
 #include "PresetPaths.h"
 #include "PresetTreeChangeScope.h"
 #include "Quarantine.h"
+#include "Renumerotation.h"
+#include "SuppressionDossier.h"
 
 namespace
 {
@@ -248,8 +250,8 @@ int PresetTree::WriteNameFile(const std::string& path, const std::string& text)
 int PresetTree::CreerRepertoireFichier(std::string& bankName, std::string& subBankName, std::string& presetName)
 {
     ChangeScope scope(*this);
-    if (RecoverIfStale(scope))
-        return kErrBad;
+    // A new bank names no item: it is made in the library as it now is.
+    RecoverIfStale(scope);
     auto bank = std::make_unique<CBank>(&specific_);
     bankName = UniqueName(bankName, [&](const std::string& n) { return SearchBankName(n.c_str()) >= 0; });
     bank->SetName(bankName.c_str());
@@ -272,7 +274,7 @@ int PresetTree::CreerRepertoireFichier(std::string& bankName, std::string& subBa
 int PresetTree::CreerRepertoireBanque(std::string& subBankName, std::string& presetName, int bank)
 {
     ChangeScope scope(*this);
-    if (RecoverIfStale(scope))
+    if (!FindAgainIfStale(scope, bank))
         return kErrBad;
     if (!IsBankWritable(bank))
         return kErrBad;
@@ -296,7 +298,7 @@ int PresetTree::CreerRepertoireBanque(std::string& subBankName, std::string& pre
 int PresetTree::CreerRepertoireInstrument(std::string& presetName, int bank, int subBank)
 {
     ChangeScope scope(*this);
-    if (RecoverIfStale(scope))
+    if (!FindAgainIfStale(scope, bank, &subBank))
         return kErrBad;
     CSubBank* target = RealSubBank(bank, subBank);
     if (target == nullptr || !IsBankWritable(bank))
@@ -319,7 +321,7 @@ int PresetTree::CreerRepertoireInstrument(std::string& presetName, int bank, int
 int PresetTree::SuprimeRepertoireFichier(int bank)
 {
     ChangeScope scope(*this);
-    if (RecoverIfStale(scope))
+    if (!FindAgainIfStale(scope, bank))
         return kErrBad;
     if (!IsRealBank(bank))
         return kOk;
@@ -339,7 +341,7 @@ int PresetTree::SuprimeRepertoireFichier(int bank)
 int PresetTree::SuprimeRepertoireBanque(int bank, int subBank)
 {
     ChangeScope scope(*this);
-    if (RecoverIfStale(scope))
+    if (!FindAgainIfStale(scope, bank, &subBank))
         return kErrBad;
     if (!IsBankWritable(bank))
         return kErrBad;
@@ -361,7 +363,7 @@ int PresetTree::SuprimeRepertoireBanque(int bank, int subBank)
 int PresetTree::SuprimeRepertoireInstrument(int bank, int subBank, int preset)
 {
     ChangeScope scope(*this);
-    if (RecoverIfStale(scope))
+    if (!FindAgainIfStale(scope, bank, &subBank, &preset))
         return kErrBad;
     CSubBank* target = RealSubBank(bank, subBank);
     if (target == nullptr || !IsBankWritable(bank) || target->GetPresetAt(preset) == nullptr)
@@ -381,7 +383,7 @@ int PresetTree::SuprimeRepertoireInstrument(int bank, int subBank, int preset)
 int PresetTree::EcritureNomFichier(const std::string& name, int bank)
 {
     ChangeScope scope(*this);
-    if (RecoverIfStale(scope))
+    if (!FindAgainIfStale(scope, bank))
         return kErrBad;
     if (!IsBankWritable(bank))
         return kErrBad;
@@ -399,7 +401,7 @@ int PresetTree::EcritureNomFichier(const std::string& name, int bank)
 int PresetTree::EcritureNomBanque(const std::string& name, int bank, int subBank)
 {
     ChangeScope scope(*this);
-    if (RecoverIfStale(scope))
+    if (!FindAgainIfStale(scope, bank, &subBank))
         return kErrBad;
     CSubBank* target = RealSubBank(bank, subBank);
     if (target == nullptr || !IsBankWritable(bank))
@@ -419,7 +421,7 @@ int PresetTree::EcritureNomBanque(const std::string& name, int bank, int subBank
 int PresetTree::EcritureNomInstrument(const std::string& name, int bank, int subBank, int preset)
 {
     ChangeScope scope(*this);
-    if (RecoverIfStale(scope))
+    if (!FindAgainIfStale(scope, bank, &subBank, &preset))
         return kErrBad;
     CSubBank* target = RealSubBank(bank, subBank);
     CPreset* entry = target != nullptr ? target->GetPresetAt(preset) : nullptr;
@@ -442,13 +444,42 @@ void PresetTree::AddBank(CBank* bank, bool createFiles)
     if (bank == nullptr)
         return;
     ChangeScope scope(*this);
-    bank->index = GetNbBank();
+    bank->index = bank->ImportedBankNumber() >= 0 ? bank->ImportedBankNumber() : GetNbBank();
     banks_.emplace_back(bank);
     if (createFiles)
     {
         FileSessionModified();
         CreateBankFile(bank->GetName(), bank->index);
     }
+}
+
+int PresetTree::ImportBank(CCPFileIO* file, CBank::ImportReport report, bool onlyNew)
+{
+    ChangeScope scope(*this);
+    // The name is made unique, and "already there" decided, in the library
+    // as it now is.
+    RecoverIfStale(scope);
+    auto bank = std::make_unique<CBank>(&specific_);
+    int status = bank->ReadBankFile(file, report);
+    if (status != CBank::kOk)
+        return status;
+    const std::string own = bank->GetName();
+    if (onlyNew && SearchBankName(own.c_str()) >= 0)
+        return kOk;
+    std::string name = own;
+    for (long counter = 0; SearchBankName(name.c_str()) >= 0; ++counter)
+        name = own + std::to_string(counter);
+    bank->SetName(name.c_str());
+    FileSessionModified();
+    status = bank->CreateBankDirectory();
+    if (RecoverIfFailed(status))
+        return status;
+    AddBank(bank.release(), false);
+    status = Sort();
+    if (RecoverIfFailed(status))
+        return status;
+    NotifyBankList();
+    return kOk;
 }
 
 int PresetTree::Sort()
@@ -469,40 +500,17 @@ int PresetTree::Sort()
 int PresetTree::SortFiles()
 {
     Guard hold(mutex_);
-    std::vector<int> moved;
+    std::vector<int> anciens;
+    for (const auto& bank : banks_)
+        anciens.push_back(bank->index);
+    const int status =
+        Renumerotation::RenumeroteListe(&specific_, specific_.saveFolder, CCPFileIO::FICHIER_STRING, anciens);
     for (int i = 0; i < GetNbBank(); ++i)
     {
-        CBank* bank = banks_[size_t(i)].get();
-        if (bank->index == i)
-            continue;
-        const int status = RenameFileTemp(bank->index, i);
-        if (status != CCPFileIO::kOk)
-            return status;
-        bank->index = i;
-        moved.push_back(i);
-        foldersChanged_ = true;
+        foldersChanged_ = foldersChanged_ || banks_[size_t(i)]->index != i;
+        banks_[size_t(i)]->index = i;
     }
-    for (int n : moved)
-    {
-        const int status = RenameFile(n);
-        if (status != CCPFileIO::kOk)
-            return status;
-    }
-    return kOk;
-}
-
-int PresetTree::RenameFileTemp(int from, int to)
-{
-    Io io(CCPFileIO::GetFileIO(&specific_));
-    return io->Rename(specific_.saveFolder.c_str(), PresetPaths::Numbered(CCPFileIO::FICHIER_STRING, from).c_str(),
-                      std::to_string(to).c_str());
-}
-
-int PresetTree::RenameFile(int n)
-{
-    Io io(CCPFileIO::GetFileIO(&specific_));
-    return io->Rename(specific_.saveFolder.c_str(), std::to_string(n).c_str(),
-                      PresetPaths::Numbered(CCPFileIO::FICHIER_STRING, n).c_str());
+    return status;
 }
 
 void PresetTree::RefreshBankAll()
@@ -562,7 +570,7 @@ int PresetTree::FillPresetBankAll(int bank, int subBank, CSubBank* from, CSubBan
 int PresetTree::CopySubBankFile(int fromBank, int toBank)
 {
     ChangeScope scope(*this);
-    if (RecoverIfStale(scope))
+    if (!FindBothAgainIfStale(scope, fromBank, nullptr, toBank, nullptr))
         return kErrBad;
     if (!IsRealBank(fromBank) || !IsBankWritable(toBank))
         return kErrBad;
@@ -593,7 +601,7 @@ int PresetTree::CopySubBankFile(int fromBank, int toBank)
 int PresetTree::CopyPresetFile(int fromBank, int fromSubBank, int toBank, int toSubBank)
 {
     ChangeScope scope(*this);
-    if (RecoverIfStale(scope))
+    if (!FindBothAgainIfStale(scope, fromBank, &fromSubBank, toBank, &toSubBank))
         return kErrBad;
     CSubBank* from = RealSubBank(fromBank, fromSubBank);
     CSubBank* to = RealSubBank(toBank, toSubBank);
@@ -671,16 +679,7 @@ int PresetTree::DeleteBankFile(int bank)
     Guard hold(mutex_);
     if (!IsRealBank(bank))
         return CCPFileIO::kErrFailed;
-    CBank* target = banks_[size_t(bank)].get();
-    for (int s = 0; s < target->GetNbSubBank(); ++s)
-    {
-        const int status = target->DeleteSubBankFile(getBankPath(bank), s);
-        if (status != CCPFileIO::kOk)
-            return status;
-    }
-    Io io(CCPFileIO::GetFileIO(&specific_));
-    io->Delete(PresetPaths::Join(&specific_, getBankPath(bank), CCPFileIO::PRESET_NAME).c_str());
-    return io->Rmdir(getBankPath(bank).c_str());
+    return SuppressionDossier::Supprime(&specific_, getBankPath(bank));
 }
 
 int PresetTree::RemoveBank(int bank)

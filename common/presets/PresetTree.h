@@ -105,8 +105,17 @@ public:
     int EcritureNomBanque(const std::string& name, int bank, int subBank);
     int EcritureNomInstrument(const std::string& name, int bank, int subBank, int preset);
     // Adds an imported bank (now owned) at the end, optionally with its
-    // folder; nothing is sorted or told.
+    // folder; nothing is sorted or told. A bank that wrote its own folder
+    // keeps the number of the folder it wrote.
     void AddBank(CBank* bank, bool createFiles);
+    // Imports the open bank file as a new bank, sorted in and told. Under the
+    // data root's lock, the tree first reads the folders again when another
+    // process changed them; the bank's name then gets a counter when taken
+    // ("Bass", "Bass0", "Bass1"...), or with onlyNew a bank already in the
+    // library is left alone (the autoloader: two processes starting at once
+    // import the factory bank once). 0, also for a bank left alone, or the
+    // import's failure.
+    int ImportBank(CCPFileIO* file, CBank::ImportReport report, bool onlyNew);
     // Factory banks first, then byte-wise by name; bank folders renumbered.
     int Sort();
     void RefreshBankAll();
@@ -125,9 +134,8 @@ public:
     int SetBankFileName(const char* name, int bank);
     int SetSubBankFileName(const char* name, int bank, int subBank);
     int SetPresetFileName(const char* name, int bank, int subBank, int preset);
+    // Renumbers the bank folders after the list's order, journaled.
     int SortFiles();
-    int RenameFileTemp(int from, int to);
-    int RenameFile(int n);
 
     // ---- parameter files, by folder numbers (origin indices for "All") ----
     CCPFileIO* OuvrirFichierMultiPatchEcriture(long bank, long subBank, long preset);
@@ -207,6 +215,25 @@ private:
     // since this tree last looked (the caller's indices are stale), or a step
     // on disk failed. Each rebuilds from the folders and answers true then.
     bool RecoverIfStale(const ChangeScope& scope);
+    // The stale check of a change aimed at an item: when another process
+    // changed the folders, the tree is rebuilt from them and the item found
+    // again by its bank, sub-bank and preset names (the indices given are
+    // replaced). False when it is no longer there; the change is then
+    // refused. Null pointers stand for the levels the change does not name.
+    bool FindAgainIfStale(const ChangeScope& scope, int& bank, int* subBank = nullptr, int* preset = nullptr);
+    // The same for a change aimed at two items (a copy from one to another).
+    bool FindBothAgainIfStale(const ChangeScope& scope, int& fromBank, int* fromSubBank, int& toBank, int* toSubBank);
+    // An item by its names: empty names for levels not named, or for an
+    // index that names nothing.
+    struct ItemNames
+    {
+        std::string bank;
+        std::string subBank;
+        std::string preset;
+        bool known = false;
+    };
+    ItemNames NamesOf(int bank, const int* subBank, const int* preset) const;
+    bool FindByNames(const ItemNames& names, int& bank, int* subBank, int* preset) const;
     bool RecoverIfFailed(int status);
     void DropBanks();
     void FreeRemoved();
@@ -246,6 +273,7 @@ private:
     std::unique_ptr<FolderLock> folderLock_;
     int changeDepth_ = 0;
     bool foldersChanged_ = false; // a change in the current scope touched the folders
+    bool generationRaised_ = false; // the current scope raised the generation before its first change
     uint64_t seenGeneration_ = 0;
     std::atomic<uint64_t> changes_{0};
 };

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <memory>
 
+#include "FolderLock.h"
 #include "PresetPaths.h"
+#include "RangementDossiers.h"
 #include "PresetTree.h"
 
 namespace
@@ -180,6 +182,13 @@ int PresetTree::BuildPresetCache(CSubBank* subBank)
 int PresetTree::BuildTreeFile(bool buildTree)
 {
     Guard hold(mutex_);
+    {
+        // What a killed process or a stranger left in the folders is put in
+        // order first: the scan below stops at the first gap.
+        FolderLock lock(&specific_);
+        if (RangementDossiers::Range(&specific_))
+            foldersChanged_ = true;
+    }
     Io io(CCPFileIO::GetFileIO(&specific_));
     io->Open(specific_.treeFileName.c_str(), "wb");
     const int status = BuildTreeFile(io.get(), buildTree);

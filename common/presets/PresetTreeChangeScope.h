@@ -3,6 +3,7 @@
 
 #include "FolderLock.h"
 #include "PresetTree.h"
+#include "Renumerotation.h"
 
 // One operation on the tree: holds the tree's mutex and, for the outermost
 // operation of a thread, the data root's advisory lock. It tells whether
@@ -17,6 +18,11 @@ public:
         if (tree_.changeDepth_++ > 0)
             return;
         tree_.folderLock_ = std::make_unique<FolderLock>(&tree_.specific_);
+        // A process killed in the middle of a change left its folders half
+        // moved: they are made whole before anyone reads them, and every
+        // tree then reads them again.
+        if (Renumerotation::Reprend(&tree_.specific_))
+            tree_.folderLock_->Advance();
         const uint64_t now = tree_.folderLock_->Generation();
         stale_ = now != tree_.seenGeneration_;
         tree_.seenGeneration_ = now;
@@ -29,6 +35,7 @@ public:
         if (tree_.foldersChanged_)
             tree_.seenGeneration_ = tree_.folderLock_->Advance();
         tree_.foldersChanged_ = false;
+        tree_.generationRaised_ = false;
         tree_.folderLock_.reset();
     }
 

@@ -9,6 +9,7 @@
 #include "PresetTree.h"
 #include "PresetTreeChangeScope.h"
 #include "Quarantine.h"
+#include "Renumerotation.h"
 
 namespace
 {
@@ -111,8 +112,15 @@ int PresetTree::CheckSessionFileQuit()
 int PresetTree::FileSessionModified()
 {
     // Other processes learn of the change through the generation of the
-    // data root's lock file, raised when this change ends.
+    // data root's lock file, raised before the folders change (a process
+    // killed in the middle of it still tells the others to read them again)
+    // and when the change ends.
     foldersChanged_ = true;
+    if (folderLock_ && !generationRaised_)
+    {
+        seenGeneration_ = folderLock_->Advance();
+        generationRaised_ = true;
+    }
     const int count = GetNbSessions();
     if (count <= 1)
         return kOk;
@@ -202,20 +210,15 @@ std::vector<PresetTree::Numbered> PresetTree::CollectNumbered(const std::string&
 void PresetTree::RenumberFolders(const std::string& folder, const char* prefix, std::vector<Numbered> found)
 {
     std::stable_sort(found.begin(), found.end(), [](const Numbered& a, const Numbered& b) { return a.number < b.number; });
-    Io io(CCPFileIO::GetFileIO(&specific_));
-    std::vector<int> wrong;
+    std::vector<Renumerotation::Deplacement> moves;
     for (int k = 0; k < int(found.size()); ++k)
     {
         // A folder is renamed by its own name, so P01 (number 1) moves too.
-        const std::string plain = PresetPaths::Numbered(prefix, k);
-        if (found[size_t(k)].number == k && found[size_t(k)].name == plain)
-            continue;
-        if (io->Rename(folder.c_str(), found[size_t(k)].name.c_str(), std::to_string(k).c_str()) == CCPFileIO::kOk)
-            wrong.push_back(k);
+        if (found[size_t(k)].number != k || found[size_t(k)].name != PresetPaths::Numbered(prefix, k))
+            moves.push_back({found[size_t(k)].name, k});
     }
-    for (int k : wrong)
-        io->Rename(folder.c_str(), std::to_string(k).c_str(), PresetPaths::Numbered(prefix, k).c_str());
-    if (!wrong.empty())
+    Renumerotation::Applique(&specific_, folder, prefix, moves);
+    if (!moves.empty())
         rescanNeeded_ = true;
 }
 

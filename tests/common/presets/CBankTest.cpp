@@ -167,7 +167,7 @@ TEST_F(BankTest, AFileWithoutItsBankRecordIsReportedAsCorrupted)
     EXPECT_EQ(dialogs.warnings.size(), 1u);
 }
 
-TEST_F(BankTest, ImportTakesTheFirstFreeNumberAndNeverAFolderWithContent)
+TEST_F(BankTest, ImportTakesTheFirstFreeNumberAndMovesAFolderWithContentAside)
 {
     const std::string file = Record("XXXX", "abcd") + Record("BANK", "New") + Record("NBSB", "01")
                              + Record("SBNK", "S") + Record("NBPR", "01") + Record("PRST", "P")
@@ -177,11 +177,14 @@ TEST_F(BankTest, ImportTakesTheFirstFreeNumberAndNeverAFolderWithContent)
     EXPECT_EQ(root.ReadFile("save/P1/NomPreset"), "New");
     EXPECT_EQ(root.ReadFile("save/P1/B0/I0/Parametres"), "");
 
-    // P3 holds a sub-bank but lost its name file: not reused.
+    // P3 holds a sub-bank but lost its name file: it goes to the quarantine
+    // rather than into the new bank, or leaving a gap the scan stops at.
     folders.SubBank(3, 0, "orphan");
     EXPECT_EQ(ImportBytes(file), 0);
-    EXPECT_EQ(root.ReadFile("save/P4/NomPreset"), "New");
-    EXPECT_EQ(root.ReadFile("save/P3/B0/NomBanque"), "orphan");
+    EXPECT_EQ(root.ReadFile("save/P3/NomPreset"), "New");
+    EXPECT_EQ(root.ReadFile("save/P3/B0/NomBanque"), "S");
+    EXPECT_EQ(root.ReadFile("quarantine/save_P3/B0/NomBanque"), "orphan");
+    EXPECT_EQ(CBank::GetNbBank(&names), 4);
 }
 
 TEST_F(BankTest, NamesAndValuesFromAFileAreCleanedToWhatTheFilesCanHold)

@@ -75,14 +75,18 @@ TEST_F(PresetTreeTest, IndicesNameRealBanksThenAllThenNothing)
     EXPECT_FALSE(tree->IsBankWritable(2));
 }
 
-TEST_F(PresetTreeTest, TheScanStopsAtAGapAndReadsTheFactoryWordAsSecondToken)
+// A gap is what a delete killed before its renumbering leaves: the scan
+// closes it rather than hiding every bank behind it.
+TEST_F(PresetTreeTest, TheScanClosesAGapAndReadsTheFactoryWordAsSecondToken)
 {
     SmallBank(0, std::string("Strings FACTORY\0", 16));
     SmallBank(1, std::string("My Bank FACTORY\0", 16));
     SmallBank(3, "Hidden");
     folders.Bank(4, std::string("Pads\0", 5));
     auto tree = Tree();
-    EXPECT_EQ(BankNames(*tree), "Strings* My ");
+    EXPECT_EQ(BankNames(*tree), "Strings* My Hidden Pads ");
+    EXPECT_EQ(NameOnDisk(2), "Hidden");
+    EXPECT_FALSE(root.Exists("save/P4"));
 }
 
 TEST_F(PresetTreeTest, CreatingChoosesUniqueNamesAndTellsEveryLevel)
@@ -349,22 +353,29 @@ TEST_F(PresetTreeTest, RepairOfAnEmptyRootBuildsAFirstBank)
     EXPECT_EQ(root.ReadFile("save/P0/B0/I0/Parametres"), "");
 }
 
-TEST_F(PresetTreeTest, ATreeSeesAnotherTreesChangesAndRefusesToActOnStaleIndices)
+// The other tree's bank sorts first and moves this tree's target to another
+// index: the change still lands on the item it was asked for, found again by
+// name, and an item that went is not acted upon.
+TEST_F(PresetTreeTest, ATreeSeesAnotherTreesChangesAndFindsItsTargetAgainByName)
 {
-    SmallBank(0, "A");
+    SmallBank(0, "B");
     auto mine = Tree();
     auto other = Tree(); // the other build of the plug-in, or another host
-    std::string bank = "B", subBank, preset;
+    std::string bank = "A", subBank, preset;
     ASSERT_EQ(other->CreerRepertoireFichier(bank, subBank, preset), 0);
     CountingListener listener;
     mine->AddPresetTreeListener(&listener);
     EXPECT_EQ(mine->GetNbBank(), 1);
-    EXPECT_EQ(mine->EcritureNomFichier("Renamed", 0), -1);
-    EXPECT_EQ(BankNames(*mine), "A B ");
-    EXPECT_EQ(listener.calls, "BSP");
     EXPECT_EQ(mine->EcritureNomFichier("Renamed", 0), 0);
+    EXPECT_EQ(BankNames(*mine), "A Renamed ");
+    EXPECT_EQ(NameOnDisk(0), "A");
+    EXPECT_EQ(listener.calls, "BSPB") << "every list read again, then the rename told";
     EXPECT_EQ(other->UpdateSessionTree(), 0);
-    EXPECT_EQ(BankNames(*other), "B Renamed ");
+    EXPECT_EQ(BankNames(*other), "A Renamed ");
+
+    ASSERT_EQ(other->SuprimeRepertoireFichier(1), 0);
+    EXPECT_EQ(mine->EcritureNomFichier("Again", 1), -1);
+    EXPECT_EQ(BankNames(*mine), "A ");
 }
 
 TEST_F(PresetTreeTest, TheSharedTreeLivesFromTheFirstUserToTheLast)

@@ -133,6 +133,13 @@ void GrainesBibliotheque()
                             racine.ReadFile(PresetFolders::SubBankPath(0, 0) + "/NomBanque"),
                             racine.ReadFile(PresetFolders::PresetPath(0, 0, 0) + "/NomInstrument")}));
     Graine("fuzz_tree_cache", "cache-only", racine.ReadFile("kptt.dat"));
+
+    // The renumbering journal is text: its two phases over the swap the
+    // fuzz target sets up, and one that names a folder outside the library.
+    const std::string swap = "save\nP\n2\nP1 0\nP0 1\n";
+    Graine("fuzz_renumerotation", "first-pass", "1\n" + swap);
+    Graine("fuzz_renumerotation", "second-pass", "2\n" + swap);
+    Graine("fuzz_renumerotation", "outside", "2\nsave/../ailleurs\nP\n1\nP0 3\n");
 }
 
 void GrainesControle()
