@@ -61,7 +61,7 @@ public:
 
     // The bank autoloader's questions, answered from the shared tree.
     bool isBankLoaded(const char* name) const override { return bankNameExists(name); }
-    bool importBank(CCPFileIO* file) override { return ImportBank(file, true) == 0; }
+    bool importBank(CCPFileIO* file) override { return ImportBank(file, CBank::ImportReport::Log, true) == 0; }
     // The "autoload" folder of the data root, with a trailing separator.
     std::string getAutoLoadPath() const override;
 
