@@ -83,7 +83,11 @@ long CKorvaner::ReadKorvaneParameter()
     if (moteur_)
         moteur_->PanicReStart();
     if (!copieEnCours_)
+    {
+        // The preset comes after the values still waiting: it wins.
+        attentes_.Abandonne();
         KorvanerDefaut();
+    }
     const PresetTree::Guard garde = arbre_ ? arbre_->Lock() : PresetTree::Guard();
     RafraichitListes();
     // Without a library (the fixed stand-in tree) the default patch is the
