@@ -1,22 +1,20 @@
 #include "FileMidiDifferee.h"
 
+#include "CodesMidi.h"
+
 namespace
 {
-constexpr uint8_t kMasqueType = 0xF0;
-constexpr uint8_t kStatutPression = 0xA0;
-constexpr uint8_t kStatutControle = 0xB0;
-constexpr uint8_t kStatutPressionCanal = 0xD0;
-constexpr uint8_t kStatutBend = 0xE0;
+using namespace codes_midi;
 // Controllers that are steps of something larger or change state rather
-// than a value: bank select (0, 32), data entry (6, 38), data increment and
-// decrement (96, 97), NRPN and RPN numbers (98..101), sustain (64), and the
-// channel mode messages (120..127).
-constexpr uint8_t kControleursSequences[] = {0, 32, 6, 38, 64, 96, 97, 98, 99, 100, 101};
-constexpr uint8_t kPremierModeCanal = 120;
+// than a value: bank select, data entry, increment and decrement, NRPN and
+// RPN numbers, sustain, and the channel mode messages.
+constexpr uint8_t kControleursSequences[] = {kCtrlBanque,     kCtrlSousBanque, kCtrlDonnee,  kCtrlDonneeFine,
+                                             kCtrlSustain,    kCtrlIncrement,  kCtrlDecrement, kCtrlNrpnFin,
+                                             kCtrlNrpnDebut,  kCtrlRpnFin,     kCtrlRpnDebut};
 
 bool ControleurSimple(uint8_t numero)
 {
-    if (numero >= kPremierModeCanal)
+    if (numero >= kCtrlModesCanal)
         return false;
     for (uint8_t c : kControleursSequences)
         if (numero == c)
@@ -29,10 +27,10 @@ bool FileMidiDifferee::Remplacable(const Message& m)
 {
     switch (m.statut & kMasqueType)
     {
-    case kStatutPression:
-    case kStatutPressionCanal:
-    case kStatutBend: return true;
-    case kStatutControle: return ControleurSimple(m.d1);
+    case kPression:
+    case kPressionCanal:
+    case kBend: return true;
+    case kControle: return ControleurSimple(m.d1);
     default: return false;
     }
 }
@@ -43,7 +41,7 @@ bool FileMidiDifferee::MemeCible(const Message& a, const Message& b)
         return false;
     // A controller and a key pressure name their target in the first byte.
     const uint8_t type = a.statut & kMasqueType;
-    return (type != kStatutControle && type != kStatutPression) || a.d1 == b.d1;
+    return (type != kControle && type != kPression) || a.d1 == b.d1;
 }
 
 FileMidiDifferee::Issue FileMidiDifferee::Pose(const Message& m)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "CodesMidi.h"
 #include "CodesZelk.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
@@ -29,27 +30,9 @@ constexpr int kIndexBend = 243;
 constexpr int kIndexMolette = 244;
 constexpr long kCanalMax = 16;
 
-// MIDI.
-constexpr int kStatutNoteOff = 0x80;
-constexpr int kStatutNoteOn = 0x90;
-constexpr int kStatutPression = 0xA0;
-constexpr int kStatutControle = 0xB0;
-constexpr int kStatutProgramme = 0xC0;
-constexpr int kStatutPressionCanal = 0xD0;
-constexpr int kStatutBend = 0xE0;
-constexpr int kMasqueDonnee = 0x7F;
 constexpr float kDonneeMax = 127.0f;
 constexpr float kPasBend = 16384.0f;
-constexpr long kCtrlBanque = 0;
-constexpr long kCtrlMolette = 1;
-constexpr long kCtrlSousBanque = 32;
-constexpr long kCtrlSustain = 64;
 constexpr long kCtrlSustainSeuil = 63;   // above: held
-constexpr long kCtrlToutesNotesPremier = 123;
-constexpr long kCtrlToutesNotesDernier = 127;
-constexpr int kStatutSysteme = 0xF0;
-constexpr int kMasqueType = 0xF0;
-constexpr int kMasqueCanal = 0x0F;
 // Note positions never reach this: the rest of the note queue plays.
 constexpr long kFinDesTemps = std::numeric_limits<long>::max();
 // An offline render waits this long at most for one load (its handshake
@@ -57,6 +40,8 @@ constexpr long kFinDesTemps = std::numeric_limits<long>::max();
 // up on and the render goes on as in real time.
 constexpr std::chrono::milliseconds kAttenteHorsLigne{5000};
 } // namespace
+
+using namespace codes_midi;
 
 namespace korvaner_fil
 {
@@ -374,7 +359,7 @@ VstInt32 CKorvaner::processEvents(VstEvents* events)
 void CKorvaner::LitEvenementMidi(const VstMidiEvent& e)
 {
     const int statut = static_cast<uint8_t>(e.midiData[0]);
-    if (statut >= kStatutSysteme || statut < kStatutNoteOff)
+    if (statut >= kSysteme || statut < kNoteOff)
         return;
     const long c = canalMidi_.load(std::memory_order_relaxed);
     if (c >= 1 && c <= kCanalMax && (statut & kMasqueCanal) != c - 1)
@@ -405,13 +390,13 @@ void CKorvaner::AppliqueMessage(const FileMidiDifferee::Message& m, long positio
     const long canal = m.statut & kMasqueCanal;
     switch (m.statut & kMasqueType)
     {
-    case kStatutNoteOff: PlaceNote(position, m.d1, 0, canal); break;
-    case kStatutNoteOn: PlaceNote(position, m.d1, m.d2, canal); break;
-    case kStatutPression: Pression(m.d1, static_cast<float>(m.d2) / kDonneeMax); break;
-    case kStatutControle: Controle(m.d1, m.d2, position, canal); break;
-    case kStatutProgramme: ProgrammeMidi(m.d1); break;
-    case kStatutPressionCanal: Pression(kToutesNotes, static_cast<float>(m.d1) / kDonneeMax); break;
-    case kStatutBend: setParameter(kIndexBend, static_cast<float>(m.d2 * 128 + m.d1) / kPasBend); break;
+    case kNoteOff: PlaceNote(position, m.d1, 0, canal); break;
+    case kNoteOn: PlaceNote(position, m.d1, m.d2, canal); break;
+    case kPression: Pression(m.d1, static_cast<float>(m.d2) / kDonneeMax); break;
+    case kControle: Controle(m.d1, m.d2, position, canal); break;
+    case kProgramme: ProgrammeMidi(m.d1); break;
+    case kPressionCanal: Pression(kToutesNotes, static_cast<float>(m.d1) / kDonneeMax); break;
+    case kBend: setParameter(kIndexBend, static_cast<float>(m.d2 * 128 + m.d1) / kPasBend); break;
     default: break;
     }
 }
