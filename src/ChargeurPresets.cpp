@@ -1,31 +1,60 @@
 #include "ChargeurPresets.h"
 
-#include <chrono>
+#include <cerrno>
 
 ChargeurPresets::ChargeurPresets(std::function<void()> charge) : charge_(std::move(charge))
 {
+    sem_init(&reveil_, 0, 0);
     fil_ = std::thread([this] { Boucle(); });
 }
 
 ChargeurPresets::~ChargeurPresets()
 {
     arret_.store(true, std::memory_order_release);
+    sem_post(&reveil_);
     fil_.join();
+    sem_destroy(&reveil_);
+}
+
+void ChargeurPresets::Demande()
+{
+    // The flag first: the woken thread must find it. A post for a request
+    // already served only makes one empty turn of the loop.
+    demande_.store(true, std::memory_order_release);
+    sem_post(&reveil_);
 }
 
 void ChargeurPresets::Boucle()
 {
     while (!arret_.load(std::memory_order_acquire))
     {
-        if (demande_.load(std::memory_order_acquire))
-        {
-            // enCours_ goes up before the request goes down, so EnAttente
-            // never reads false between the two.
-            enCours_.store(true, std::memory_order_release);
-            if (demande_.exchange(false, std::memory_order_acq_rel))
-                charge_();
-            enCours_.store(false, std::memory_order_release);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPeriodeMs));
+        if (sem_wait(&reveil_) != 0 && errno == EINTR)
+            continue;
+        reveils_.fetch_add(1, std::memory_order_relaxed);
+        if (!arret_.load(std::memory_order_acquire))
+            Sert();
     }
+}
+
+void ChargeurPresets::Sert()
+{
+    if (!demande_.load(std::memory_order_acquire))
+        return;
+    // enCours_ goes up before the request goes down, so EnAttente never
+    // reads false between the two.
+    enCours_.store(true, std::memory_order_release);
+    if (demande_.exchange(false, std::memory_order_acq_rel))
+        charge_();
+    {
+        std::lock_guard<std::mutex> verrou(finMutex_);
+        enCours_.store(false, std::memory_order_release);
+        termines_.fetch_add(1, std::memory_order_acq_rel);
+    }
+    fin_.notify_all();
+}
+
+bool ChargeurPresets::AttendFin(std::chrono::milliseconds limite)
+{
+    std::unique_lock<std::mutex> verrou(finMutex_);
+    return fin_.wait_for(verrou, limite, [this] { return !EnAttente(); });
 }

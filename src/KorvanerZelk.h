@@ -12,6 +12,7 @@
 #include "ChargeurPresets.h"
 #include "CompteurSelections.h"
 #include "ControlMapHandler.h"
+#include "FileMidiDifferee.h"
 #include "IdentiteGreffon.h"
 #include "LectureMoteur.h"
 #include "MoteurKorvaner.h"
@@ -337,8 +338,16 @@ public:
     long ChargePreset();
     // Whether a load holds the engine or waits to (the callbacks are silent).
     bool ChargementEnCours() const;
+    // Whether MIDI held back by a load still waits for a callback to play it.
+    bool MidiEnAttente() const { return differesEnAttente_.load(std::memory_order_acquire); }
     // Whether every change made on other threads has reached the engine.
     bool AttentesAppliquees() const { return attentes_.Vide(); }
+    // MIDI messages that waited for a load and were merged into a waiting
+    // value, or lost, because their ring was full (audio thread's counts).
+    uint64_t MidiFusionnes() const { return differes_.Fusions(); }
+    uint64_t MidiPerdus() const { return differes_.Pertes(); }
+    // How often the loader thread woke up.
+    uint64_t ReveilsChargeur() const { return chargeur_ ? chargeur_->Reveils() : 0; }
 
     // A note from MIDI or the on-screen keyboard: velocity 0 is a note off.
     // The engine plays it, the editor's keyboard shows it. From another
@@ -405,15 +414,40 @@ private:
     // A command of the shell's own (notes, pressure, sustain, transport).
     void EnvoieShell(long code);
     void LitEvenementMidi(const VstMidiEvent& e);
+    // One message on the engine's thread; `position` places a note in the
+    // note queue, kImmediat plays it now.
+    void AppliqueMessage(const FileMidiDifferee::Message& m, long position);
+    // Whether a message must wait in the ring: a load holds or awaits the
+    // engine, or earlier messages still wait.
+    bool MessageDiffere() const;
+    // The messages that waited for a load, in order, until a load they ask
+    // for stops them; true when none waits any more.
+    bool AppliqueDifferes();
+    // Whether the host renders offline (asked anew each time: the answer
+    // changes when an export starts).
+    bool HorsLigne();
+    // Offline: waits for the pending load, once per load.
+    void AttendChargementHorsLigne();
+    bool ChargeurOccupe() const { return chargeur_ && chargeur_->EnAttente(); }
+    // The engine and the shell's playing state as a new instance has them.
+    void RenouvelleMoteur();
+    void FrequenceInitiale();
+    void EnvoieFrequence(float rate);
     void Pression(long key, float valeur);
     void Controle(int controleur, int valeur, long position, long canal);
     void AppliqueAttentes();
     void PublieMiroir();
     void ChargeDemande();
     void Traite(float** inputs, float** outputs, VstInt32 frames, bool ajoute);
+    bool EssaieBloc(float** inputs, float** outputs, VstInt32 frames, bool ajoute);
+    void RendBloc(float** inputs, float** outputs, VstInt32 frames, bool ajoute);
+    void RemetEtatJeu();
     void LitTempsHote();
     void Transport(bool joue, double positionNoires);
     void EnfileNote(long position, long key, long velocity, long channel);
+    // Queues a note at `position`, or plays it now at kImmediat.
+    void PlaceNote(long position, long key, long velocity, long channel);
+    static constexpr long kImmediat = -1;
     void DistribueNotes(long jusqua);
     // Before each engine pull: the notes due by `jusqua`, then one glide
     // step of the MIDI-mapped parameters.
@@ -550,6 +584,10 @@ private:
     VerrouChargement verrou_;
     ParametresEnAttente attentes_;
     AnneauNotes anneauNotes_;
+    FileMidiDifferee differes_; // audio thread only
+    std::atomic<bool> differesEnAttente_{false}; // its state, for other threads
+    // The load an offline wait gave up on: not waited for again.
+    uint64_t chargeAbandonnee_ = UINT64_MAX;
     LectureMoteur lecture_;
     std::array<std::atomic<float>, kNbrSlots> miroir_;
     std::atomic<bool> audioActif_{false};

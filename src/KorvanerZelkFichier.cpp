@@ -77,7 +77,11 @@ long CKorvaner::ReadKorvaneParameter()
     // the load comes back.
     const ParamProgramme avant = *programme_;
     if (!copieEnCours_)
+    {
+        // The preset comes after the values still waiting: it wins.
+        attentes_.Abandonne();
         KorvanerDefaut();
+    }
     const PresetTree::Guard garde = arbre_ ? arbre_->Lock() : PresetTree::Guard();
     RafraichitListes();
     // Without a library (the fixed stand-in tree) the default patch is the

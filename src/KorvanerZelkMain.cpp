@@ -268,8 +268,11 @@ VstInt32 CKorvaner::setChunk(void* data, VstInt32 byteSize, bool)
     if (!prise.Ok())
         return 0;
     std::lock_guard<std::recursive_mutex> verrou(entete_);
-    if (moteur_)
-        moteur_->PanicReStart();
+    // The chunk comes after the values still waiting: they must not
+    // overwrite it in the next callback.
+    attentes_.Abandonne();
+    // The instance then sounds as a new one given this chunk.
+    RenouvelleMoteur();
     KorvanerDefaut();
     // A chunk too short to hold a configuration keeps the default one.
     if (const ControlMap* defaut = ClientControle().getDefault())
@@ -287,6 +290,7 @@ VstInt32 CKorvaner::setChunk(void* data, VstInt32 byteSize, bool)
     SetNouveauxNoms(fichier, banque, instrument);
     PoseNomsCourants(fichier, banque, instrument);
     setProgram(0);
+    EnvoieFrequence(getSampleRate());
     const long canal = ChunkHote::Canal(programme_->canalMidi);
     canalMidi_.store(canal, std::memory_order_relaxed);
     programme_->canalMidi = static_cast<float>(canal);

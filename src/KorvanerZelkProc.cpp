@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "CodesMidi.h"
 #include "CodesZelk.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
@@ -28,25 +30,18 @@ constexpr int kIndexBend = 243;
 constexpr int kIndexMolette = 244;
 constexpr long kCanalMax = 16;
 
-// MIDI.
-constexpr int kStatutNoteOff = 0x80;
-constexpr int kStatutNoteOn = 0x90;
-constexpr int kStatutPression = 0xA0;
-constexpr int kStatutControle = 0xB0;
-constexpr int kStatutProgramme = 0xC0;
-constexpr int kStatutPressionCanal = 0xD0;
-constexpr int kStatutBend = 0xE0;
-constexpr int kMasqueDonnee = 0x7F;
 constexpr float kDonneeMax = 127.0f;
 constexpr float kPasBend = 16384.0f;
-constexpr long kCtrlBanque = 0;
-constexpr long kCtrlMolette = 1;
-constexpr long kCtrlSousBanque = 32;
-constexpr long kCtrlSustain = 64;
 constexpr long kCtrlSustainSeuil = 63;   // above: held
-constexpr long kCtrlToutesNotesPremier = 123;
-constexpr long kCtrlToutesNotesDernier = 127;
+// Note positions never reach this: the rest of the note queue plays.
+constexpr long kFinDesTemps = std::numeric_limits<long>::max();
+// An offline render waits this long at most for one load (its handshake
+// alone may take VerrouChargement::kAttenteMax); past it the load is given
+// up on and the render goes on as in real time.
+constexpr std::chrono::milliseconds kAttenteHorsLigne{5000};
 } // namespace
+
+using namespace codes_midi;
 
 namespace korvaner_fil
 {
@@ -71,19 +66,59 @@ void CKorvaner::initProcess()
         moteurInitialise_ = true;
     }
     sampleRate_ = kFrequenceInitiale;
-    commande_.freqEch = kFrequenceInitiale;
-    Envoie(CodeZelk::kFrequenceEch);
-    nbrNotes_ = 0;
-    curseurNotes_ = 0;
-    fileNotes_.fill(NoteEnFile{});
+    FrequenceInitiale();
+    RemetEtatJeu();
     demandeChargement_ = 0;
-    tempoHote_ = kTempoInitial;
-    positionTransport_ = -1;
-    transportEnCours_ = false;
     activiteMidi_.store(0, std::memory_order_relaxed);
     reentree_.store(false, std::memory_order_relaxed);
     canalMidi_.store(-1, std::memory_order_relaxed);
+}
+
+// What playing leaves in the shell: queued notes, the host timeline, tempo,
+// transport and the sequencer buttons' latches.
+void CKorvaner::RemetEtatJeu()
+{
+    nbrNotes_ = 0;
+    curseurNotes_ = 0;
+    fileNotes_.fill(NoteEnFile{});
+    positionHote_ = 0;
+    tempoHote_ = kTempoInitial;
+    positionTransport_ = -1;
+    transportEnCours_ = false;
     std::fill(std::begin(verrousBoutons_), std::end(verrousBoutons_), int64_t{0});
+}
+
+// The engine's first rate, as construction gives it; the host's rate
+// follows the first record (EnvoieFrequence).
+void CKorvaner::FrequenceInitiale()
+{
+    commande_.freqEch = kFrequenceInitiale;
+    Envoie(CodeZelk::kFrequenceEch);
+}
+
+// A restored sound must not depend on what the instance played before: the
+// engine starts again as new, and hears the same commands in the same order
+// as a new instance does.
+void CKorvaner::RenouvelleMoteur()
+{
+    if (!moteur_)
+        return;
+    moteur_->Reinitialise(&commande_);
+    FrequenceInitiale();
+    RemetEtatJeu();
+}
+
+// The engine hears a rate only when it changes: each change cuts the voices
+// and runs one block of every module, which a host repeating its rate must
+// not add to the sound's history.
+void CKorvaner::EnvoieFrequence(float rate)
+{
+    // std::max keeps its first argument for NaN as well.
+    const float frequence = std::max(kFrequenceMinimale, rate);
+    if (frequence == commande_.freqEch)
+        return;
+    commande_.freqEch = frequence;
+    Envoie(CodeZelk::kFrequenceEch);
 }
 
 void CKorvaner::setSampleRate(float rate)
@@ -92,9 +127,7 @@ void CKorvaner::setSampleRate(float rate)
     if (!prise.Ok())
         return;
     AudioEffect::setSampleRate(rate);
-    // std::max keeps its first argument for NaN as well.
-    commande_.freqEch = std::max(kFrequenceMinimale, rate);
-    Envoie(CodeZelk::kFrequenceEch);
+    EnvoieFrequence(rate);
 }
 
 // Processing does not depend on the host's block size; it is only stored.
@@ -123,7 +156,7 @@ void CKorvaner::suspend()
 
 bool CKorvaner::ChargementEnCours() const
 {
-    return verrou_.Chargement() || (chargeur_ && chargeur_->EnAttente());
+    return verrou_.Chargement() || ChargeurOccupe();
 }
 
 // ---- The parameter road's doors ----
@@ -302,16 +335,13 @@ VstInt32 CKorvaner::processEvents(VstEvents* events)
     if (!events)
         return 0;
     audioActif_.store(true, std::memory_order_release);
-    // While a load holds the engine, notes still queue for the next rendered
-    // block; the other events are dropped (LitEvenementMidi).
-    bool entre = verrou_.EntreMoteur();
-    if (entre && chargeur_ && chargeur_->EnAttente())
-    {
-        verrou_.SortMoteur();
-        entre = false;
-    }
+    // While a load holds or awaits the engine, events wait in their ring
+    // (LitEvenementMidi); those that waited for a finished load go first.
+    const bool entre = verrou_.EntreMoteur();
     {
         ContexteAudio contexte(*this, entre);
+        if (entre && !ChargeurOccupe())
+            AppliqueDifferes();
         for (int i = 0; i < events->numEvents; ++i)
         {
             const VstEvent* e = events->events[i];
@@ -328,39 +358,68 @@ VstInt32 CKorvaner::processEvents(VstEvents* events)
 
 void CKorvaner::LitEvenementMidi(const VstMidiEvent& e)
 {
-    const int statut = e.midiData[0];
-    const long canal = statut & 0x0F;
+    const int statut = static_cast<uint8_t>(e.midiData[0]);
+    if (statut >= kSysteme || statut < kNoteOff)
+        return;
     const long c = canalMidi_.load(std::memory_order_relaxed);
-    if (c >= 1 && c <= kCanalMax && canal != c - 1)
+    if (c >= 1 && c <= kCanalMax && (statut & kMasqueCanal) != c - 1)
         return;
     // Data bytes are 7 bits; a set high bit from a careless sender is cut.
-    const int d1 = e.midiData[1] & kMasqueDonnee;
-    const int d2 = e.midiData[2] & kMasqueDonnee;
-    const long position = positionHote_ + std::max(0, e.deltaFrames);
-    // While a load holds the engine only notes are kept (they play in the
-    // next rendered block); controllers, pressure and program changes would
-    // read what the load is writing.
-    if (!Direct())
+    const FileMidiDifferee::Message m{static_cast<uint8_t>(statut), static_cast<uint8_t>(e.midiData[1] & kMasqueDonnee),
+                                      static_cast<uint8_t>(e.midiData[2] & kMasqueDonnee)};
+    activiteMidi_.store(1, std::memory_order_relaxed);
+    // A load would be read while it writes, or overtaken: the message waits.
+    if (MessageDiffere())
     {
-        const int type = statut & 0xF0;
-        if (type == kStatutNoteOff || type == kStatutNoteOn)
-            EnfileNote(position, d1, type == kStatutNoteOn ? d2 : 0, canal);
-        else if (type == kStatutControle && d1 >= kCtrlToutesNotesPremier && d1 <= kCtrlToutesNotesDernier)
-            EnfileNote(position, kToutesNotes, 0, canal);
+        differes_.Pose(m);
+        differesEnAttente_.store(true, std::memory_order_release);
         return;
     }
-    switch (statut & 0xF0)
+    AppliqueMessage(m, positionHote_ + std::max(0, e.deltaFrames));
+}
+
+bool CKorvaner::MessageDiffere() const
+{
+    // Only a callback inside the engine applies MIDI (sAudio): one that
+    // found the engine held keeps what it reads for later.
+    return !korvaner_fil::sAudio || !Direct() || ChargeurOccupe() || !differes_.Vide();
+}
+
+void CKorvaner::AppliqueMessage(const FileMidiDifferee::Message& m, long position)
+{
+    const long canal = m.statut & kMasqueCanal;
+    switch (m.statut & kMasqueType)
     {
-    case kStatutNoteOff: EnfileNote(position, d1, 0, canal); break;
-    case kStatutNoteOn: EnfileNote(position, d1, d2, canal); break;
-    case kStatutPression: Pression(d1, static_cast<float>(d2) / kDonneeMax); break;
-    case kStatutControle: Controle(d1, d2, position, canal); break;
-    case kStatutProgramme: ProgrammeMidi(d1); break;
-    case kStatutPressionCanal: Pression(kToutesNotes, static_cast<float>(d1) / kDonneeMax); break;
-    case kStatutBend: setParameter(kIndexBend, static_cast<float>(d2 * 128 + d1) / kPasBend); break;
-    default: return; // system messages
+    case kNoteOff: PlaceNote(position, m.d1, 0, canal); break;
+    case kNoteOn: PlaceNote(position, m.d1, m.d2, canal); break;
+    case kPression: Pression(m.d1, static_cast<float>(m.d2) / kDonneeMax); break;
+    case kControle: Controle(m.d1, m.d2, position, canal); break;
+    case kProgramme: ProgrammeMidi(m.d1); break;
+    case kPressionCanal: Pression(kToutesNotes, static_cast<float>(m.d1) / kDonneeMax); break;
+    case kBend: setParameter(kIndexBend, static_cast<float>(m.d2 * 128 + m.d1) / kPasBend); break;
+    default: break;
     }
-    activiteMidi_.store(1, std::memory_order_relaxed);
+}
+
+bool CKorvaner::AppliqueDifferes()
+{
+    if (differes_.Vide())
+        return true;
+    // Notes queued before the load came before everything in the ring.
+    DistribueNotes(kFinDesTemps);
+    nbrNotes_ = 0;
+    curseurNotes_ = 0;
+    while (!differes_.Vide())
+    {
+        // A program change in the ring asked for a load: the rest waits for it.
+        if (ChargeurOccupe())
+            return false;
+        const FileMidiDifferee::Message m = differes_.Premier();
+        differes_.Retire();
+        AppliqueMessage(m, kImmediat);
+    }
+    differesEnAttente_.store(false, std::memory_order_release);
+    return true;
 }
 
 void CKorvaner::Pression(long key, float valeur)
@@ -382,7 +441,7 @@ void CKorvaner::Controle(int controleur, int valeur, long position, long canal)
         ProgrammationControler(controleur, valeur);
     }
     else if (controleur >= kCtrlToutesNotesPremier && controleur <= kCtrlToutesNotesDernier)
-        EnfileNote(position, kToutesNotes, 0, canal);
+        PlaceNote(position, kToutesNotes, 0, canal);
     else
         ProgrammationControler(controleur, valeur);
 }
@@ -442,6 +501,14 @@ void CKorvaner::ControleBanque(int selecteur, long value, int64_t nbr)
     setParameter(selecteur, value <= nbr ? x : static_cast<float>(nbr - 1) / n);
     if (editeur_)
         editeur_->programChanged();
+}
+
+void CKorvaner::PlaceNote(long position, long key, long velocity, long channel)
+{
+    if (position == kImmediat)
+        TraitEvenementDirect(static_cast<int>(key), static_cast<int>(velocity));
+    else
+        EnfileNote(position, key, velocity, channel);
 }
 
 void CKorvaner::EnfileNote(long position, long key, long velocity, long channel)
@@ -504,46 +571,82 @@ void CKorvaner::Traite(float** inputs, float** outputs, VstInt32 frames, bool aj
         Silence(outputs, frames);
         return;
     }
+    bool rendu = false;
+    if (outputs && outputs[0] && outputs[1])
+    {
+        // Offline, a load is waited for instead of rendered as silence, so an
+        // export does not depend on how fast the machine loads.
+        const bool horsLigne = HorsLigne();
+        do
+        {
+            if (horsLigne)
+                AttendChargementHorsLigne();
+            rendu = EssaieBloc(inputs, outputs, frames, ajoute);
+        } while (!rendu && horsLigne && ChargeurOccupe() && chargeur_->Termines() != chargeAbandonnee_);
+    }
+    if (!rendu)
+        Silence(outputs, frames);
+    reentree_.store(false, std::memory_order_release);
+}
+
+bool CKorvaner::HorsLigne()
+{
+    return AppelHote(audioMasterGetCurrentProcessLevel, 0, 0, nullptr, 0.0f) == kVstProcessLevelOffline;
+}
+
+void CKorvaner::AttendChargementHorsLigne()
+{
+    if (!ChargeurOccupe())
+        return;
+    const uint64_t charge = chargeur_->Termines();
+    if (charge == chargeAbandonnee_)
+        return;
+    if (!chargeur_->AttendFin(kAttenteHorsLigne))
+        chargeAbandonnee_ = charge;
+}
+
+// False when a load holds or awaits the engine: nothing was rendered.
+bool CKorvaner::EssaieBloc(float** inputs, float** outputs, VstInt32 frames, bool ajoute)
+{
     if (!verrou_.EntreMoteur())
-    {
-        Silence(outputs, frames);
-        reentree_.store(false, std::memory_order_release);
-        return;
-    }
-    if ((chargeur_ && chargeur_->EnAttente()) || !outputs || !outputs[0] || !outputs[1])
-    {
-        Silence(outputs, frames);
-        verrou_.SortMoteur();
-        reentree_.store(false, std::memory_order_release);
-        return;
-    }
+        return false;
+    bool rendu = false;
+    if (!ChargeurOccupe())
     {
         ContexteAudio contexte(*this, true);
         AppliqueAttentes();
-        LitTempsHote();
-        CModZelk* z = Zelk();
-        if (z && frames > 0)
-        {
-            if (inputs && inputs[0])
-                z->EntreeEchantillons(inputs[0], inputs[1], frames);
-            RendTamponHote(*z, outputs[0], outputs[1], frames, ajoute, positionHote_,
-                           [this](long jusqua) { AvantBloc(jusqua); });
-            positionHote_ += frames;
-            lecture_.Publie(*z);
-        }
-        else
-        {
-            // A plug-in driving an outside engine seam renders nothing itself.
-            AvantBloc(positionHote_ + std::max<VstInt32>(frames, 0));
-            if (!ajoute)
-                Silence(outputs, frames);
-            positionHote_ += std::max<VstInt32>(frames, 0);
-        }
-        CompacteNotes(positionHote_);
+        AppliqueDifferes();
+        rendu = !ChargeurOccupe();
+        if (rendu)
+            RendBloc(inputs, outputs, frames, ajoute);
         PublieMiroir();
     }
     verrou_.SortMoteur();
-    reentree_.store(false, std::memory_order_release);
+    return rendu;
+}
+
+void CKorvaner::RendBloc(float** inputs, float** outputs, VstInt32 frames, bool ajoute)
+{
+    LitTempsHote();
+    CModZelk* z = Zelk();
+    if (z && frames > 0)
+    {
+        if (inputs && inputs[0])
+            z->EntreeEchantillons(inputs[0], inputs[1], frames);
+        RendTamponHote(*z, outputs[0], outputs[1], frames, ajoute, positionHote_,
+                       [this](long jusqua) { AvantBloc(jusqua); });
+        positionHote_ += frames;
+        lecture_.Publie(*z);
+    }
+    else
+    {
+        // A plug-in driving an outside engine seam renders nothing itself.
+        AvantBloc(positionHote_ + std::max<VstInt32>(frames, 0));
+        if (!ajoute)
+            Silence(outputs, frames);
+        positionHote_ += std::max<VstInt32>(frames, 0);
+    }
+    CompacteNotes(positionHote_);
 }
 
 void CKorvaner::LitTempsHote()

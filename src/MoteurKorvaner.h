@@ -16,6 +16,14 @@ public:
     virtual void Init(ParamModZelk* record) = 0;
     // All notes off, envelopes and bus effects reset; cables and settings stay.
     virtual void PanicReStart() = 0;
+    // Back to the state Init left: every module's state, smoothed values,
+    // phases and random generators as a new engine has them. An engine
+    // that keeps no playing state of its own needs only the panic.
+    virtual void Reinitialise(ParamModZelk* record)
+    {
+        (void)record;
+        PanicReStart();
+    }
     // Applies the command `code` from the fields of `record`.
     virtual void Parametrage(ParamModZelk* record, long code) = 0;
     // Plugs output jack 0..158 into input jack 0..204 when the input is free.

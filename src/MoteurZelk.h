@@ -1,4 +1,6 @@
 #pragma once
+#include <new>
+
 #include "CModZelk.h"
 #include "MoteurKorvaner.h"
 
@@ -12,6 +14,15 @@ public:
 
     void Init(ParamModZelk* record) override { zelk_.Init(record); }
     void PanicReStart() override { zelk_.PanicReStart(); }
+    // A new engine in the same place: nothing its history left survives,
+    // and the pointers the shell holds stay valid.
+    void Reinitialise(ParamModZelk* record) override
+    {
+        zelk_.Fin();
+        zelk_.~CModZelk();
+        new (&zelk_) CModZelk();
+        zelk_.Init(record);
+    }
     void Parametrage(ParamModZelk* record, long code) override { zelk_.Parametrage(record, code); }
     void ValideConnection(long output, long input) override { zelk_.ValideConnection(output, input); }
     void LibereConnectionEntree(long input) override { zelk_.LibereConnectionEntree(input); }

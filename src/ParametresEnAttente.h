@@ -21,6 +21,12 @@ public:
     // The waiting value of an index, when it has one.
     bool Lit(int index, float* value) const;
     bool Vide() const;
+    // Forgets every waiting value: a load or chunk that replaces them all
+    // comes after them.
+    void Abandonne()
+    {
+        Applique([](int, float) {});
+    }
 
     // Audio thread: calls f(index, value) for every dirty index in index
     // order with its latest value, and clears it. A value set again while

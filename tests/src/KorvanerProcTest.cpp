@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct TempsHote
     double tempo = 120.0;
     double position = 0.0;
     bool joue = false;
+    bool horsLigne = false; // the host renders offline
     VstTimeInfo info{};
 };
 TempsHote sTemps;
@@ -31,6 +33,8 @@ VstIntPtr RappelHote(AEffect*, int opcode, int, VstIntPtr, void*, float)
 {
     if (opcode == audioMasterVersion)
         return 2400;
+    if (opcode == audioMasterGetCurrentProcessLevel)
+        return sTemps.horsLigne ? kVstProcessLevelOffline : kVstProcessLevelRealtime;
     if (opcode != audioMasterGetTime)
         return 0;
     sTemps.info = VstTimeInfo{};
@@ -97,6 +101,25 @@ struct Banc
     {
         for (int i = 0; i < 2000 && k.ChargementEnCours(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // As a real-time host does: blocks go on while the load runs, and the
+    // MIDI that waited for it plays in the first one after it.
+    void RendPendantChargement()
+    {
+        for (int i = 0; i < 2000 && (k.ChargementEnCours() || k.MidiEnAttente()); ++i)
+        {
+            Bloc(64);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // Where in the journal a text first appears, after `depuis`.
+    size_t Place(const std::string& texte, size_t depuis = 0) const
+    {
+        const auto t = journal.Textes();
+        for (size_t i = depuis; i < t.size(); ++i)
+            if (t[i] == texte)
+                return i;
+        return t.size();
     }
 };
 
@@ -324,4 +347,80 @@ TEST(KorvanerProc, NrpnAndPitchBendRangeReachTheParameters)
     EXPECT_EQ(b.k.getParameter(344), 12.0f / 48.0f);
     b.Evenements({{0, 0xB0, 6, 96}});
     EXPECT_EQ(b.k.getParameter(344), 1.0f);
+}
+
+// Everything a load holds back waits in arrival order and plays, before the
+// first rendered block, in that order: notes against sustain, RPN steps,
+// bends; a program change among them stops the rest until its own load.
+TEST(KorvanerProc, MidiDuringALoadPlaysAfterItInArrivalOrder)
+{
+    Banc b;
+    {
+        CKorvaner::PriseMoteur prise(b.k);
+        b.Evenements({{0, 0x90, 60, 100}, {1, 0xB0, 64, 127}, {2, 0x80, 60, 0}, {3, 0xE0, 0x7F, 0x7F},
+                      {4, 0xB0, 101, 0}, {5, 0xB0, 100, 0}, {6, 0xB0, 6, 12}, {7, 0xD0, 90, 0}});
+        b.Bloc(64);
+        b.Evenements({{0, 0xE0, 0x00, 0x40}, {1, 0xB0, 64, 0}});
+        EXPECT_TRUE(b.journal.evenements.empty()) << "nothing reaches the engine under the load";
+    }
+    b.Bloc(64);
+    const size_t on = b.Place("C1"), tenu = b.Place("C112"), off = b.Place("C1", on + 1), pression = b.Place("C41"),
+                 relache = b.Place("C112", tenu + 1);
+    EXPECT_LT(on, tenu);
+    EXPECT_LT(tenu, off);
+    EXPECT_LT(off, pression);
+    EXPECT_LT(pression, relache);
+    EXPECT_LT(relache, b.journal.Textes().size());
+    EXPECT_EQ(b.k.getParameter(243), 0.5f);
+    EXPECT_EQ(b.k.getParameter(344), 12.0f / 48.0f);
+
+    // A program change in the ring asks for a load; what follows it waits
+    // for that load and comes after the engine's restart.
+    b.journal.Efface();
+    {
+        CKorvaner::PriseMoteur prise(b.k);
+        b.Evenements({{0, 0xC0, 1, 0}, {1, 0xE0, 0x7F, 0x7F}, {2, 0x90, 64, 100}});
+    }
+    b.RendPendantChargement();
+    EXPECT_EQ(b.k.GetIndiceInstrument(), 1);
+    EXPECT_EQ(b.k.getParameter(243), 16383.0f / 16384.0f);
+    EXPECT_LT(b.Place("P"), b.Place("C1"));
+    EXPECT_LT(b.Place("C1"), b.journal.Textes().size());
+    EXPECT_EQ(b.k.MidiFusionnes() + b.k.MidiPerdus(), 0u);
+}
+
+TEST(KorvanerProc, AFullMidiRingKeepsTheLatestValueAndCountsWhatItMerged)
+{
+    Banc b;
+    constexpr int kEnTrop = 76;
+    {
+        CKorvaner::PriseMoteur prise(b.k);
+        std::vector<Midi> bends;
+        for (int i = 0; i < static_cast<int>(FileMidiDifferee::kCapacite) + kEnTrop; ++i)
+            bends.push_back({0, 0xE0, static_cast<unsigned char>(i % 128), static_cast<unsigned char>(i / 128 % 128)});
+        b.Evenements(bends);
+        b.Evenements({{0, 0x90, 60, 100}, {0, 0xE0, 0, 0x40}});
+    }
+    b.Bloc(64);
+    // The note finds no room; the bend after it takes the newest bend's place.
+    EXPECT_EQ(b.k.MidiFusionnes(), static_cast<uint64_t>(kEnTrop) + 1);
+    EXPECT_EQ(b.k.MidiPerdus(), 1u);
+    EXPECT_EQ(b.k.getParameter(243), 0.5f);
+}
+
+// Offline the callback waits for the load the program change asked for, and
+// plays what came after it in the same callback.
+TEST(KorvanerProc, AnOfflineRenderWaitsForTheLoad)
+{
+    Banc b;
+    sTemps.horsLigne = true;
+    b.Evenements({{0, 0xC0, 1, 0}, {1, 0xE0, 0x00, 0x60}, {2, 0x90, 64, 100}});
+    b.Bloc(64);
+    EXPECT_EQ(b.k.GetIndiceInstrument(), 1);
+    EXPECT_EQ(b.k.getParameter(243), 0.75f);
+    EXPECT_LT(b.Place("P"), b.Place("C1"));
+    EXPECT_LT(b.Place("C1"), b.journal.Textes().size());
+    EXPECT_FALSE(b.k.ChargementEnCours());
+    EXPECT_FALSE(b.k.MidiEnAttente());
+    sTemps.horsLigne = false;
 }

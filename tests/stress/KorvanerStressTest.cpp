@@ -216,9 +216,10 @@ TEST(KorvanerStress, HostThreadsMeetThePlugInSafely)
     b.k.ClientControle().setLearnMode(false);
     b.k.ClientControle().load(juce::String());
     // A block built before the flag fell may still carry a program change:
-    // let it reach the plug-in, then wait for the load it starts.
+    // let it reach the plug-in, then wait for the load it starts and for the
+    // MIDI held back behind it (which may hold another program change).
     b.AttendRappels(2);
-    while (b.k.ChargementEnCours())
+    while (b.k.ChargementEnCours() || b.k.MidiEnAttente())
         std::this_thread::yield();
     b.AttendRappels(2);
     std::mt19937 r(7);

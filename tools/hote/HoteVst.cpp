@@ -179,6 +179,7 @@ VstIntPtr HoteVst::Rappel(AEffect* effet, int opcode, int index, VstIntPtr value
         return 1;
     }
     case audioMasterGetSampleRate: return static_cast<VstIntPtr>(hote->frequence_);
+    case audioMasterGetCurrentProcessLevel: return hote->niveauTraitement;
     case audioMasterSizeWindow:
         return hote->redimensionne && hote->redimensionne(index, static_cast<int>(value)) ? 1 : 0;
     default: return 0;

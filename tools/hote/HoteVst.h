@@ -27,6 +27,10 @@ public:
     double tempo = 120.0;
     bool transportJoue = false;
     double positionNoires = 0.0;
+    // What the host answers when the plug-in asks its process level
+    // (audioMasterGetCurrentProcessLevel): offline while it renders to a
+    // file as fast as it can, so an export does not depend on the machine.
+    VstIntPtr niveauTraitement = kVstProcessLevelRealtime;
     // Indices the plug-in reported through audioMasterAutomate, in order.
     std::vector<int> automatisations;
     // Indices of the edit gestures (audioMasterBeginEdit, audioMasterEndEdit)

@@ -165,6 +165,8 @@ int main(int argc, char** argv)
                      [](const HoteVst::Evenement& a, const HoteVst::Evenement& b) { return a.position < b.position; });
 
     HoteVst hote;
+    // It renders to a file as fast as it can: an offline render.
+    hote.niveauTraitement = kVstProcessLevelOffline;
     if (!hote.Charge(o.greffon))
     {
         std::fprintf(stderr, "%s: %s\n", o.greffon.c_str(), hote.Erreur().c_str());

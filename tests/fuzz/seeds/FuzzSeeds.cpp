@@ -80,6 +80,28 @@ void GrainesChunk()
     Graine("fuzz_chunk", "short", std::string(1, '\0') + chunk.substr(0, 100));
 }
 
+// MIDI steps for fuzz_midi: flags (1 render after, 2 engine held), then the
+// message. Notes around sustain, a program change that loads with a bend
+// and an RPN behind it, and the same while a load holds the engine.
+void GrainesMidi()
+{
+    constexpr uint8_t kRend = 1;
+    constexpr uint8_t kTenu = 2;
+    const std::vector<std::vector<uint8_t>> phrase = {
+        {0, 0x90, 60, 100}, {0, 0xB0, 64, 127}, {kRend, 0x80, 60, 0},   {0, 0xC0, 2, 0},
+        {0, 0xE0, 0x7F, 0x7F}, {0, 0xB0, 101, 0}, {0, 0xB0, 100, 0},   {0, 0xB0, 6, 12},
+        {kRend, 0xE0, 0x00, 0x40}, {0, 0xD0, 90, 0}, {kRend, 0xB0, 64, 0}};
+    std::string libre, tenu;
+    for (const std::vector<uint8_t>& pas : phrase)
+    {
+        libre.append(pas.begin(), pas.end());
+        tenu.push_back(static_cast<char>(pas[0] | kTenu));
+        tenu.append(pas.begin() + 1, pas.end());
+    }
+    Graine("fuzz_midi", "phrase", libre);
+    Graine("fuzz_midi", "phrase-during-load", tenu);
+}
+
 void GrainesBibliotheque()
 {
     TempDataRoot racine;
@@ -263,6 +285,7 @@ int main(int argc, char** argv)
     }
     gCorpus = argv[1];
     GrainesChunk();
+    GrainesMidi();
     GrainesBibliotheque();
     GrainesControle();
     GrainesPreferences();
