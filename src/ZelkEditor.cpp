@@ -115,7 +115,7 @@ bool ZelkEditor::open(void* systemWindow)
     if (!IsRTAS())
         windowHeight_ = storedHeight_;
     BuildViews(x, y);
-    hostFrame_ = new CFrame(Band(x, y, y + windowHeight_), systemWindow);
+    hostFrame_ = new CFrame(Band(x, y, y + windowHeight_), systemWindow, this);
 
     rootFrame_->setFrame(hostFrame_);
     hostFrame_->addView(rootFrame_);

@@ -1,5 +1,6 @@
 #include "ModeFenetre.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,8 @@ namespace
 constexpr float kFrequence = 44100.0f;
 constexpr int kTailleBloc = 256;
 constexpr int kMsParSeconde = 1000;
+constexpr double kNsParMs = 1e6;
+constexpr double kSecondesMin = 1e-3;
 } // namespace
 
 int ModeFenetre(const std::string& greffon, int argc, char** argv)
@@ -40,7 +43,15 @@ int ModeFenetre(const std::string& greffon, int argc, char** argv)
         }
         else
         {
+            // What an open editor costs while nothing changes: CPU per
+            // second in its idle calls and in the whole process.
+            const long long idleAvant = fenetre.NsCpuIdle();
+            const long long processusAvant = FenetreHote::NsCpuProcessus();
             fenetre.Attend(static_cast<int>(secondes * kMsParSeconde));
+            const double parSeconde = kNsParMs * std::max(secondes, kSecondesMin);
+            std::printf("CPU per second: %.2f ms in the editor's idle, %.2f ms in the process\n",
+                        double(fenetre.NsCpuIdle() - idleAvant) / parSeconde,
+                        double(FenetreHote::NsCpuProcessus() - processusAvant) / parSeconde);
             if (argc == 6 && !FenetreHote::EcritPpm(fenetre.Capture(), argv[5]))
             {
                 std::fprintf(stderr, "cannot write %s\n", argv[5]);
