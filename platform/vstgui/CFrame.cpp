@@ -215,7 +215,9 @@ void CFrame::idle()
     // A view removed from the frame itself uncovers what lay beneath it.
     const bool tout = infobulle || toutRedessiner_ || isDirty();
     toutRedessiner_ = false;
-    dessine(tout);
+    // Nothing marked: not even a drawing context is made.
+    if (tout || hasDirtyViews())
+        dessine(tout);
     zoneRepeinte_ = zoneSale_;
     zoneSale_ = CRect();
     if (fenetre_ && !zoneRepeinte_.isEmpty())

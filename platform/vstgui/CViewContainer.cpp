@@ -120,6 +120,21 @@ CRect CViewContainer::drawDirty(CDrawContext* ctx)
     return dessine;
 }
 
+bool CViewContainer::hasDirtyViews() const
+{
+    for (const CView* v : vues_)
+    {
+        if (!v->isVisible())
+            continue;
+        if (v->isDirty())
+            return true;
+        const auto* c = dynamic_cast<const CViewContainer*>(v);
+        if (c != nullptr && c->hasDirtyViews())
+            return true;
+    }
+    return false;
+}
+
 long CViewContainer::onMouseDown(CPoint& where, const long& buttons)
 {
     Evenement e(*this);

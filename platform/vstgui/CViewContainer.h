@@ -29,6 +29,8 @@ public:
     // containers, clears their marks and returns the union of what they
     // drew (empty when nothing was dirty).
     CRect drawDirty(CDrawContext* ctx);
+    // Whether drawDirty would draw anything.
+    bool hasDirtyViews() const;
     long onMouseDown(CPoint& where, const long& buttons) override;
     long onMouseUp(CPoint& where, const long& buttons) override;
     long onMouseMoved(CPoint& where, const long& buttons) override;
