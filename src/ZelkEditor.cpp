@@ -115,7 +115,7 @@ bool ZelkEditor::open(void* systemWindow)
     if (!IsRTAS())
         windowHeight_ = storedHeight_;
     BuildViews(x, y);
-    hostFrame_ = new CFrame(Band(x, y, y + windowHeight_), systemWindow);
+    hostFrame_ = new CFrame(Band(x, y, y + windowHeight_), systemWindow, this);
 
     rootFrame_->setFrame(hostFrame_);
     hostFrame_->addView(rootFrame_);
@@ -213,7 +213,7 @@ void ZelkEditor::idle()
     const bool throttled = now - lastIdle_ < kRepaintMs;
     Deliver();
     if (rootFrame_ != nullptr)
-        IdleRoot(throttled);
+        IdleRoot(throttled, now);
     if (!throttled)
         lastIdle_ = now;
     AEffGUIEditor::idle();
@@ -226,19 +226,26 @@ void ZelkEditor::idle()
         facade_->getControlMapClient().handleAssignmentRequest();
 }
 
-void ZelkEditor::IdleRoot(bool throttled)
+void ZelkEditor::IdleRoot(bool throttled, std::int64_t now)
 {
     if (hostFrame_ != nullptr)
     {
-        CPoint where;
+        // Asking the window system where the window and the mouse are is a
+        // round trip to the server each: the window's place now and then,
+        // the mouse only where it is used.
         VSTGUI::CCoord x = 0;
         VSTGUI::CCoord y = 0;
-        hostFrame_->getCurrentMouseLocation(where);
-        if (hostFrame_->getPosition(x, y))
-            rootFrame_->setCurrentPosition(static_cast<int>(x), static_cast<int>(y));
+        if (now - lastPosition_ >= kPositionMs || now < lastPosition_)
+        {
+            lastPosition_ = now;
+            if (hostFrame_->getPosition(x, y))
+                rootFrame_->setCurrentPosition(static_cast<int>(x), static_cast<int>(y));
+        }
         CKorvaner* k = Plugin();
         if (k != nullptr && k->isRunningAudioUnit())
         {
+            CPoint where;
+            hostFrame_->getCurrentMouseLocation(where);
             if (rootFrame_->isVisible())
             {
                 if (change_.exchange(false, std::memory_order_relaxed))

@@ -47,6 +47,9 @@ public:
     static constexpr int kMaxWindowHeight = 1360;
     // Repaints at most this often.
     static constexpr std::int64_t kRepaintMs = 34;
+    // Asks the window system where the window is at most this often: its
+    // moves swing the cables.
+    static constexpr std::int64_t kPositionMs = 100;
     // Idles between two polls of the preset tree, after the first poll on
     // the second idle.
     static constexpr int kTreePollIdles = 40;
@@ -106,7 +109,7 @@ private:
     // The notifications kept since the last idle, passed on.
     void Deliver();
     void DeliverKeys(ZelkGuiInterface& gui);
-    void IdleRoot(bool throttled);
+    void IdleRoot(bool throttled, std::int64_t now);
     void PollTree();
 
     VSTGUI::CFrame* hostFrame_ = nullptr;
@@ -122,6 +125,7 @@ private:
     int windowHeight_ = kDefaultWindowHeight;
     int storedHeight_ = kDefaultWindowHeight;
     std::int64_t lastIdle_ = -1;
+    std::int64_t lastPosition_ = -1;
     bool opened_ = false;
     ERect rect_{};
 

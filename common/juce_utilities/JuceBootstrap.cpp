@@ -2,12 +2,18 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 #include "CMapLookAndFeel.h"
 
 namespace
 {
 juce::TooltipWindow* sTooltipWindow = nullptr;
 CMapLookAndFeel* sLookAndFeel = nullptr;
+// JUCE counts its users: code of the same process that started the GUI
+// layer itself (a host built on it, a test) keeps it up after our last
+// instance, and ours keeps it up after theirs.
+std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sCoucheGui;
 } // namespace
 
 juce::TooltipWindow* JuceBootstrap::TooltipWindow()
@@ -28,7 +34,8 @@ void jucePostDeletePeerHandling()
 
 void juceInit()
 {
-    juce::initialiseJuce_GUI();
+    if (!sCoucheGui)
+        sCoucheGui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     if (sTooltipWindow == nullptr)
         sTooltipWindow = new juce::TooltipWindow(nullptr, JuceBootstrap::kTooltipDelayMs);
     if (sLookAndFeel == nullptr)
@@ -59,5 +66,5 @@ void juceTerminate()
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     delete sLookAndFeel;
     sLookAndFeel = nullptr;
-    juce::shutdownJuce_GUI();
+    sCoucheGui.reset();
 }

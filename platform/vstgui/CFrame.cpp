@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
+#include "AEffEditor.h"
 #include "CDrawContext.h"
 #include "CFrameFenetre.h"
 #include "CTooltipSupport.h"
+#include "PositionRacine.h"
 
 namespace VSTGUI
 {
@@ -26,13 +29,15 @@ bool EstDans(const CView* v, const CView* contenant)
 }
 } // namespace
 
-CFrame::CFrame(const CRect& size, void* systemWindow) : CViewContainer(size), systemWindow_(systemWindow)
+CFrame::CFrame(const CRect& size, void* systemWindow, AEffEditor* editor)
+    : CViewContainer(size), systemWindow_(systemWindow), editeur_(editor)
 {
     setSize(size.width(), size.height());
     if (systemWindow_ != nullptr)
     {
         dessine();
         fenetre_ = std::make_unique<CFrameFenetre>(*this, systemWindow_);
+        racine_ = std::make_unique<PositionRacine>();
     }
 }
 
@@ -104,6 +109,15 @@ bool CFrame::getPosition(CCoord& x, CCoord& y) const
 {
     if (!fenetre_ || !fenetre_->isOnDesktop())
         return false;
+    int rx = 0;
+    int ry = 0;
+    juce::ComponentPeer* pair = fenetre_->getPeer();
+    if (pair != nullptr && racine_->Lit(reinterpret_cast<std::uintptr_t>(pair->getNativeHandle()), rx, ry))
+    {
+        x = rx;
+        y = ry;
+        return true;
+    }
     const juce::Point<int> p = fenetre_->getScreenPosition();
     x = p.x;
     y = p.y;
@@ -150,6 +164,13 @@ long CFrame::onKeyDown(VstKeyCode& key)
     return CViewContainer::onKeyDown(key);
 }
 
+bool CFrame::toucheFenetre(VstKeyCode& key)
+{
+    if (editeur_ != nullptr)
+        return editeur_->onKeyDown(key);
+    return onKeyDown(key) != -1;
+}
+
 bool CFrame::setSize(CCoord width, CCoord height)
 {
     CRect r = getViewSize();
@@ -169,13 +190,21 @@ bool CFrame::setSize(CCoord width, CCoord height)
 const juce::Image& CFrame::dessine(bool tout)
 {
     juce::Graphics g(image_);
-    CDrawContext ctx(g, CRect(0, 0, image_.getWidth(), image_.getHeight()));
+    const CRect surface(0, 0, image_.getWidth(), image_.getHeight());
+    CDrawContext ctx(g, surface);
+    CRect zone = surface;
     if (tout)
         draw(&ctx);
     else
-        drawDirty(&ctx);
+        zone = drawDirty(&ctx);
     if (tooltip_ != nullptr)
+    {
         tooltip_->draw(&ctx);
+        // Drawn again over whatever changed beneath it.
+        if (!zone.isEmpty() && tooltip_->isShowing())
+            zone.unite(tooltip_->Boite(surface));
+    }
+    zoneSale_.unite(zone.bound(surface));
     return image_;
 }
 
@@ -183,10 +212,16 @@ void CFrame::idle()
 {
     // A tooltip appearing or going covers or uncovers any view: all repaint.
     const bool infobulle = tooltip_ != nullptr && tooltip_->idle(MaintenantMs());
-    const bool tout = infobulle || toutRedessiner_;
+    // A view removed from the frame itself uncovers what lay beneath it.
+    const bool tout = infobulle || toutRedessiner_ || isDirty();
     toutRedessiner_ = false;
-    dessine(tout);
-    if (fenetre_)
-        fenetre_->repaint();
+    // Nothing marked: not even a drawing context is made.
+    if (tout || hasDirtyViews())
+        dessine(tout);
+    zoneRepeinte_ = zoneSale_;
+    zoneSale_ = CRect();
+    if (fenetre_ && !zoneRepeinte_.isEmpty())
+        fenetre_->repaint(static_cast<int>(zoneRepeinte_.left), static_cast<int>(zoneRepeinte_.top),
+                          static_cast<int>(zoneRepeinte_.width()), static_cast<int>(zoneRepeinte_.height()));
 }
 } // namespace VSTGUI

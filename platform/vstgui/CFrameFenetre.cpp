@@ -2,6 +2,7 @@
 
 #include "CButtonState.h"
 #include "CFrame.h"
+#include "VstKeyCode.h"
 
 namespace VSTGUI
 {
@@ -74,8 +75,48 @@ void CFrameFenetre::mouseUp(const juce::MouseEvent& e)
 
 void CFrameFenetre::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& roue)
 {
-    // JUCE gives about a quarter per notch; the toolkit counts notches.
-    constexpr float kJuceParCran = 0.25f;
+    // The toolkit counts notches.
     cadre_.onWheel(CPoint(e.x, e.y), roue.deltaY / kJuceParCran * kWheelNotch, Boutons(e));
+}
+} // namespace VSTGUI
+
+namespace VSTGUI
+{
+namespace
+{
+struct ToucheVirtuelle
+{
+    int juce;
+    unsigned char virt;
+};
+
+// The keys whose virtual code the editor acts on; JUCE's codes are not
+// constant expressions, hence a table built on first use. JUCE's X11 layer
+// reports the keypad's digits, plus and minus as their characters, like
+// those of the main keys.
+unsigned char Virtuelle(int codeJuce)
+{
+    static const ToucheVirtuelle kTable[] = {
+        {juce::KeyPress::backspaceKey, kVKeyBack}, {juce::KeyPress::deleteKey, kVKeyDelete},
+        {juce::KeyPress::returnKey, kVKeyReturn},  {juce::KeyPress::escapeKey, kVKeyEscape},
+        {'1', kVKeyNumpad1},                       {'2', kVKeyNumpad2},
+        {'3', kVKeyNumpad3},                       {'+', kVKeyAdd},
+        {'-', kVKeySubtract}};
+    for (const ToucheVirtuelle& t : kTable)
+        if (t.juce == codeJuce)
+            return t.virt;
+    return 0;
+}
+} // namespace
+
+bool CFrameFenetre::keyPressed(const juce::KeyPress& touche)
+{
+    VstKeyCode code;
+    code.virt = Virtuelle(touche.getKeyCode());
+    const juce::juce_wchar c = touche.getTextCharacter();
+    code.character = c >= ' ' ? static_cast<int>(c) : 0;
+    if (code.virt == 0 && code.character == 0)
+        return false;
+    return cadre_.toucheFenetre(code);
 }
 } // namespace VSTGUI

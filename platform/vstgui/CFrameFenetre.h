@@ -22,6 +22,11 @@ public:
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& roue) override;
+    // Keys pressed in this window, for hosts that do not pass them on.
+    bool keyPressed(const juce::KeyPress& touche) override;
+
+    // JUCE's X11 wheel step for one notch.
+    static constexpr float kJuceParCran = 50.0f / 256.0f;
 
     // The button word of the toolkit for buttons and modifier keys.
     static long BoutonsDe(const juce::ModifierKeys& m);

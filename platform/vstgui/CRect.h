@@ -54,6 +54,19 @@ struct CRect
         bottom = std::max(top, std::min(bottom, o.bottom));
         return *this;
     }
+    // Grows to hold `o` too; an empty rectangle adds nothing.
+    CRect& unite(const CRect& o)
+    {
+        if (o.isEmpty())
+            return *this;
+        if (isEmpty())
+            return *this = o;
+        left = std::min(left, o.left);
+        top = std::min(top, o.top);
+        right = std::max(right, o.right);
+        bottom = std::max(bottom, o.bottom);
+        return *this;
+    }
     bool operator==(const CRect& o) const
     {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;

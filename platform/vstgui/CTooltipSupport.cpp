@@ -89,11 +89,8 @@ bool CTooltipSupport::idle(std::int64_t nowMs)
     return changed;
 }
 
-void CTooltipSupport::draw(CDrawContext* ctx) const
+CRect CTooltipSupport::Boite(const CRect& surface) const
 {
-    if (!showing_ || ctx == nullptr)
-        return;
-    const CRect& surface = ctx->surface();
     const CCoord width = static_cast<CCoord>(text_.size()) * kCharWidth + 2 * kPadding;
     CRect box(CPoint(where_.x, where_.y + kBelowPointer), width, kBoxHeight);
     // Kept inside the frame: moved left, or above the pointer, at the edges.
@@ -101,6 +98,14 @@ void CTooltipSupport::draw(CDrawContext* ctx) const
         box.offset(std::max(surface.left, surface.right - width) - box.left, 0);
     if (box.bottom > surface.bottom)
         box.offset(0, where_.y - kBoxHeight - box.top);
+    return box;
+}
+
+void CTooltipSupport::draw(CDrawContext* ctx) const
+{
+    if (!showing_ || ctx == nullptr)
+        return;
+    const CRect box = Boite(ctx->surface());
     ctx->resetClipRect();
     ctx->setFillColor(kTooltipBack);
     ctx->drawRect(box, kDrawFilled);

@@ -31,6 +31,8 @@ public:
     // changed since the last idle.
     bool idle(std::int64_t nowMs);
     void draw(CDrawContext* ctx) const;
+    // The box drawn on `surface`, whether shown or not.
+    CRect Boite(const CRect& surface) const;
     void vueRetiree(CView* view);
     void frameGone() { frame_ = nullptr; }
 

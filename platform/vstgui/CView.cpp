@@ -47,6 +47,12 @@ long CView::onKeyUp(VstKeyCode&)
     return -1;
 }
 
+CRect CView::drawChanged(CDrawContext* ctx)
+{
+    draw(ctx);
+    return size_;
+}
+
 void CView::setViewSize(const CRect& size)
 {
     size_ = size;

@@ -38,6 +38,10 @@ public:
     CView& operator=(const CView&) = delete;
 
     virtual void draw(CDrawContext* ctx) { (void)ctx; }
+    // Draws the view for a repaint of what changed since it last drew, and
+    // returns the rectangle it drew, which the window then shows: all of
+    // the view unless the view knows better.
+    virtual CRect drawChanged(CDrawContext* ctx);
     virtual long onMouseDown(CPoint& where, const long& buttons);
     virtual long onMouseUp(CPoint& where, const long& buttons);
     virtual long onMouseMoved(CPoint& where, const long& buttons);

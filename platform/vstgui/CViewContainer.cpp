@@ -99,18 +99,40 @@ void CViewContainer::draw(CDrawContext* ctx)
     setDirty(false);
 }
 
-void CViewContainer::drawDirty(CDrawContext* ctx)
+CRect CViewContainer::drawDirty(CDrawContext* ctx)
 {
+    CRect dessine;
     for (size_t i = 0; i < vues_.size(); ++i)
     {
         CView* v = vues_[i];
-        if (!v->isVisible() || !v->isDirty())
+        if (!v->isVisible())
             continue;
-        ctx->setClipRect(v->getViewSize());
-        v->setDirty(false);
-        v->draw(ctx);
+        if (v->isDirty())
+        {
+            ctx->setClipRect(v->getViewSize());
+            v->setDirty(false);
+            dessine.unite(v->drawChanged(ctx));
+        }
+        else if (auto* c = dynamic_cast<CViewContainer*>(v))
+            dessine.unite(c->drawDirty(ctx));
     }
     ctx->resetClipRect();
+    return dessine;
+}
+
+bool CViewContainer::hasDirtyViews() const
+{
+    for (const CView* v : vues_)
+    {
+        if (!v->isVisible())
+            continue;
+        if (v->isDirty())
+            return true;
+        const auto* c = dynamic_cast<const CViewContainer*>(v);
+        if (c != nullptr && c->hasDirtyViews())
+            return true;
+    }
+    return false;
 }
 
 long CViewContainer::onMouseDown(CPoint& where, const long& buttons)

@@ -25,8 +25,12 @@ public:
     CView* getViewAt(const CPoint& where) const;
 
     void draw(CDrawContext* ctx) override;
-    // Draws the children that are dirty, and clears their marks.
-    void drawDirty(CDrawContext* ctx);
+    // Draws the children that are dirty, and those of children that are
+    // containers, clears their marks and returns the union of what they
+    // drew (empty when nothing was dirty).
+    CRect drawDirty(CDrawContext* ctx);
+    // Whether drawDirty would draw anything.
+    bool hasDirtyViews() const;
     long onMouseDown(CPoint& where, const long& buttons) override;
     long onMouseUp(CPoint& where, const long& buttons) override;
     long onMouseMoved(CPoint& where, const long& buttons) override;

@@ -137,7 +137,9 @@ void ZelkPanel::ShowPage(int page)
 
 void ZelkPanel::setSizeHeight(int height)
 {
-    frame_->setSize(kWidth, height);
+    // The root frame shows what the toolbar leaves of the window: the
+    // content's last rows scroll into view.
+    frame_->setSize(kWidth, height - kToolbarHeight);
     frame_->setHeight(height - kToolbarHeight);
     facade_->setFrameSize(kWidth, height);
     jucePreferencesManagerImplementation::instance().setPrefIntValue(KorvanerZelkPrefs::kKzrPrefWindowHeight,

@@ -3,11 +3,14 @@
 // notifications from other threads reaching the window at the idle.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "AControlPopup.h"
 #include "AFrame.h"
+#include "CableSetView.h"
 #include "AKeyboard.h"
 #include "CFrame.h"
 #include "COptionMenu.h"
@@ -25,6 +28,11 @@
 namespace
 {
 constexpr std::int64_t kDebut = 1000;
+// A widget's place in the content panel.
+struct CRectZone
+{
+    int x, y, largeur, hauteur;
+};
 // The on-screen keyboard's first key.
 constexpr int kPremiereNote = 36;
 
@@ -296,4 +304,110 @@ TEST_F(EditeurAU, BetweenRepaintsThePanelIdlesAfterAChange)
     e->setParameter(342, 0.5f);
     e->idle();
     EXPECT_EQ(Decalage(), 0);
+}
+
+// What the window repaints: nothing while nothing changes; a knob being
+// dragged, the knob and its value; cables swinging, part of the content
+// below the toolbar.
+TEST_F(Editeur, AStillWindowRepaintsNothingAndADraggedKnobOnlyItself)
+{
+    // The general volume knob (44 x 45) of the keyboard, shown alone in the
+    // reduced window, at its place in the content panel.
+    constexpr int kHautClavier = 1013;
+    const CRectZone kBouton{586, kHautClavier + 30, 44, 45};
+    constexpr int kIdlesRepos = 2000;
+    constexpr int kPasGlisse = 8;
+    // A cable: oscillator 1's saw into amplifier 1.
+    constexpr int kEntreeVca1 = 660;
+    constexpr float kSortieScieOsc1 = 0.0f;
+    constexpr float kDebranche = -1.0f;
+
+    ASSERT_TRUE(e->open(nullptr));
+    VSTGUI::CFrame* cadre = e->getHostFrame();
+    std::int64_t t = kDebut;
+    auto idle = [&] {
+        t += ZelkEditor::kRepaintMs;
+        setTimeMillisForTests(t);
+        e->idle();
+        return cadre->getZoneRepeinte();
+    };
+    // Still: a run of idles that repaint nothing.
+    constexpr int kIdlesImmobiles = 10;
+    auto repos = [&] {
+        int immobiles = 0;
+        for (int i = 0; i < kIdlesRepos && immobiles < kIdlesImmobiles; ++i)
+            immobiles = idle().isEmpty() ? immobiles + 1 : 0;
+        return immobiles == kIdlesImmobiles;
+    };
+
+    ASSERT_TRUE(repos());
+    for (int i = 0; i < kIdlesRepos / 10; ++i)
+        ASSERT_TRUE(idle().isEmpty()) << "idle " << i << " of a still window repainted";
+
+    // Cables swing when the window moves.
+    k->setParameter(kEntreeVca1, kSortieScieOsc1);
+    ASSERT_TRUE(repos());
+    ASSERT_GT(e->getPanel()->getCableSet()->getCount(), 0);
+    AFrame* racine = e->getRootFrame();
+    racine->setCurrentPosition(0, 0);
+    racine->setCurrentPosition(200, 100);
+    VSTGUI::CRect balancement;
+    for (int i = 0; i < kIdlesImmobiles; ++i)
+        balancement.unite(idle());
+    EXPECT_FALSE(balancement.isEmpty());
+    EXPECT_GE(balancement.top, ZelkPanel::kToolbarHeight) << "the toolbar repainted";
+
+    // The cable gone, for the finger dragging the knob pushes cables.
+    k->setParameter(kEntreeVca1, kDebranche);
+    e->getPanel()->setPage(ZelkPanel::REDUCED_PAGE);
+    ASSERT_TRUE(repos());
+    // A display of this page blinks every twelve idles, for two: the drag
+    // is done between two blinks.
+    for (int i = 0; i < kIdlesImmobiles && idle().isEmpty(); ++i)
+    {
+    }
+    while (!idle().isEmpty())
+    {
+    }
+    const int haut = kBouton.y - Decalage() + ZelkPanel::kToolbarHeight;
+    const VSTGUI::CRect bouton(kBouton.x, haut, kBouton.x + kBouton.largeur, haut + kBouton.hauteur);
+    // The knob and the popup showing its value beside it.
+    const VSTGUI::CRect alentour(bouton.left - AControlPopup::kLargeur, bouton.top - AControlPopup::kHauteurTroisLignes,
+                                 bouton.right + AControlPopup::kLargeur,
+                                 bouton.bottom + AControlPopup::kHauteurTroisLignes);
+    VSTGUI::CPoint p(bouton.left + kBouton.largeur / 2, bouton.top + kBouton.hauteur / 2);
+    cadre->onMouseDown(p, VSTGUI::kLButton);
+    // The first change also marks the preset as modified in the toolbar.
+    p.y += kPasGlisse;
+    cadre->onMouseMoved(p, VSTGUI::kLButton);
+    idle();
+    idle();
+    for (int pas = 1; pas <= 3; ++pas)
+    {
+        SCOPED_TRACE(pas);
+        p.y += kPasGlisse;
+        cadre->onMouseMoved(p, VSTGUI::kLButton);
+        VSTGUI::CRect zone = idle();
+        ASSERT_FALSE(zone.isEmpty());
+        EXPECT_EQ(VSTGUI::CRect(zone).bound(alentour), zone)
+            << zone.left << "," << zone.top << " " << zone.right << "," << zone.bottom;
+        EXPECT_EQ(VSTGUI::CRect(zone).bound(bouton), bouton);
+    }
+    cadre->onMouseUp(p, 0);
+}
+
+// The content scrolls down to its last row, whatever the window's height:
+// what the toolbar covers is not counted as shown.
+TEST_F(Editeur, TheContentsLastRowsScrollIntoView)
+{
+    for (const char* hauteur : {"646", "900"})
+    {
+        SCOPED_TRACE(hauteur);
+        HauteurPreferee(hauteur);
+        ASSERT_TRUE(e->open(nullptr));
+        e->getRootFrame()->setScrollOffset(ZelkPanel::kHeight);
+        EXPECT_EQ(Decalage(), ZelkPanel::kHeight - (std::atoi(hauteur) - ZelkPanel::kToolbarHeight));
+        EXPECT_EQ(e->getHostFrame()->getViewSize().height(), std::atoi(hauteur));
+        Ferme();
+    }
 }

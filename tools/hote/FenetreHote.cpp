@@ -9,14 +9,28 @@
 #include <cstdio>
 #include <thread>
 
+#include <time.h>
+
 namespace
 {
+long long NsCpu(clockid_t horloge)
+{
+    timespec t{};
+    clock_gettime(horloge, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
 // How long a newly mapped window may take to show before the editor opens.
 constexpr int kAttenteAffichageMs = 2000;
 constexpr int kMasqueEvenements = StructureNotifyMask | ExposureMask;
 } // namespace
 
 FenetreHote::FenetreHote(AEffect* effet) : effet_(effet) {}
+
+long long FenetreHote::NsCpuProcessus()
+{
+    return NsCpu(CLOCK_PROCESS_CPUTIME_ID);
+}
 
 FenetreHote::~FenetreHote()
 {
@@ -140,7 +154,9 @@ void FenetreHote::UnIdle()
         XEvent e;
         XNextEvent(affichage_, &e); // the host's window draws nothing itself
     }
+    const long long avant = NsCpu(CLOCK_THREAD_CPUTIME_ID);
     Dispatch(effEditIdle);
+    nsCpuIdle_ += NsCpu(CLOCK_THREAD_CPUTIME_ID) - avant;
     ++idles_;
 }
 
@@ -215,6 +231,28 @@ void FenetreHote::Clique(int x, int y, int bouton)
     Deplace(x, y);
     Presse(bouton);
     Relache(bouton);
+}
+
+void FenetreHote::Touche(unsigned long symbole)
+{
+    if (fenetre_ == 0)
+        return;
+    const unsigned int code = XKeysymToKeycode(affichage_, symbole);
+    XTestFakeKeyEvent(affichage_, code, True, CurrentTime);
+    XSync(affichage_, False);
+    UnIdle();
+    XTestFakeKeyEvent(affichage_, code, False, CurrentTime);
+    XSync(affichage_, False);
+    UnIdle();
+}
+
+void FenetreHote::DeplaceFenetre(int x, int y)
+{
+    if (fenetre_ == 0)
+        return;
+    XMoveWindow(affichage_, fenetre_, x, y);
+    XSync(affichage_, False);
+    UnIdle();
 }
 
 void FenetreHote::Glisse(int x1, int y1, int x2, int y2, int pas)

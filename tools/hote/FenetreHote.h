@@ -46,6 +46,10 @@ public:
     int Largeur() const { return largeur_; }
     int Hauteur() const { return hauteur_; }
     long Idles() const { return idles_; }
+    // CPU time this thread spent in the editor's idle calls so far.
+    long long NsCpuIdle() const { return nsCpuIdle_; }
+    // CPU time of the whole process so far, all threads.
+    static long long NsCpuProcessus();
     // The plug-in's request for another editor size (audioMasterSizeWindow):
     // the window takes it. False when closed or for an empty size.
     bool Redimensionne(int largeur, int hauteur);
@@ -62,6 +66,11 @@ public:
     void Relache(int bouton = 1);
     void Clique(int x, int y, int bouton = 1);
     void Glisse(int x1, int y1, int x2, int y2, int pas);
+    // Presses and releases the key of an X key symbol (XK_...), delivered
+    // where the keyboard focus and the pointer send it.
+    void Touche(unsigned long symbole);
+    // Moves the window on the screen, as a user dragging its title does.
+    void DeplaceFenetre(int x, int y);
 
     // Binary PPM (P6), the simplest image format every viewer reads.
     static bool EcritPpm(const Image& image, const std::string& chemin);
@@ -79,5 +88,6 @@ private:
     int largeur_ = 0;
     int hauteur_ = 0;
     long idles_ = 0;
+    long long nsCpuIdle_ = 0;
     std::string erreur_;
 };

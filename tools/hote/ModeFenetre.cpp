@@ -1,5 +1,6 @@
 #include "ModeFenetre.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,9 @@ namespace
 constexpr float kFrequence = 44100.0f;
 constexpr int kTailleBloc = 256;
 constexpr int kMsParSeconde = 1000;
+constexpr double kNsParMs = 1e6;
+constexpr double kSecondesMin = 1e-3;
+constexpr int kMiseEnRouteMs = 3000;
 } // namespace
 
 int ModeFenetre(const std::string& greffon, int argc, char** argv)
@@ -40,7 +44,19 @@ int ModeFenetre(const std::string& greffon, int argc, char** argv)
         }
         else
         {
-            fenetre.Attend(static_cast<int>(secondes * kMsParSeconde));
+            // What an open editor costs once it has settled (its first
+            // paint, the cables coming to rest): CPU per second in its idle
+            // calls and in the whole process.
+            const int totalMs = static_cast<int>(secondes * kMsParSeconde);
+            const int mise = std::min(kMiseEnRouteMs, totalMs / 2);
+            fenetre.Attend(mise);
+            const long long idleAvant = fenetre.NsCpuIdle();
+            const long long processusAvant = FenetreHote::NsCpuProcessus();
+            fenetre.Attend(totalMs - mise);
+            const double parSeconde = kNsParMs * std::max(double(totalMs - mise) / kMsParSeconde, kSecondesMin);
+            std::printf("CPU per second after %d ms: %.2f ms in the editor's idle, %.2f ms in the process\n", mise,
+                        double(fenetre.NsCpuIdle() - idleAvant) / parSeconde,
+                        double(FenetreHote::NsCpuProcessus() - processusAvant) / parSeconde);
             if (argc == 6 && !FenetreHote::EcritPpm(fenetre.Capture(), argv[5]))
             {
                 std::fprintf(stderr, "cannot write %s\n", argv[5]);

@@ -60,9 +60,10 @@ void AFrame::setHeight(int h)
 
 void AFrame::setSize(int w, int h)
 {
-    if (hostFrame_ != nullptr)
-        hostFrame_->setSize(w, h);
     const CRect& r = getViewSize();
+    // The host frame also holds what lies above this frame (the toolbar).
+    if (hostFrame_ != nullptr)
+        hostFrame_->setSize(w, static_cast<int>(r.top - hostFrame_->getViewSize().top) + h);
     setMouseableArea(CRect(r.left, r.top, r.left + w, r.top + h));
     visibleWidth_ = w;
     visibleHeight_ = h;
@@ -148,13 +149,24 @@ CPoint AFrame::PointWidget(const CPoint& p) const
 
 void AFrame::draw(VSTGUI::CDrawContext* ctx)
 {
+    Peint(ctx, true);
+}
+
+CRect AFrame::drawChanged(VSTGUI::CDrawContext* ctx)
+{
+    return Peint(ctx, false);
+}
+
+CRect AFrame::Peint(VSTGUI::CDrawContext* ctx, bool tout)
+{
     if (contentPanel_ == nullptr)
-        return;
+        return CRect();
     if (!offscreen_)
     {
         offscreen_ = std::make_unique<VSTGUI::COffscreenContext>(hostFrame_, contentPanel_->getWidth(),
                                                                  contentPanel_->getHeight(), VSTGUI::kBlackCColor);
         contentPanel_->setUpToDate(false);
+        tout = true;
     }
     drawContext_ = ctx;
     CRect change(-1, -1, -1, -1);
@@ -162,9 +174,20 @@ void AFrame::draw(VSTGUI::CDrawContext* ctx)
     contentPanel_->paintWindow(offscreen_.get(), 0, 0, change);
     CRect destination = getViewSize();
     destination.offset(-offsetX_, -offsetY_).normalize();
-    offscreen_->copyFrom(ctx, destination, CPoint(0, scrollOffset_));
+    CRect zone = destination;
+    if (!tout && scrollOffset_ == scrollCopie_)
+    {
+        // From the content's coordinates to the screen's.
+        zone = change.normalize();
+        zone.offset(destination.left, destination.top - scrollOffset_);
+        zone.bound(destination);
+    }
+    if (!zone.isEmpty())
+        offscreen_->copyFrom(ctx, zone, CPoint(zone.left - destination.left, scrollOffset_ + zone.top - destination.top));
     offscreen_->resetClipRect();
+    scrollCopie_ = scrollOffset_;
     setDirty(false);
+    return zone;
 }
 
 long AFrame::onMouseDown(CPoint& where, const long& buttons)

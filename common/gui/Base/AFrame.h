@@ -35,6 +35,9 @@ public:
     ~AFrame() override;
 
     void draw(VSTGUI::CDrawContext* ctx) override;
+    // Copies to the screen only what the widgets repainted, unless the
+    // content scrolled since the last copy.
+    VSTGUI::CRect drawChanged(VSTGUI::CDrawContext* ctx) override;
     long onMouseDown(VSTGUI::CPoint& where, const long& buttons) override;
     long onMouseUp(VSTGUI::CPoint& where, const long& buttons) override;
     long onMouseMoved(VSTGUI::CPoint& where, const long& buttons) override;
@@ -58,6 +61,8 @@ public:
     void setScrollOffset(int offset);
     int getScrollOffset() const { return scrollOffset_; }
     void setHeight(int h);
+    // The content's visible area, w x h; the host frame grows or shrinks
+    // with it.
     void setSize(int w, int h);
     VSTGUI::CRect getViewRect() const;
     void getViewRect(VSTGUI::CRect& r) const { r = getViewRect(); }
@@ -83,8 +88,12 @@ private:
     void ClampScroll();
     VSTGUI::CPoint PointWidget(const VSTGUI::CPoint& p) const;
     void Survol(int x, int y);
+    // Brings the offscreen surface up to date and copies to `ctx` all of
+    // the visible part, or what changed; returns what was copied.
+    VSTGUI::CRect Peint(VSTGUI::CDrawContext* ctx, bool tout);
 
     int scrollOffset_ = 0;
+    int scrollCopie_ = -1; // the offset of the last copy to the screen
     bool autoScroll_ = false;
     bool scrollEnabled_ = false;
     VSTGUI::CFrame* hostFrame_;

@@ -26,14 +26,7 @@ void setTimeMillisForTests(std::int64_t ms)
 void unionRect(VSTGUI::CRect& a, VSTGUI::CRect b)
 {
     if (a.isEmpty())
-    {
         a = b;
-        return;
-    }
-    if (b.isEmpty())
-        return;
-    a.left = std::min(a.left, b.left);
-    a.top = std::min(a.top, b.top);
-    a.right = std::max(a.right, b.right);
-    a.bottom = std::max(a.bottom, b.bottom);
+    else
+        a.unite(b);
 }

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "JuceBootstrap.h"
 #include "PluginDataDirectory.h"
 #include "PluginSpecific.h"
 #include "jucePreferencesManagerImplementation.h"
@@ -15,19 +16,22 @@ int sNbInstance = 0;
 int sDemarrages = 0;
 int sArrets = 0;
 
-// The process-wide services the instances share. The preset tree and the
-// GUI toolkit start and stop here once they exist; the preferences store
-// goes with the last instance (writing what is pending), and the next first
-// instance reads it again.
+// The process-wide services the instances share. The GUI toolkit (message
+// manager, dialog look, tooltip window) starts with the first instance, so
+// that dialogs opened inside a host without JUCE of its own have it, and
+// stops after the last; the preferences store goes with the last instance
+// (writing what is pending), and the next first instance reads it again.
 void DemarreServices()
 {
     ++sDemarrages;
+    juceInit();
 }
 
 void ArreteServices()
 {
     ++sArrets;
     jucePreferencesManagerImplementation::deleteInstance();
+    juceTerminate();
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CControl.h"
 #include "CDrawContext.h"
 #include "CFrame.h"
@@ -67,4 +69,50 @@ TEST(CFrame, DeletedViewDetachesItself)
     delete v;
     EXPECT_EQ(cadre.getNbViews(), 0);
     cadre.dessine();
+}
+
+// The idle repaints, and shows, the union of what was marked and nothing
+// more: a still frame shows nothing; a control deep in a container that is
+// not itself marked is still painted.
+TEST(CFrame, IdleShowsOnlyTheUnionOfWhatWasMarked)
+{
+    VSTGUI::CFrame cadre(CRect(0, 0, 100, 60));
+    auto* a = new VueSuicidaire(CRect(0, 0, 10, 10));
+    auto* b = new VueSuicidaire(CRect(50, 20, 60, 30));
+    auto* boite = new VSTGUI::CViewContainer(CRect(70, 40, 100, 60));
+    auto* c = new VueSuicidaire(CRect(80, 45, 90, 55));
+    cadre.addView(a);
+    cadre.addView(b);
+    cadre.addView(boite);
+    boite->addView(c);
+    cadre.idle();
+    EXPECT_EQ(cadre.getZoneRepeinte(), CRect(0, 0, 100, 60)) << "the first idle paints all";
+
+    struct Cas
+    {
+        const char* nom;
+        std::vector<VSTGUI::CView*> marques;
+        CRect attendu;
+    };
+    const Cas cas[] = {
+        {"nothing", {}, CRect()},
+        {"one view", {b}, CRect(50, 20, 60, 30)},
+        {"two views", {a, b}, CRect(0, 0, 60, 30)},
+        {"inside a container", {c}, CRect(80, 45, 90, 55)},
+        {"the container", {boite}, CRect(70, 40, 100, 60)},
+    };
+    for (const Cas& k : cas)
+    {
+        SCOPED_TRACE(k.nom);
+        for (VSTGUI::CView* v : k.marques)
+            v->invalid();
+        cadre.idle();
+        EXPECT_EQ(cadre.getZoneRepeinte(), k.attendu);
+        cadre.idle();
+        EXPECT_TRUE(cadre.getZoneRepeinte().isEmpty()) << "painted twice";
+    }
+    // A view taken off the frame uncovers what it hid: all is shown again.
+    cadre.removeView(b, true);
+    cadre.idle();
+    EXPECT_EQ(cadre.getZoneRepeinte(), CRect(0, 0, 100, 60));
 }

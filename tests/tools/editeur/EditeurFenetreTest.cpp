@@ -5,6 +5,7 @@
 // setParameter. Needs an X server with a window manager (Xvfb + evilwm).
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "PlacesPages.h"
 #include "PluginSpecific.h"
 #include "TableConnexions.h"
+#include "AFrame.h"
 #include "ZelkEditor.h"
 #include "ZelkPanel.h"
 
@@ -33,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace
 {
@@ -269,6 +272,44 @@ long PixelsChanges(const FenetreHote::Image& a, const FenetreHote::Image& b, int
         for (int x = x0; x < x1; ++x)
             n += a.Pixel(x, y) != b.Pixel(x, y) ? 1 : 0;
     return n;
+}
+
+// The vertical scroll between two images of the window's rows haut..bas:
+// the s for which the most rows of `apres` equal those s lower in `avant`
+// (negative: higher), among |s| <= maxi; INT_MIN when under nine rows in
+// ten of the overlap match (no clean scroll).
+int Defilement(const FenetreHote::Image& avant, const FenetreHote::Image& apres, int haut, int bas, int maxi)
+{
+    auto empreintes = [&](const FenetreHote::Image& image) {
+        std::vector<size_t> e;
+        for (int y = haut; y < bas; ++y)
+        {
+            size_t h = 0;
+            for (int x = 0; x < image.largeur; ++x)
+                h = h * 1000003u ^ image.Pixel(x, y);
+            e.push_back(h);
+        }
+        return e;
+    };
+    const std::vector<size_t> a = empreintes(avant);
+    const std::vector<size_t> b = empreintes(apres);
+    const int n = static_cast<int>(a.size());
+    int meilleur = INT_MIN;
+    double part = 0.0;
+    for (int s = -maxi; s <= maxi; ++s)
+    {
+        int egales = 0, comparees = 0;
+        for (int y = std::max(0, -s); y < std::min(n, n - s); ++y, ++comparees)
+            egales += b[size_t(y)] == a[size_t(y + s)] ? 1 : 0;
+        const double p = comparees > 0 ? double(egales) / comparees : 0.0;
+        if (p > part)
+        {
+            part = p;
+            meilleur = s;
+        }
+    }
+    constexpr double kPartMin = 0.9;
+    return part >= kPartMin ? meilleur : INT_MIN;
 }
 
 double NiveauDb(const std::vector<float>& gaucheDroite)
@@ -563,4 +604,110 @@ TEST(EditeurFenetre, OpensAndClosesTenTimesWithoutAnXError)
     XSync(d, False);
     XCloseDisplay(d);
     EXPECT_EQ(ErreursX::sCompte, 0);
+}
+
+// One wheel notch scrolls 30 pixels, and notch after notch the content
+// scrolls down to its last row, under the toolbar's height.
+TEST(EditeurFenetre, OneWheelNotchScrolls30PixelsDownToTheContentsLastRow)
+{
+    constexpr int kRoueBas = 5;
+    constexpr int kCransMax = 40;
+    Instrument instrument;
+    Debranche(instrument, true);
+    Editeur e(instrument);
+    ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
+    const Point dedans = {kLargeurEditeur / 2, kBarre + 10};
+    e.fenetre.Deplace(dedans.x, dedans.y);
+    FenetreHote::Image avant = e.Immobile();
+    std::vector<int> pas;
+    for (int cran = 0; cran < kCransMax; ++cran)
+    {
+        e.fenetre.Clique(dedans.x, dedans.y, kRoueBas);
+        e.fenetre.Attend(kRepeintMs);
+        FenetreHote::Image apres = e.Immobile();
+        const int s = Defilement(avant, apres, kBarre, kHauteurEditeur, AFrame::kPixelsParCran + kMargeJack);
+        ASSERT_NE(s, INT_MIN) << "notch " << cran << ": no clean scroll";
+        if (s == 0)
+            break;
+        pas.push_back(s);
+        avant = std::move(apres);
+    }
+    ASSERT_FALSE(pas.empty()) << "the wheel scrolls nothing";
+    EXPECT_EQ(pas.front(), AFrame::kPixelsParCran);
+    int total = 0;
+    for (int s : pas)
+        total += s;
+    EXPECT_EQ(kDefilementConception + total, ZelkPanel::kHeight - (kHauteurEditeur - kBarre));
+}
+
+// Whether Num Lock is on: the keypad then gives digits.
+bool VerrouNumerique(Display* d)
+{
+    Window racine = 0, enfant = 0;
+    int rx = 0, ry = 0, x = 0, y = 0;
+    unsigned int masque = 0;
+    XQueryPointer(d, DefaultRootWindow(d), &racine, &enfant, &rx, &ry, &x, &y, &masque);
+    return (masque & Mod2Mask) != 0;
+}
+
+// Keys pressed in the editor's own window reach the editor as the host's key
+// opcodes do: the keypad's page keys turn pages.
+TEST(EditeurFenetre, PageKeysPressedInTheWindowTurnPages)
+{
+    Instrument instrument;
+    Debranche(instrument, true);
+    Editeur e(instrument);
+    ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    const bool verrou = VerrouNumerique(d);
+    if (!verrou)
+        e.fenetre.Touche(XK_Num_Lock);
+    ASSERT_TRUE(VerrouNumerique(d));
+
+    const Point dedans = {kLargeurEditeur / 2, kBarre + 10};
+    e.fenetre.Deplace(dedans.x, dedans.y);
+    const FenetreHote::Image conception = e.Immobile();
+    e.fenetre.Touche(XK_KP_2);
+    e.fenetre.Attend(kReposMs);
+    const FenetreHote::Image sequenceur = e.Immobile();
+    const int sautSequenceur = ZelkPanel::pageOffset(ZelkPanel::SEQUENCER_PAGE) - kDefilementConception;
+    EXPECT_EQ(Defilement(conception, sequenceur, kBarre, kHauteurEditeur, -sautSequenceur + kMargeJack),
+              sautSequenceur);
+    e.fenetre.Touche(XK_KP_1);
+    e.fenetre.Attend(kReposMs);
+    EXPECT_EQ(Defilement(conception, e.Immobile(), kBarre, kHauteurEditeur, kMargeJack), 0);
+
+    if (!verrou)
+        e.fenetre.Touche(XK_Num_Lock);
+    XCloseDisplay(d);
+}
+
+// Moving the host's window swings the cables soon after.
+TEST(EditeurFenetre, MovingTheWindowSwingsTheCablesWithin200Ms)
+{
+    constexpr int kDelaiBalancementMs = 200;
+    constexpr int kDeplacement = 120;
+    constexpr long kPixelsBalancement = 50;
+    constexpr Point kPlace = {40, 60};
+    Instrument instrument;
+    Editeur e(instrument);
+    ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
+    e.fenetre.DeplaceFenetre(kPlace.x, kPlace.y);
+    e.Repos();
+    const FenetreHote::Image avant = e.Immobile();
+    e.fenetre.DeplaceFenetre(kPlace.x, kPlace.y + kDeplacement);
+    const auto debut = std::chrono::steady_clock::now();
+    long changes = 0;
+    long long delai = 0;
+    while (changes <= kPixelsBalancement && delai <= kDelaiBalancementMs + kDelaiMesureMs)
+    {
+        e.fenetre.Attend(FenetreHote::kPeriodeIdleMs);
+        delai = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut)
+                    .count();
+        changes = PixelsChanges(avant, e.fenetre.Capture(), 0, kBarre, kLargeurEditeur, kHauteurEditeur);
+    }
+    std::printf("cables swung after %lld ms (%ld pixels)\n", delai, changes);
+    EXPECT_GT(changes, kPixelsBalancement);
+    EXPECT_LE(delai, kDelaiBalancementMs);
 }
