@@ -120,7 +120,9 @@ void GrainesBibliotheque()
         return racine.ReadFile("out.kpt");
     };
     Graine("fuzz_bank_file", "bank", exporte(CBank::kExportBank, 0, 0, 0));
-    Graine("fuzz_bank_file", "factory-bank", exporte(CBank::kExportBank, 1, 0, 0));
+    // "seed-factory-bank" is the shipped factory bank itself, a link into
+    // src/produits: this small library's own factory bank goes beside it.
+    Graine("fuzz_bank_file", "usine-bank", exporte(CBank::kExportBank, 1, 0, 0));
     Graine("fuzz_bank_file", "sub-bank", exporte(CBank::kExportSubBank, 0, 1, 0));
     Graine("fuzz_bank_file", "preset", exporte(CBank::kExportPreset, 0, 1, 0));
 
