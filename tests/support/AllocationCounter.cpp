@@ -7,7 +7,6 @@
 // one, the global operators are replaced by counting ones over malloc.
 #include "AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -20,17 +19,21 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
 
 namespace
 {
-std::atomic<std::size_t> sAllocations{0};
+// Per thread: a block is proven on the thread that renders it, and other
+// threads starting meanwhile (the sanitizer's set-up of each new thread
+// allocates) are none of its business. Plain data, so reaching it never
+// allocates from inside the hook.
+thread_local std::size_t tAllocations = 0;
 
 void Compte()
 {
-    sAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++tAllocations;
 }
 }  // namespace
 
 std::size_t dsptest::NombreAllocations()
 {
-    return sAllocations.load(std::memory_order_relaxed);
+    return tAllocations;
 }
 
 #ifdef KORVANE_COUNTER_BY_HOOK
