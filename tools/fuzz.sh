@@ -17,8 +17,8 @@ bash tools/install-deps.sh
 
 seconds="${1:-20}"
 [ $# -gt 0 ] && shift
-all=(fuzz_chunk fuzz_midi fuzz_parametres fuzz_bank_file fuzz_tree_cache fuzz_renumerotation fuzz_control_maps fuzz_preferences
-  fuzz_resources fuzz_http_answer fuzz_helper_messages)
+all=(fuzz_chunk fuzz_midi fuzz_parametres fuzz_bank_file fuzz_tree_cache fuzz_renumerotation fuzz_control_maps
+  fuzz_preferences fuzz_resources fuzz_http_answer fuzz_helper_messages fuzz_tar_image fuzz_confirm_file fuzz_midi_file)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 

@@ -1,7 +1,8 @@
-// The ".kpt" bank file: an import into an empty library either fails and
-// leaves the library as it was, or makes a bank folder that a scan lists as
-// imported, that exports, and whose export imports and exports again to the
-// same bytes.
+// The ".kpt" bank file: an import into a library that already holds a bank
+// either fails and leaves the library as it was, or makes a bank folder at
+// the first free number that a scan lists as imported, beside the bank
+// already there and without touching it, that exports, and whose export
+// imports and exports again to the same bytes.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "FolderSnapshot.h"
 #include "FuzzParts.h"
 #include "PluginSpecific.h"
+#include "PresetFolders.h"
 #include "PresetTree.h"
 #include "TempDataRoot.h"
 
@@ -18,6 +20,10 @@ namespace
 {
 constexpr const char* kEntree = "in.kpt";
 constexpr const char* kSave = "save";
+// The bank the library holds before each import; the import comes after it.
+constexpr int kBankExistante = 0;
+constexpr int kBankImportee = 1;
+constexpr int kNbrBanks = 2;
 
 struct Bibliotheque
 {
@@ -26,12 +32,19 @@ struct Bibliotheque
 
     Bibliotheque() { noms.exportExt = ".kpt"; }
 
-    // Everything of the last input goes: the library starts empty.
-    void Vide() const
+    // Everything of the last input goes: the library starts again with one
+    // bank of two sub-banks.
+    void Remplit() const
     {
         for (const auto& entree : std::filesystem::directory_iterator(racine.Path()))
             std::filesystem::remove_all(entree.path());
         racine.MakeFolder(kSave);
+        const PresetFolders dossiers(racine);
+        dossiers.Bank(kBankExistante, "Existante");
+        dossiers.SubBank(kBankExistante, 0, "Basses");
+        dossiers.Preset(kBankExistante, 0, 0, "Une", "Osc1 0.25\n");
+        dossiers.SubBank(kBankExistante, 1, "Nappes");
+        dossiers.Preset(kBankExistante, 1, 0, "Deux", "");
     }
 
     int Importe(const std::string& fichier, CBank& banque) const
@@ -67,10 +80,10 @@ void VerifieScan(const Bibliotheque& b, const CBank& importee)
 {
     std::filesystem::remove(b.racine.At("kptt.dat"));
     PresetTree arbre(b.noms);
-    FuzzParts::Check(arbre.GetNbBank() == 1, "the scan finds the imported bank");
-    FuzzParts::Check(arbre.GetNbrBanque(0) == importee.GetNbSubBank(), "the scan finds every sub-bank");
+    FuzzParts::Check(arbre.GetNbBank() == kNbrBanks, "the scan finds the imported bank beside the other");
+    FuzzParts::Check(arbre.GetNbrBanque(kBankImportee) == importee.GetNbSubBank(), "the scan finds every sub-bank");
     for (int s = 0; s < importee.GetNbSubBank(); ++s)
-        FuzzParts::Check(arbre.GetNbrInstrument(0, s) == importee.GetSubBankAt(s)->GetNbPresets(),
+        FuzzParts::Check(arbre.GetNbrInstrument(kBankImportee, s) == importee.GetSubBankAt(s)->GetNbPresets(),
                          "the scan finds every preset");
 }
 } // namespace
@@ -78,8 +91,9 @@ void VerifieScan(const Bibliotheque& b, const CBank& importee)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     Bibliotheque& b = LaBibliotheque();
-    b.Vide();
+    b.Remplit();
     const FolderSnapshot avant = TakeSnapshot(b.racine.At(kSave));
+    const FolderSnapshot existante = TakeSnapshot(b.racine.At(PresetFolders::BankPath(kBankExistante)));
     b.racine.WriteFile(kEntree, std::string(reinterpret_cast<const char*>(data), size));
     CBank importee(&b.noms);
     if (b.Importe(kEntree, importee) != CBank::kOk)
@@ -87,13 +101,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
         FuzzParts::Check(TakeSnapshot(b.racine.At(kSave)) == avant, "a failed import leaves the library as it was");
         return 0;
     }
-    FuzzParts::Check(importee.ImportedBankNumber() == 0, "the import takes the first free number");
+    FuzzParts::Check(importee.ImportedBankNumber() == kBankImportee, "the import takes the first free number");
     VerifieScan(b, importee);
-    const std::string premiere = b.Exporte(0, "out0.kpt");
+    FuzzParts::Check(TakeSnapshot(b.racine.At(PresetFolders::BankPath(kBankExistante))) == existante,
+                     "the bank already there is left as it was");
+    const std::string premiere = b.Exporte(kBankImportee, "out0.kpt");
     CBank reimportee(&b.noms);
     FuzzParts::Check(b.Importe("out0.kpt", reimportee) == CBank::kOk, "an export imports");
     const int numero = reimportee.ImportedBankNumber();
-    FuzzParts::Check(numero > 0, "the second import takes a new number");
+    FuzzParts::Check(numero > kBankImportee, "the second import takes a new number");
     FuzzParts::Check(b.Exporte(numero, "out1.kpt") == premiere, "an export imports and exports to the same bytes");
     return 0;
 }

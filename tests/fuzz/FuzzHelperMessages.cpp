@@ -1,6 +1,9 @@
 // The install helper's message dictionaries, on both ends of the socket: the
 // helper handles the input as a received datagram, and the updater's client
 // receives it as the helper's reply. A reply is taken exactly when it decodes.
+// A second part of the input, when there is one, is the package the request
+// may name: the helper then unpacks a real archive, and a refused one leaves
+// the target folder empty.
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -9,7 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "FuzzFolders.h"
 #include "FuzzParts.h"
 #include "IPCClient.h"
 #include "InstallHelper.h"
@@ -23,6 +28,9 @@ using namespace Tobrisk::IPC;
 constexpr std::uint32_t kAttenteMs = 2000;
 // The one folder a request may name; seeds name it, so it cannot be random.
 constexpr const char* kCible = "/tmp/korvane-fuzz-helper-target";
+// The package the seeds' request names; the input's second part is written there.
+constexpr const char* kPaquet = "/tmp/korvane-fuzz-helper-package.tar";
+constexpr std::size_t kParties = 2;
 
 struct Bout
 {
@@ -77,10 +85,17 @@ void CoteClient(Bout& bout, const std::string& octets)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     Bout& bout = LeBout();
-    const std::string octets(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> parties = FuzzParts::Split(data, size, kParties);
+    const std::string& octets = parties[0];
+    if (!parties[1].empty())
+        FuzzParts::WriteFile(kPaquet, parties[1]);
     const std::string reponse = bout.aide.Handle(octets);
     FuzzParts::Check(!reponse.empty(), "the helper always answers");
-    if (size <= kMaxMessageBytes)
+    FuzzFolders::CheckLinksInside(kCible);
+    FuzzParts::Check(reponse == InstallRequest::kReplyOk || FuzzFolders::IsEmpty(kCible),
+                     "a refused install leaves the target empty");
+    FuzzFolders::Empty(kCible);
+    if (octets.size() <= kMaxMessageBytes)
         CoteClient(bout, octets);
     return 0;
 }

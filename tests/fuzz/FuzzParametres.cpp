@@ -1,13 +1,13 @@
 // The preset text file "Parametres": whatever a copied library holds in the
-// current preset's file is read into the record; what the plug-in then
+// current preset's file is read into the record and played by the real
+// engine (one block with a note, every sample finite); what the plug-in then
 // writes, it reads back and writes again the same.
-#include <array>
 #include <cstdint>
 #include <string>
 
+#include "FuzzJeu.h"
 #include "FuzzParts.h"
 #include "KorvanerZelk.h"
-#include "MoteurKorvaner.h"
 #include "PluginSpecific.h"
 #include "PresetFolders.h"
 #include "PresetTree.h"
@@ -15,40 +15,6 @@
 
 namespace
 {
-// What the reader fills is the record; the engine behind it only keeps the
-// cables, as the real one does, and costs nothing per parameter.
-class MoteurMuet : public MoteurKorvaner
-{
-public:
-    MoteurMuet() { cables_.fill(-1); }
-    void Init(ParamModZelk*) override {}
-    void PanicReStart() override {}
-    void Parametrage(ParamModZelk*, long) override {}
-    void ValideConnection(long sortie, long entree) override
-    {
-        if (EntreeValide(entree) && cables_[std::size_t(entree)] < 0)
-            cables_[std::size_t(entree)] = sortie;
-    }
-    void LibereConnectionEntree(long entree) override
-    {
-        if (EntreeValide(entree))
-            cables_[std::size_t(entree)] = -1;
-    }
-    long RetourneConnectionEntree(long entree) override
-    {
-        return EntreeValide(entree) ? cables_[std::size_t(entree)] : -1;
-    }
-    void GetFormantFilter(long, float* frequence, float* gain, float* resonance) override
-    {
-        *frequence = *gain = *resonance = 0.0f;
-    }
-
-private:
-    static constexpr long kNbrEntrees = 205;
-    static bool EntreeValide(long entree) { return entree >= 0 && entree < kNbrEntrees; }
-    std::array<long, kNbrEntrees> cables_{};
-};
-
 struct Bibliotheque
 {
     TempDataRoot racine;
@@ -64,8 +30,9 @@ struct Bibliotheque
         dossiers.Preset(0, 0, 0, "Entree", "");
         arbre = PresetTree::AcquireShared(noms);
         // Lives as long as the process: the run ends by exit.
-        k = new CKorvaner(*new MoteurMuet());
+        k = new CKorvaner();
         k->AttacheArbre(arbre);
+        FuzzJeu::Demarre(k->getAeffect());
     }
 
     std::string Fichier() const { return racine.At(PresetFolders::PresetPath(0, 0, 0) + "/Parametres"); }
@@ -91,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     Bibliotheque& b = LaBibliotheque();
     FuzzParts::WriteFile(b.Fichier(), std::string(reinterpret_cast<const char*>(data), size));
     b.Relit();
+    FuzzJeu::JoueUnBloc(b.k->getAeffect());
     // Seven significant digits may land a value on a neighbour once; from
     // then on what is written reads back to itself.
     const std::string deuxieme = b.Relit();

@@ -1,13 +1,13 @@
 #pragma once
-// Counts calls to the global operator new in the test binary, so that a test
-// can prove that a block of rendering allocates nothing.
+// Counts the allocations the calling thread makes, so that a test can prove
+// that a block of rendering allocates nothing.
 #include <cstddef>
 
 namespace dsptest
 {
 std::size_t NombreAllocations();
 
-// Counts the allocations made while it lives.
+// Counts the allocations its thread makes while it lives.
 class CompteurAllocations
 {
 public:

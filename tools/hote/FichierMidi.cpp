@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace
 {
 constexpr uint32_t kTempoDefaut = 500000; // microseconds per quarter note (120 BPM)
 constexpr size_t kTailleEntete = 14;
+// Where a sample position still fits the host's event positions. Long delta
+// times at a slow tempo reach further than that: such a file is refused
+// rather than converted out of range.
+constexpr double kPositionHorsPortee = static_cast<double>(std::numeric_limits<long>::max());
 
 struct Lecteur
 {
@@ -191,7 +196,13 @@ bool FichierMidi::LitOctets(const std::vector<unsigned char>& octets, double fre
                 tempo = b.microsNoire;
             continue;
         }
-        HoteVst::Evenement e{static_cast<long>(secondes * frequence + 0.5), {b.octets[0], b.octets[1], b.octets[2]}};
+        const double position = secondes * frequence + 0.5;
+        if (!(position >= 0.0 && position < kPositionHorsPortee))
+        {
+            erreur = "event beyond the longest render";
+            return false;
+        }
+        HoteVst::Evenement e{static_cast<long>(position), {b.octets[0], b.octets[1], b.octets[2]}};
         evenements.push_back(e);
     }
     return true;

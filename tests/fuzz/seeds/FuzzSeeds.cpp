@@ -2,7 +2,8 @@
 // a chunk and a patch file of a prepared patch, bank files of a small
 // library, its tree cache, a control map with its repository file and the
 // old template, a preferences file, a server answer, HTTP answers and the
-// helper's messages. Usage: korvane_fuzz_seeds CORPUS_FOLDER
+// helper's messages (with a package to unpack), tar images, a download's
+// confirm file and a MIDI file. Usage: korvane_fuzz_seeds CORPUS_FOLDER
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <boost/property_tree/json_parser.hpp>
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -19,6 +22,7 @@
 #include "ControlMapClient.h"
 #include "FuzzParts.h"
 #include "InstallRequest.h"
+#include "Installer.h"
 #include "KorvanerZelk.h"
 #include "MessageDictionary.h"
 #include "OldMidiTemplate.h"
@@ -32,8 +36,14 @@ namespace
 {
 namespace fs = std::filesystem;
 
-// The folder the helper target accepts requests for.
+// The folder the helper target accepts requests for, and the package its
+// input's second part is written to.
 constexpr const char* kCibleAide = "/tmp/korvane-fuzz-helper-target";
+constexpr const char* kPaquetAide = "/tmp/korvane-fuzz-helper-package.tar";
+// The tar image target: first byte 0 for the image's bytes, 1 for a list of
+// entries it writes itself.
+constexpr char kImageBrute = '\0';
+constexpr char kImageEntrees = '\1';
 
 fs::path gCorpus;
 
@@ -142,7 +152,9 @@ void GrainesBibliotheque()
         return racine.ReadFile("out.kpt");
     };
     Graine("fuzz_bank_file", "bank", exporte(CBank::kExportBank, 0, 0, 0));
-    Graine("fuzz_bank_file", "factory-bank", exporte(CBank::kExportBank, 1, 0, 0));
+    // "seed-factory-bank" is the shipped factory bank itself, a link into
+    // src/produits: this small library's own factory bank goes beside it.
+    Graine("fuzz_bank_file", "usine-bank", exporte(CBank::kExportBank, 1, 0, 0));
     Graine("fuzz_bank_file", "sub-bank", exporte(CBank::kExportSubBank, 0, 1, 0));
     Graine("fuzz_bank_file", "preset", exporte(CBank::kExportPreset, 0, 1, 0));
 
@@ -263,6 +275,82 @@ void GrainesServeur()
     Graine("fuzz_http_answer", "whole-file", std::string(1, '\1') + reponseHttp("200 OK", "", "no length, ends at close"));
 }
 
+// A small installed tree: a folder, a file in it and a link to that file,
+// written by the same library the unpacker reads with.
+std::string Tar(bool gzip)
+{
+    const fs::path chemin = fs::temp_directory_path() / "korvane-fuzz-seed.tar";
+    archive* ecrivain = archive_write_new();
+    archive_write_set_format_pax_restricted(ecrivain);
+    if (gzip)
+        archive_write_add_filter_gzip(ecrivain);
+    archive_write_open_filename(ecrivain, chemin.c_str());
+    struct
+    {
+        const char* chemin;
+        int type;
+        const char* lien;
+        const char* octets;
+    } const entrees[] = {
+        {"Korvane2", AE_IFDIR, nullptr, ""},
+        {"Korvane2/Korvane2.so", AE_IFREG, nullptr, "\x7f" "ELF plug-in"},
+        {"Korvane2/latest.so", AE_IFLNK, "Korvane2.so", ""},
+    };
+    for (const auto& e : entrees)
+    {
+        archive_entry* entree = archive_entry_new();
+        archive_entry_set_pathname(entree, e.chemin);
+        archive_entry_set_filetype(entree, static_cast<unsigned>(e.type));
+        archive_entry_set_perm(entree, 0755);
+        archive_entry_set_size(entree, static_cast<la_int64_t>(std::string(e.octets).size()));
+        if (e.lien != nullptr)
+            archive_entry_set_symlink(entree, e.lien);
+        archive_write_header(ecrivain, entree);
+        archive_write_data(ecrivain, e.octets, std::string(e.octets).size());
+        archive_entry_free(entree);
+    }
+    archive_write_close(ecrivain);
+    archive_write_free(ecrivain);
+    const std::string octets = FuzzParts::ReadFile(chemin.string());
+    fs::remove(chemin);
+    return octets;
+}
+
+void GrainesImage()
+{
+    Graine("fuzz_tar_image", "plain", kImageBrute + Tar(false));
+    Graine("fuzz_tar_image", "gzip", kImageBrute + Tar(true));
+    // Kind letter and path, link target, bytes: the same tree as a list.
+    Graine("fuzz_tar_image", "entries",
+           kImageEntrees
+               + FuzzParts::Join({"dKorvane2", "fKorvane2/Korvane2.so\n\nplug-in", "lKorvane2/latest.so\nKorvane2.so\n",
+                                  "hKorvane2/copy.so\nKorvane2/Korvane2.so\n"}));
+}
+
+// The confirm file the installer writes for a download of the target's 12 bytes.
+void GrainesConfirmation()
+{
+    TempDataRoot racine;
+    const fs::path telechargement = fs::path(racine.Path()) / "Korvane2.tar.gz";
+    FuzzParts::WriteFile(telechargement.string(), "0123456789ab");
+    Tobrisk::UpdateManager::Installer installeur;
+    installeur.SetURLAndFile("http://h/Korvane2.tar.gz", telechargement);
+    installeur.ConfirmDownload("0123456789abcdef0123456789abcdef");
+    Graine("fuzz_confirm_file", "confirmed", FuzzParts::ReadFile(installeur.GetConfirmFile().string()));
+}
+
+// A format-1 file at 44100 Hz: a tempo track, then a note and a controller
+// with running status.
+void GrainesMidi()
+{
+    const double frequence = 44100.0;
+    std::string octets(reinterpret_cast<const char*>(&frequence), sizeof frequence);
+    octets += std::string("MThd\0\0\0\6\0\1\0\2\0\x60", 14);
+    octets += std::string("MTrk\0\0\0\x0b\0\xff\x51\x03\x07\xa1\x20\0\xff\x2f\0", 19);
+    octets += std::string("MTrk\0\0\0\x0f\0\x90\x3c\x64\x60\x3c\0\0\xb0\x07\x50\0\xff\x2f\0", 23);
+    Graine("fuzz_midi_file", "two-tracks", octets);
+}
+
 void GrainesAide()
 {
     using namespace Tobrisk::IPC;
@@ -270,6 +358,8 @@ void GrainesAide()
     demande[kPropertySource] = MessageValue{MessageValue::kString, InstallRequest::kUpdaterClientName};
     demande[kPropertyMessage] = MessageValue{MessageValue::kData, InstallRequest::Build(kCibleAide, "/tmp/korvane-fuzz-no-package.tar")};
     Graine("fuzz_helper_messages", "install-request", EncodeMessage(demande));
+    demande[kPropertyMessage] = MessageValue{MessageValue::kData, InstallRequest::Build(kCibleAide, kPaquetAide)};
+    Graine("fuzz_helper_messages", "install-package", FuzzParts::Join({EncodeMessage(demande), Tar(true)}));
     MessageDictionary reponse;
     reponse[kPropertyMessage] = MessageValue{MessageValue::kData, InstallRequest::kReplyOk};
     Graine("fuzz_helper_messages", "reply-ok", EncodeMessage(reponse));
@@ -291,5 +381,8 @@ int main(int argc, char** argv)
     GrainesPreferences();
     GrainesServeur();
     GrainesAide();
+    GrainesImage();
+    GrainesConfirmation();
+    GrainesMidi();
     return 0;
 }

@@ -1,8 +1,8 @@
 // Where the audio thread meets the editor in the control maps: the learn
 // ring, and the client's locks around learning, controller values and
-// glides. Built a second time with ThreadSanitizer; bounded in iterations.
+// glides. Built a second time with ThreadSanitizer; bounded in iterations,
+// never in time.
 #include <atomic>
-#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -16,8 +16,11 @@
 
 namespace
 {
-constexpr int kRequests = 5000;
-constexpr auto kTimeLimit = std::chrono::seconds(5);
+// Bounded by work, never by time: a loaded machine takes longer, and checks
+// exactly as much.
+constexpr int kRequests = 20000;
+constexpr int kEditorRounds = 3000;
+constexpr int kInstanceRounds = 200;
 
 struct CountingHandler : ControlMapHandler
 {
@@ -34,45 +37,39 @@ struct CountingHandler : ControlMapHandler
 TEST(ControlLearnStress, RingHandsEveryRequestOverWholeAndInOrder)
 {
     CircularFifo<ControlMap::AssignmentRequest, ControlMap::kAssignmentRingSize> ring;
-    // On a loaded machine the producer stops at the time limit; whatever it
-    // pushed must arrive.
-    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
-    std::atomic<int> pushed{0};
-    std::atomic<bool> done{false};
+    // Set when a broken request ends the reading, so the producer does not
+    // wait forever on a full ring.
+    std::atomic<bool> abandoned{false};
     std::thread audio(
         [&]
         {
-            for (int i = 0; i < kRequests && std::chrono::steady_clock::now() < deadline;)
+            for (int i = 0; i < kRequests && !abandoned;)
                 if (ring.push({cc, i, i % 412, float(i)}))
-                    pushed = ++i;
+                    ++i;
                 else
                     std::this_thread::yield();
-            done = true;
         });
     int received = 0;
     bool whole = true;
-    for (;;)
+    while (received < kRequests)
     {
-        const bool finished = done;
         ControlMap::AssignmentRequest request;
-        if (ring.pop(request))
+        if (!ring.pop(request))
         {
-            // Every field of one request, never a mix of two.
-            whole = request.control == received && request.parameter == received % 412
-                    && request.value == float(received);
-            if (!whole)
-                break;
-            ++received;
-        }
-        else if (finished)
-            break;
-        else
             std::this_thread::yield();
+            continue;
+        }
+        // Every field of one request, never a mix of two.
+        whole = request.control == received && request.parameter == received % 412
+                && request.value == float(received);
+        if (!whole)
+            break;
+        ++received;
     }
+    abandoned = true;
     audio.join();
     EXPECT_TRUE(whole) << "request " << received << " came broken or out of order";
-    EXPECT_EQ(received, pushed.load());
-    EXPECT_GT(received, ControlMap::kAssignmentRingSize);
+    EXPECT_EQ(received, kRequests);
 }
 
 TEST(ControlLearnStress, AudioAndEditorThreadsShareAClient)
@@ -101,8 +98,7 @@ TEST(ControlLearnStress, AudioAndEditorThreadsShareAClient)
         });
 
     // The editor: selects parameters to learn, drains requests, edits.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    for (int idle = 0; idle < 3000 && std::chrono::steady_clock::now() < deadline; ++idle)
+    for (int idle = 0; idle < kEditorRounds; ++idle)
     {
         client.setLearntParameter(idle % 64);
         client.handleAssignmentRequest();
@@ -128,7 +124,7 @@ TEST(ControlLearnStress, InstancesComeAndGoOnTwoThreads)
         hosts.emplace_back(
             []
             {
-                for (int i = 0; i < 100; ++i)
+                for (int i = 0; i < kInstanceRounds; ++i)
                 {
                     ControlMapClient client;
                     client.getRepository().getEmptyMap();
