@@ -50,7 +50,7 @@ TEST(PkexecHelperLauncher, EndsTheWaitWhenTheStarterEndsAndCollectsIt)
         {"password dialog cancelled", {"sh", "-c", "exit 126", "sh"}, false, "password was not given"},
         {"user not authorised", {"sh", "-c", "exit 127", "sh"}, false, "may not install"},
         {"starter missing", {"/nonexistent/pkexec"}, false, "did not start"},
-        {"starter hangs", {"sh", "-c", "sleep 30", "sh"}, false, "did not start in time"},
+        {"starter hangs", {"sh", "-c", "exec sleep 30", "sh"}, false, "did not start in time"},
         {"helper starts", {KORVANE2_INSTALL_HELPER, "--idle-exit-ms", "200"}, true, ""},
     };
     for (const Case& c : cases) {
