@@ -41,6 +41,12 @@ public:
     double persY = 0.0;
     // Shaded highlight on the innermost stroke; dropped when drawing is slow.
     bool renderingQuality = true;
+    // Every cable drops straight to rest when it is made or moved and holds
+    // still otherwise, out of the pointer's reach: pictures of the editor
+    // with its cables come out the same on every run. Chosen when the
+    // editor makes its cables, from the environment variable below.
+    bool atRest = false;
+    static constexpr const char* kAtRestVariable = "KORVANE2_CABLES_AT_REST";
 
     double getGravity() const { return gravity; }
     void setGravity(double v) { gravity = v; }

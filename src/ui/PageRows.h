@@ -30,3 +30,25 @@ void Each(const Stride& s, F f)
         f(Place{s.index + k * s.indexStep, s.x + k * s.xStep, s.y + k * s.yStep}, k);
 }
 } // namespace PageRows
+
+// What the image generator needs of a placed control to print its label
+// beside it: where it stands in page pixels and what it says.
+namespace PageRows
+{
+struct Size
+{
+    int width;
+    int height;
+};
+
+constexpr int kNoParameter = -1;
+
+struct Zone
+{
+    int x;
+    int y;
+    Size size;
+    int index;        // the parameter whose name is the label; kNoParameter: none
+    const char* name; // the label instead of the parameter's name; null: none
+};
+} // namespace PageRows

@@ -25,8 +25,10 @@
 #include "ZelkGuiInterface.h"
 #include "ZelkInterface.h"
 #include "ZelkKeyboardLists.h"
+#include "InventaireClavier.h"
 
 using namespace ControlArguments;
+using namespace inventaireClavier;
 
 using PageRows::Place;
 using PageRows::Stride;
@@ -56,43 +58,6 @@ constexpr VSTGUI::CColor kTextColour{255, 224, 0, 255};
 // The voice detune knob uses the editor's shared knob look 5.
 constexpr int kSharedDetuneKnob = 5;
 
-// The wheels: pitch bend springs back to the centre, modulation stays.
-constexpr int kPitchBend = 243;
-constexpr Place kWheels[] = {{kPitchBend, 115, 191}, {244, 152, 191}};
-// Filter 1 to 3 cutoffs.
-constexpr Place kCutoffs[] = {{40, 844, 48}, {47, 888, 48}, {54, 932, 48}};
-constexpr int kKeyboardX = 207;
-constexpr int kKeyboardY = 167;
-struct Pad
-{
-    int x;
-    int y;
-    int left;
-    int top;
-};
-constexpr Pad kPads[] = {{245, 246, 649, 51}, {247, 248, 754, 51}};
-// VCA 1 and 2 envelopes: attack, decay, sustain level, release.
-constexpr int kSliderX[] = {452, 478, 504, 530};
-constexpr int kVcaEnvelopes[][4] = {{0, 2, 5, 3}, {8, 10, 13, 11}};
-constexpr int kVcaSliderY[] = {26, 88};
-// Keyboard-follow zones z = 0..3: seven parameters from 468 + 7z, side by
-// side 69 pixels apart.
-constexpr int kZones = 4;
-constexpr int kZoneStep = 7;
-constexpr int kZonePitch = 69;
-constexpr Stride kZoneKnobs = {469, kZoneStep, 155, kZonePitch, 18, 0, kZones};
-constexpr Stride kZoneNotes[] = {{468, kZoneStep, 168, kZonePitch, 75, 0, kZones},
-                                 {470, kZoneStep, 168, kZonePitch, 63, 0, kZones},
-                                 {471, kZoneStep, 157, kZonePitch, 87, 0, kZones},
-                                 {472, kZoneStep, 179, kZonePitch, 87, 0, kZones}};
-constexpr Stride kZoneSwitchesA = {473, kZoneStep, 182, kZonePitch, 114, 0, kZones};
-constexpr Stride kZoneSwitchesB = {474, kZoneStep, 151, kZonePitch, 114, 0, kZones};
-// Bend ranges, then general volume and tune.
-constexpr Place kGlobalKnobs[] = {{344, 29, 31}, {345, 75, 31}, {342, 586, 30}, {343, 586, 89}};
-constexpr Place kPlayMode = {381, 46, 76};
-constexpr Place kPortamentoTime = {160, 58, 191};
-constexpr Place kLegato = {382, 36, 124};
-constexpr Place kRetrigger = {383, 94, 124};
 struct Jack
 {
     int output;
@@ -102,14 +67,6 @@ constexpr const char* kKeyboardCategory = "Keyboard";
 constexpr Jack kTriggerOutputs[] = {{77, "Keyboard trigger On"}, {78, "Keyboard trigger Off"},
                                     {79, "Keyboard follow 1"},   {80, "Keyboard follow 2"},
                                     {81, "Keyboard follow 3"},   {82, "Keyboard follow 4"}};
-// Pad 1 X, pad 1 Y, pad 2 X, pad 2 Y.
-constexpr Place kReadOuts[] = {{0, 659, 18}, {1, 659, 32}, {2, 764, 18}, {3, 764, 32}};
-constexpr Place kLamps[] = {{577, 857, 33}, {582, 901, 33}, {587, 945, 33}};
-constexpr Place kVoices = {798, 101, 87};
-constexpr Place kPortamentoOn = {357, 65, 250};
-constexpr Place kDetune = {315, 65, 123};
-constexpr int kAboutBounds[] = {886, 115, 90, 30};
-
 template <typename T>
 T* Placed(T* control, const Place& p)
 {
@@ -150,7 +107,7 @@ void ZelkKeyboardPanel::build(ZelkGuiInterface* gui)
 
     // Wheels. The pitch bend's look differs only in springing back, so
     // that the modulation wheel stays where it is left.
-    auto* wheel = parts_.Keep<AKnobStyle>(bitmap(kWheelBitmap), 23, 75, kKnobFrames, true, nullptr);
+    auto* wheel = parts_.Keep<AKnobStyle>(bitmap(kWheelBitmap), kWheelLook.width, kWheelLook.height, kKnobFrames, true, nullptr);
     wheel->circular = false;
     auto* bendWheel = parts_.Keep<AKnobStyle>(*wheel);
     bendWheel->springBack = true;
@@ -159,7 +116,7 @@ void ZelkKeyboardPanel::build(ZelkGuiInterface* gui)
                                        kLearnable),
                    p));
 
-    auto* knob = parts_.Keep<AKnobStyle>(bitmap(kKnobBitmap), 44, 45, kKnobFrames, true, nullptr);
+    auto* knob = parts_.Keep<AKnobStyle>(bitmap(kKnobBitmap), kKnobLook.width, kKnobLook.height, kKnobFrames, true, nullptr);
     for (const Place& p : kCutoffs)
         add(Placed(parts_.Make<AKnob>(knob, facade_, p.index, kNoSecondary, kLearnable), p));
 
@@ -167,7 +124,7 @@ void ZelkKeyboardPanel::build(ZelkGuiInterface* gui)
     keyboard->setBounds(kKeyboardX, kKeyboardY, AKeyboard::kLargeur, AKeyboard::kHauteur);
     add(keyboard);
 
-    auto* pad = parts_.Keep<AJoystickStyle>(bitmap(kPadBack), bitmap(kPadCursor), bitmap(kPadStick), 84, 81, 16, 14,
+    auto* pad = parts_.Keep<AJoystickStyle>(bitmap(kPadBack), bitmap(kPadCursor), bitmap(kPadStick), kPadLook.width, kPadLook.height, 16, 14,
                                             22, 19, 55, 52, 9);
     for (const Pad& p : kPads)
     {
@@ -176,9 +133,9 @@ void ZelkKeyboardPanel::build(ZelkGuiInterface* gui)
         add(j);
     }
 
-    auto* slider = parts_.Keep<ASliderStyle>(nullptr, bitmap(kSliderHandle), 26, 57, 26, 15, 0, 0, 42, 0, nullptr);
-    for (int vca = 0; vca < 2; ++vca)
-        for (int s = 0; s < 4; ++s)
+    auto* slider = parts_.Keep<ASliderStyle>(nullptr, bitmap(kSliderHandle), kSliderLook.width, kSliderLook.height, 26, 15, 0, 0, 42, 0, nullptr);
+    for (int vca = 0; vca < kVcas; ++vca)
+        for (int s = 0; s < kEnvelopeStages; ++s)
             add(Placed(parts_.Make<ASlider>(slider, facade_, kVcaEnvelopes[vca][s], kLearnable),
                        Place{0, kSliderX[s], kVcaSliderY[vca]}));
 
@@ -188,11 +145,11 @@ void ZelkKeyboardPanel::build(ZelkGuiInterface* gui)
     for (const Place& p : kGlobalKnobs)
         add(Placed(parts_.Make<AKnob>(knob, facade_, p.index, kNoSecondary, kLearnable), p));
 
-    auto* playMode = parts_.Keep<ASwitchStyle>(bitmap(kPlayModeBitmap), 54, 27, 3, true, nullptr);
+    auto* playMode = parts_.Keep<ASwitchStyle>(bitmap(kPlayModeBitmap), kPlayModeLook.width, kPlayModeLook.height, 3, true, nullptr);
     add(Placed(parts_.Make<ASwitch>(playMode, facade_, kPlayMode.index, kLearnable), kPlayMode));
 
     const auto& notes = ZelkKeyboardLists::NoteNames();
-    auto* noteSelect = parts_.Keep<ASelectStyle>(bitmap(kSelectBitmap), 18, 11, kSelectFontSize, kTextColour);
+    auto* noteSelect = parts_.Keep<ASelectStyle>(bitmap(kSelectBitmap), kSelectLook.width, kSelectLook.height, kSelectFontSize, kTextColour);
     for (int z = 0; z < kZones; ++z)
         for (const Stride& s : kZoneNotes)
         {
@@ -203,11 +160,11 @@ void ZelkKeyboardPanel::build(ZelkGuiInterface* gui)
 
     add(Placed(parts_.Make<AKnob>(knob, facade_, kPortamentoTime.index, kNoSecondary, kLearnable), kPortamentoTime));
 
-    auto* zoneA = parts_.Keep<ASwitchStyle>(bitmap(kZoneABitmap), 34, 34, 3, true, nullptr);
-    auto* zoneB = parts_.Keep<ASwitchStyle>(bitmap(kZoneBBitmap), 31, 34, 3, true, nullptr);
-    auto* legato = parts_.Keep<ASwitchStyle>(bitmap(kSmallSwitchBitmap), 21, 21, 2, true, nullptr);
+    auto* zoneA = parts_.Keep<ASwitchStyle>(bitmap(kZoneABitmap), kZoneALook.width, kZoneALook.height, 3, true, nullptr);
+    auto* zoneB = parts_.Keep<ASwitchStyle>(bitmap(kZoneBBitmap), kZoneBLook.width, kZoneBLook.height, 3, true, nullptr);
+    auto* legato = parts_.Keep<ASwitchStyle>(bitmap(kSmallSwitchBitmap), kSmallSwitchLook.width, kSmallSwitchLook.height, 2, true, nullptr);
     legato->reversed = true;
-    auto* retrigger = parts_.Keep<ASwitchStyle>(bitmap(kSmallSwitchBitmap), 21, 21, 2, true, nullptr);
+    auto* retrigger = parts_.Keep<ASwitchStyle>(bitmap(kSmallSwitchBitmap), kSmallSwitchLook.width, kSmallSwitchLook.height, 2, true, nullptr);
     PageRows::Each(kZoneSwitchesA, [&](const Place& p, int) {
         add(Placed(parts_.Make<ASwitch>(zoneA, facade_, p.index, kLearnable), p));
     });
@@ -218,7 +175,7 @@ void ZelkKeyboardPanel::build(ZelkGuiInterface* gui)
     add(Placed(parts_.Make<ASwitch>(retrigger, facade_, kRetrigger.index, kLearnable), kRetrigger));
 
     // Hidden: reachable only through the connection menus.
-    auto* jack = parts_.Keep<ACableConnectorStyle>(bitmap(kTriggerJackBitmap), 21, 21, true);
+    auto* jack = parts_.Keep<ACableConnectorStyle>(bitmap(kTriggerJackBitmap), kJackLook.width, kJackLook.height, true);
     for (const Jack& j : kTriggerOutputs)
     {
         auto* out = parts_.Make<ACableOutput>(jack, facade_, j.output, j.name, ACable::kTrigger);
@@ -229,7 +186,7 @@ void ZelkKeyboardPanel::build(ZelkGuiInterface* gui)
         }
     }
 
-    auto* display = parts_.Keep<ADisplayStyle>(bitmap(kDisplayBitmap), 65, 11, kDisplayFontSize, kTextColour,
+    auto* display = parts_.Keep<ADisplayStyle>(bitmap(kDisplayBitmap), kDisplayLook.width, kDisplayLook.height, kDisplayFontSize, kTextColour,
                                                VSTGUI::kLeftText, 0);
     std::array<ADisplay*, 4> readOuts{};
     for (const Place& p : kReadOuts)
@@ -238,20 +195,20 @@ void ZelkKeyboardPanel::build(ZelkGuiInterface* gui)
         add(readOuts[static_cast<size_t>(p.index)]);
     }
 
-    auto* lamp = parts_.Keep<ASwitchStyle>(bitmap(kLampBitmap), 17, 15, 2, true, nullptr);
-    for (int f = 0; f < 3; ++f)
+    auto* lamp = parts_.Keep<ASwitchStyle>(bitmap(kLampBitmap), kLampLook.width, kLampLook.height, 2, true, nullptr);
+    for (int f = 0; f < kFilters; ++f)
     {
         lamps_[static_cast<size_t>(f)] = Placed(parts_.Make<ALamp>(lamp), kLamps[f]);
         add(lamps_[static_cast<size_t>(f)]);
         FilterLamp(f);
     }
 
-    auto* voiceSelect = parts_.Keep<ASelectStyle>(bitmap(kSelectBitmap), 18, 11, kSelectFontSize, kTextColour);
+    auto* voiceSelect = parts_.Keep<ASelectStyle>(bitmap(kSelectBitmap), kSelectLook.width, kSelectLook.height, kSelectFontSize, kTextColour);
     add(Placed(parts_.Make<ASelect>(voiceSelect, facade_, kVoices.index, ZelkKeyboardLists::kVoices.data(),
                                     static_cast<int>(ZelkKeyboardLists::kVoices.size())),
                kVoices));
 
-    auto* portamento = parts_.Keep<ASwitchStyle>(bitmap(kPortamentoBitmap), 30, 14, 2, true, nullptr);
+    auto* portamento = parts_.Keep<ASwitchStyle>(bitmap(kPortamentoBitmap), kPortamentoLook.width, kPortamentoLook.height, 2, true, nullptr);
     add(Placed(parts_.Make<ASwitch>(portamento, facade_, kPortamentoOn.index, kLearnable), kPortamentoOn));
 
     add(Placed(parts_.Make<AKnob>(gui->getKnobStyle(kSharedDetuneKnob), facade_, kDetune.index, kNoSecondary,

@@ -24,8 +24,10 @@
 #include "PageRows.h"
 #include "ZelkGuiInterface.h"
 #include "ZelkInterface.h"
+#include "InventaireSequenceur.h"
 
 using namespace ControlArguments;
+using namespace inventaireSequenceur;
 
 using PageRows::Place;
 using PageRows::Stride;
@@ -38,13 +40,6 @@ constexpr int kSelectFontSize = 10;
 constexpr VSTGUI::CColor kTextColour{255, 224, 0, 255};
 constexpr float kInverted = 1.0f;
 
-constexpr int kChorusImage = 2004;
-constexpr int kPhaserImage = 2005;
-// The effect images: top-left corner and the corner they never pass.
-constexpr int kImageLeft = 897;
-constexpr int kImageTop = 20;
-constexpr int kImageRight = 987;
-constexpr int kImageBottom = 316;
 // The effect's label: a press inside switches the effect.
 constexpr int kLabelLeft = 900;
 constexpr int kLabelRight = 939;
@@ -55,81 +50,19 @@ constexpr int kPhaserFrame[] = {905, 15, 49, 15};
 constexpr int kChorusFrame[] = {913, 15, 30, 9};
 constexpr float kEffectThreshold = 0.5f;
 
-// The steps k = 0..7 stand 44 pixels apart.
-constexpr int kStepPitch = 44;
-constexpr int kSteps = ZelkSequencerPanel::kSteps;
-constexpr Stride kStepValues[] = {{249, 3, 88, kStepPitch, 39, 0, kSteps},
-                                  {250, 3, 88, kStepPitch, 84, 0, kSteps},
-                                  {251, 3, 88, kStepPitch, 129, 0, kSteps}};
-constexpr Stride kNextStepKnobs = {360, 1, 88, kStepPitch, 235, 0, kSteps};
-constexpr Place kGlides[] = {{237, 495, 39}, {238, 495, 85}, {239, 495, 129}, {240, 495, 188}};
-
-// The filter bank: columns c = 0..3 of three rows r, bands 2 to 13.
-constexpr int kBankColumns = 4;
-constexpr int kBankRows = 3;
-constexpr int kBankPitchX = 44;
-constexpr int kBankPitchY = 75;
-constexpr Stride kBankGains = {164, 3, 575, kBankPitchX, 39, kBankPitchY, kBankColumns};
-constexpr Stride kBankQs = {177, 3, 587, kBankPitchX, 85, kBankPitchY, kBankColumns};
-constexpr const char* kBandFrequencies[] = {"125",  "175",  "250",  "350",  "500",  "700",
-                                            "1000", "1400", "2000", "2800", "4000", "5600"};
-struct Named
-{
-    int index;
-    int x;
-    int y;
-    const char* name;
-};
-constexpr Named kOuterBands[] = {{163, 548, 128, "85 Hz Band Gain"}, {176, 755, 128, "8000 Hz Band Gain"}};
-constexpr Named kBankVolume = {189, 675, 282, "Filter Bank Gain"};
-constexpr Place kBankBuses[] = {{352, 570, 274}, {353, 613, 274}};
-constexpr Place kDelayKnobs[] = {{273, 789, 69},  {274, 833, 69},  {275, 789, 119}, {276, 833, 119},
-                                 {277, 789, 169}, {278, 833, 169}, {279, 789, 219}, {280, 833, 219}};
-constexpr Place kDelayBuses[] = {{350, 791, 274}, {351, 834, 274}};
-constexpr Place kDelaySync = {384, 824, 34};
-constexpr Place kChorusType = {348, 907, 29};
-// Knob 286 belongs to both effects and stays on the page.
-constexpr int kSharedEffectKnob = 286;
-constexpr Place kChorusKnobs[] = {{283, 906, 69},  {282, 884, 119}, {281, 928, 119}, {284, 884, 169},
-                                  {285, 928, 169}, {286, 884, 219}, {287, 928, 219}};
-constexpr Place kChorusBuses[] = {{346, 886, 274}, {347, 929, 274}};
-constexpr Place kPhaserKnobs[] = {{292, 885, 69},  {288, 929, 69},  {290, 885, 119},
-                                  {293, 885, 169}, {289, 929, 169}, {291, 929, 219}};
-constexpr Place kPhaserType = {349, 937, 137};
 // The order in which each group is put on the page.
 constexpr int kChorusOrder[] = {348, 283, 282, 281, 284, 285, 287};
 constexpr int kPhaserOrder[] = {349, 290, 292, 288, 291, 289, 293};
 
 constexpr const char* kSequencerCategory = "Sequencer";
-constexpr Stride kStepInputs = {725, 4, 79, kStepPitch, 283, 0, kSteps};
-constexpr Named kOtherInputs[] = {{719, 451, 54, "Sequencer line 1"},  {720, 451, 99, "Sequencer line 2"},
-                                  {721, 451, 144, "Sequencer line 3"}, {755, 22, 156, "Sequencer LFO on"},
-                                  {756, 53, 156, "Sequencer LFO off"}, {757, 45, 283, "Sequencer next"}};
-constexpr Stride kStepKicks = {371, 1, 100, kStepPitch, 283, 0, kSteps};
-constexpr Place kLineKicks[] = {{368, 472, 53}, {369, 472, 98}, {370, 472, 143}};
-constexpr Stride kLowerStepSwitches = {724, 4, 101, kStepPitch, 199, 0, kSteps};
-constexpr Stride kUpperStepSwitches = {723, 4, 123, kStepPitch, 174, 0, kSteps};
-constexpr Place kLineOrder = {718, 472, 205};
-constexpr Stride kStepSelects = {722, 4, 83, kStepPitch, 203, 0, kSteps};
-constexpr Stride kNextStepSelects = {360, 1, 101, kStepPitch, 223, 0, kSteps};
-constexpr Place kStart = {358, 22, 130};
-constexpr Place kStop = {359, 53, 130};
-constexpr Stride kStepLampRow = {0, 0, 102, kStepPitch, 21, 0, kSteps};
-constexpr Place kRate = {236, 19, 36};
-constexpr Place kSustainTime = {241, 25, 221};
 constexpr Named kTriggerOutputs[] = {{108, 0, 0, "Sequencer trigger"}};
 constexpr int kStepOutputs = 109;
-constexpr Place kTempoSync = {388, 34, 95};
-constexpr Place kDirection = {387, 33, 175};
-constexpr Place kBankReset = {814, 721, 282};
-constexpr Place kSequencerLamp = {0, 38, 17};
 
 // Shared looks of the editor used here.
 constexpr int kSharedPhaserKnob = 0;
 constexpr int kSharedStepLamp = 1;
 constexpr int kSharedDirection = 5;
 
-constexpr const char* kStepList[] = {"1", "2", "3", "4", "5", "6", "7", "8"};
 constexpr const char* kNextStepList[] = {"--", "1", "2", "3", "4", "5", "6", "7", "8", "ran"};
 constexpr const char* kLineOrderList[] = {"L123", "L321", "L12", "L13", "L23", "C123",
                                           "C321", "C12",  "C13", "C23", "rand", "--"};
@@ -189,9 +122,9 @@ void ZelkSequencerPanel::build()
         return Placed(parts_.Make<ASwitch>(style, facade_, p.index, kLearnable), p);
     };
 
-    auto* standard = parts_.Keep<AKnobStyle>(bitmap(6004), 44, 45, kKnobFrames, true, nullptr);
-    auto* rate = parts_.Keep<AKnobStyle>(bitmap(6050), 54, 52, kKnobFrames, true, nullptr);
-    auto* small = parts_.Keep<AKnobStyle>(bitmap(6005), 27, 24, kKnobFrames, true, nullptr);
+    auto* standard = parts_.Keep<AKnobStyle>(bitmap(6004), kStandard.width, kStandard.height, kKnobFrames, true, nullptr);
+    auto* rate = parts_.Keep<AKnobStyle>(bitmap(6050), kRateLook.width, kRateLook.height, kKnobFrames, true, nullptr);
+    auto* small = parts_.Keep<AKnobStyle>(bitmap(6005), kSmall.width, kSmall.height, kKnobFrames, true, nullptr);
     small->startAngle = 0.9425f;
     small->endAngle = 5.3407f;
     small->centreX = 10;
@@ -236,9 +169,9 @@ void ZelkSequencerPanel::build()
         add(k);
     }
 
-    auto* vca1Bus = parts_.Keep<ASwitchStyle>(bitmap(4000), 40, 29, 2, true, nullptr);
-    auto* vca2Bus = parts_.Keep<ASwitchStyle>(bitmap(4001), 40, 29, 2, true, nullptr);
-    auto* tempoSync = parts_.Keep<ASwitchStyle>(bitmap(4002), 40, 29, 2, true, nullptr);
+    auto* vca1Bus = parts_.Keep<ASwitchStyle>(bitmap(4000), kBus.width, kBus.height, 2, true, nullptr);
+    auto* vca2Bus = parts_.Keep<ASwitchStyle>(bitmap(4001), kBus.width, kBus.height, 2, true, nullptr);
+    auto* tempoSync = parts_.Keep<ASwitchStyle>(bitmap(4002), kBus.width, kBus.height, 2, true, nullptr);
     add(switchAt(vca1Bus, kBankBuses[0]));
     add(switchAt(vca2Bus, kBankBuses[1]));
 
@@ -255,7 +188,7 @@ void ZelkSequencerPanel::build()
             if (order[i] == index)
                 group[i] = c;
     };
-    auto* chorusType = parts_.Keep<ASwitchStyle>(bitmap(4007), 44, 31, 3, true, nullptr);
+    auto* chorusType = parts_.Keep<ASwitchStyle>(bitmap(4007), kChorusTypeLook.width, kChorusTypeLook.height, 3, true, nullptr);
     member(chorus_, kChorusOrder, kChorusType.index, switchAt(chorusType, kChorusType));
     for (const Place& p : kChorusKnobs)
     {
@@ -268,7 +201,7 @@ void ZelkSequencerPanel::build()
     add(switchAt(vca1Bus, kChorusBuses[0]));
     add(switchAt(vca2Bus, kChorusBuses[1]));
 
-    auto* triggerJack = parts_.Keep<ACableConnectorStyle>(bitmap(9001), 21, 21, true);
+    auto* triggerJack = parts_.Keep<ACableConnectorStyle>(bitmap(9001), kJackLook.width, kJackLook.height, true);
     triggerJack->connectedFrame = true;
     auto input = [&](int parameter, const std::string& name, int x, int y) {
         auto* in = parts_.Make<ACableInput>(triggerJack, facade_, parameter, name, ACable::kTrigger);
@@ -281,13 +214,13 @@ void ZelkSequencerPanel::build()
         }
     };
     PageRows::Each(kStepInputs, [&](const Place& p, int k) {
-        input(p.index, "Sequencer step " + std::to_string(k + 1), p.x, p.y);
+        input(p.index, kStepJacks[k], p.x, p.y);
     });
     for (const Named& n : kOtherInputs)
         input(n.index, n.name, n.x, n.y);
 
-    auto* smallA = parts_.Keep<ASwitchStyle>(bitmap(4012), 21, 21, 2, true, nullptr);
-    auto* smallB = parts_.Keep<ASwitchStyle>(bitmap(4011), 21, 21, 2, true, nullptr);
+    auto* smallA = parts_.Keep<ASwitchStyle>(bitmap(4012), kSmallSwitch.width, kSmallSwitch.height, 2, true, nullptr);
+    auto* smallB = parts_.Keep<ASwitchStyle>(bitmap(4011), kSmallSwitch.width, kSmallSwitch.height, 2, true, nullptr);
     auto kick = [&](ASwitchStyle* style, const Place& p) {
         return Placed(parts_.Make<AKickButton>(style, facade_, p.index), p);
     };
@@ -297,12 +230,12 @@ void ZelkSequencerPanel::build()
     PageRows::Each(kLowerStepSwitches, [&](const Place& p, int) { add(switchAt(smallB, p)); });
     PageRows::Each(kUpperStepSwitches, [&](const Place& p, int) { add(switchAt(smallA, p)); });
 
-    auto* narrow = parts_.Keep<ASelectStyle>(bitmap(4020), 18, 11, kSelectFontSize, kTextColour);
-    auto* wide = parts_.Keep<ASelectStyle>(bitmap(4021), 22, 11, kSelectFontSize, kTextColour);
+    auto* narrow = parts_.Keep<ASelectStyle>(bitmap(4020), kNarrowSelect.width, kNarrowSelect.height, kSelectFontSize, kTextColour);
+    auto* wide = parts_.Keep<ASelectStyle>(bitmap(4021), kWideSelect.width, kWideSelect.height, kSelectFontSize, kTextColour);
     add(Placed(parts_.Make<ASelect>(wide, facade_, kLineOrder.index, kLineOrderList, Count(kLineOrderList)),
                kLineOrder));
     PageRows::Each(kStepSelects, [&](const Place& p, int) {
-        add(Placed(parts_.Make<ASelect>(narrow, facade_, p.index, kStepList, Count(kStepList)), p));
+        add(Placed(parts_.Make<ASelect>(narrow, facade_, p.index, kStepNumbers, kSteps), p));
     });
     PageRows::Each(kNextStepSelects, [&](const Place& p, int) {
         add(Placed(parts_.Make<ASelect>(narrow, facade_, p.index, kNextStepList, Count(kNextStepList)), p));
@@ -337,18 +270,18 @@ void ZelkSequencerPanel::build()
     for (const Named& n : kTriggerOutputs)
         output(n.index, n.name);
     for (int k = 0; k < kSteps; ++k)
-        output(kStepOutputs + k, "Sequencer step " + std::to_string(k + 1));
+        output(kStepOutputs + k, kStepJacks[k]);
 
     add(switchAt(tempoSync, kTempoSync));
     add(switchAt(gui->getSwitchStyle(kSharedDirection), kDirection));
     add(kick(smallA, kBankReset));
 
-    auto* lamp = parts_.Keep<ASwitchStyle>(bitmap(5001), 17, 15, 2, true, nullptr);
+    auto* lamp = parts_.Keep<ASwitchStyle>(bitmap(5001), kLampLook.width, kLampLook.height, 2, true, nullptr);
     sequencerLamp_ = Placed(parts_.Make<ALamp>(lamp), kSequencerLamp);
     add(sequencerLamp_);
     sequencerLamp_->setValue(0);
 
-    auto* phaserType = parts_.Keep<ASwitchStyle>(BitmapManager::getBitmap(4008), 30, 14, 2, true, nullptr);
+    auto* phaserType = parts_.Keep<ASwitchStyle>(BitmapManager::getBitmap(4008), kPhaserTypeLook.width, kPhaserTypeLook.height, 2, true, nullptr);
     for (const Place& p : kPhaserKnobs)
         member(phaser_, kPhaserOrder, p.index, knobAt(gui->getKnobStyle(kSharedPhaserKnob), p));
     member(phaser_, kPhaserOrder, kPhaserType.index, switchAt(phaserType, kPhaserType));

@@ -3,6 +3,7 @@
 
 #include "APanel.h"
 #include "AParameterReceptor.h"
+#include "InventaireSequenceur.h"
 #include "PageParts.h"
 
 class AComponent;
@@ -29,7 +30,7 @@ public:
     static constexpr int kChorusShown = 0;
     static constexpr int kPhaserShown = 1;
     static constexpr int kNoEffectShown = -1;
-    static constexpr int kSteps = 8;
+    static constexpr int kSteps = inventaireSequenceur::kSteps;
 
     explicit ZelkSequencerPanel(ZelkInterface* facade);
     // Takes its controls out of the container (shown or not) and its jacks

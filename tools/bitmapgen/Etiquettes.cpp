@@ -2,7 +2,10 @@
 
 #include <cctype>
 
+#include "AKeyboard.h"
+#include "InventaireClavier.h"
 #include "InventaireConception.h"
+#include "InventaireSequenceur.h"
 #include "ManifesteBitmaps.h"
 #include "ModuleFaces.h"
 #include "ParamNames.h"
@@ -228,6 +231,100 @@ std::string SansTitre(const std::string& libelle, const std::string& titre)
     return reste.empty() ? libelle : reste;
 }
 
+PageRows::Size TaillePartagee(const stylesPartages::KnobLook& l)
+{
+    return {l.width, l.height};
+}
+
+PageRows::Size TaillePartagee(const stylesPartages::SwitchLook& l)
+{
+    return {l.width, l.height};
+}
+
+// A page control's label: the inventory's name, else its parameter's
+// without the words of the page's own title.
+std::string LibellePage(const PageRows::Zone& z, const char* titre)
+{
+    if (z.name != nullptr)
+        return SansTitre(z.name, titre);
+    if (z.index == PageRows::kNoParameter)
+        return {};
+    return SansTitre(Libelle(NomLongParametre(z.index), 1), titre);
+}
+
+// The labels of one page's controls: on the content panel's background at
+// the page's place, or on the image a control is drawn over.
+struct Feuille
+{
+    int bitmap;
+    R cadre;              // where labels may go, in page pixels
+    juce::Point<int> origine; // the image's corner in page pixels
+    Plan plan;
+    std::vector<Controle> controles;
+
+    void Ajoute(const R& zone, const std::string& texte)
+    {
+        const R local = zone.translated(-origine.x, -origine.y);
+        plan.occupe.push_back(local);
+        controles.push_back({local, texte});
+    }
+
+    void Etiquete(std::vector<etiquettes::Etiquette>& etiquettes)
+    {
+        for (const Controle& c : controles)
+            if (!c.texte.empty())
+                etiquettes.push_back({bitmap, plan.Place(c.zone, LargeurTexte(c.texte, false)), c.texte, false});
+    }
+};
+
+Feuille NouvelleFeuille(int bitmap, const R& cadre, juce::Point<int> origine)
+{
+    return {bitmap, cadre, origine, Plan{cadre.translated(-origine.x, -origine.y), {}}, {}};
+}
+
+void AjouteSequenceur(std::vector<Etiquette>& etiquettes)
+{
+    namespace seq = inventaireSequenceur;
+    using stylesPartages::kKnobLooks;
+    using stylesPartages::kSwitchLooks;
+    constexpr const char* kTitre = "sequencer delay chorus phaser";
+    const auto& page = placesPages::kSequencerBounds;
+    const R effets(seq::kImageLeft, seq::kImageTop, seq::kImageRight - seq::kImageLeft,
+                   seq::kImageBottom - seq::kImageTop);
+    const juce::Point<int> coin(page.x, page.y);
+    Feuille fond = NouvelleFeuille(kFondContenu, R(0, 0, page.width, page.height), -coin);
+    Feuille chorus = NouvelleFeuille(seq::kChorusImage, effets, effets.getPosition());
+    Feuille phaser = NouvelleFeuille(seq::kPhaserImage, effets, effets.getPosition());
+    // The effect images cover their corner of the background.
+    fond.plan.occupe.push_back(effets.translated(page.x, page.y));
+    seq::ChaqueZone(TaillePartagee(kKnobLooks[0]), TaillePartagee(kSwitchLooks[1]), TaillePartagee(kSwitchLooks[5]),
+                    [&](const PageRows::Zone& z, seq::Effet e) {
+                        const R zone(z.x, z.y, z.size.width, z.size.height);
+                        const std::string texte = LibellePage(z, kTitre);
+                        const bool surImages = zone.intersects(effets);
+                        if (e != seq::Effet::Phaser && surImages)
+                            chorus.Ajoute(zone, texte);
+                        if (e != seq::Effet::Chorus && surImages)
+                            phaser.Ajoute(zone, texte);
+                        fond.Ajoute(zone, surImages ? std::string() : texte);
+                    });
+    for (Feuille* f : {&fond, &chorus, &phaser})
+        f->Etiquete(etiquettes);
+}
+
+void AjouteClavier(std::vector<Etiquette>& etiquettes)
+{
+    namespace clavier = inventaireClavier;
+    constexpr const char* kTitre = "keyboard";
+    const auto& page = placesPages::kKeyboardBounds;
+    Feuille fond = NouvelleFeuille(kFondContenu, R(0, 0, page.width, page.height), {-page.x, -page.y});
+    clavier::ChaqueZone({AKeyboard::kLargeur, AKeyboard::kHauteur}, TaillePartagee(stylesPartages::kKnobLooks[5]),
+                        [&](const PageRows::Zone& z) {
+                            fond.Ajoute(R(z.x, z.y, z.size.width, z.size.height), LibellePage(z, kTitre));
+                        });
+    fond.Etiquete(etiquettes);
+}
+
 // The rows of each module's face, labelled on its plate below the title.
 void AjouteModules(std::vector<Etiquette>& etiquettes)
 {
@@ -331,6 +428,8 @@ std::vector<Etiquette> Toutes()
 {
     std::vector<Etiquette> etiquettes;
     AjouteConception(etiquettes);
+    AjouteSequenceur(etiquettes);
+    AjouteClavier(etiquettes);
     AjouteTitres(etiquettes);
     AjouteModules(etiquettes);
     AjouteIcones(etiquettes);

@@ -71,6 +71,7 @@ void Cable::setStartPos(int x, int y)
 {
     nodes_[0].x = x;
     nodes_[0].y = y;
+    atRest_ = false;
     MajEtendue();
 }
 
@@ -86,11 +87,13 @@ void Cable::setEndPos(int x, int y)
     }
     fin.x = x;
     fin.y = y;
+    atRest_ = false;
     MajEtendue();
 }
 
 void Cable::move(double dx, double dy)
 {
+    atRest_ = false;
     for (int i = 1; i < kLast; ++i)
     {
         const double r = (i - kSwingMiddle) / kSwingSpread;
@@ -102,15 +105,31 @@ void Cable::move(double dx, double dy)
 
 int Cable::idle(std::int64_t now)
 {
+    if (physics_->atRest)
+        return Repose(now);
     const double ecoule = static_cast<double>(now - lastTime_) * kStepsPerMs;
     const int pas = static_cast<int>(std::clamp(std::trunc(ecoule), 1.0, static_cast<double>(kMaxSteps)));
     lastTime_ = now;
     for (int s = 0; s < pas; ++s)
-        Pas();
+        Pas(fingerImmunity_);
     return pas;
 }
 
-void Cable::Pas()
+// Out of the pointer's reach and at the final tension, so that where the
+// cable comes to rest depends on its ends only.
+int Cable::Repose(std::int64_t now)
+{
+    lastTime_ = now;
+    if (atRest_)
+        return 0;
+    tension_ = physics_->cableTension;
+    for (int s = 0; s < kStepsToRest; ++s)
+        Pas(true);
+    atRest_ = true;
+    return kStepsToRest;
+}
+
+void Cable::Pas(bool fingerImmunity)
 {
     const Physics& ph = *physics_;
     if (tension_ != ph.cableTension)
@@ -118,9 +137,9 @@ void Cable::Pas()
     // Velocities twice, then positions once per step: the default settings
     // are tuned for that rhythm.
     for (CableNode& n : nodes_)
-        n.updateVelocity(ph, fingerImmunity_);
+        n.updateVelocity(ph, fingerImmunity);
     for (CableNode& n : nodes_)
-        n.updateVelocity(ph, fingerImmunity_);
+        n.updateVelocity(ph, fingerImmunity);
     for (CableNode& n : nodes_)
         n.updatePosition(ph);
 }

@@ -30,6 +30,8 @@ public:
     static constexpr double kSag = 50.0;
     static constexpr double kStartTension = 0.9;
     static constexpr double kTensionEase = 0.001;
+    // Steps that damp a cable's motion below a pixel's worth.
+    static constexpr int kStepsToRest = 2000;
     // Nodes per segment of the depth comparison.
     static constexpr int kDepthSegment = 8;
 
@@ -88,7 +90,8 @@ public:
 
 private:
     void MajEtendue();
-    void Pas();
+    void Pas(bool fingerImmunity);
+    int Repose(std::int64_t now);
 
     ACableInput* userData_;
     std::int64_t lastTime_ = 0;
@@ -97,6 +100,7 @@ private:
     CableStyle style_{kThickness, kNodeCount};
     Physics* physics_;
     bool fingerImmunity_ = false;
+    bool atRest_ = false; // with the physics at rest: no step until moved
     double tension_ = kStartTension;
     double span_ = 0.0;
     int flavor_ = 0;

@@ -1,12 +1,18 @@
 #include "CableSetView.h"
 
+#include <cstdlib>
+
 #include "ACableInput.h"
 #include "Cable.h"
 #include "GuiUtilities.h"
 
 using VSTGUI::CRect;
 
-CableSetView::CableSetView() = default;
+CableSetView::CableSetView()
+{
+    const char* auRepos = std::getenv(Physics::kAtRestVariable);
+    physics_.atRest = auRepos != nullptr && *auRepos != '\0';
+}
 CableSetView::~CableSetView() = default;
 
 Cable* CableSetView::addCable(int x1, int y1, int x2, int y2, ACableInput* userData)

@@ -23,6 +23,7 @@
 #include "HoteVst.h"
 #include "NomsSorties.h"
 #include "ParamDefaults.h"
+#include "Physics.h"
 #include "PlacesPages.h"
 #include "PluginSpecific.h"
 #include "TableConnexions.h"
@@ -346,6 +347,15 @@ void Debranche(Instrument& i, bool sansDeclencheurs)
             i.Pose(static_cast<int>(p), kDebranche);
 }
 
+// The editors opened meanwhile keep their cables at rest.
+struct CablesAuRepos
+{
+    CablesAuRepos() { setenv(Physics::kAtRestVariable, "1", 1); }
+    ~CablesAuRepos() { unsetenv(Physics::kAtRestVariable); }
+    CablesAuRepos(const CablesAuRepos&) = delete;
+    CablesAuRepos& operator=(const CablesAuRepos&) = delete;
+};
+
 void SeulsDeclencheurs(Instrument& i)
 {
     Debranche(i, false);
@@ -406,11 +416,10 @@ bool TrouvePopup(Display* d, unsigned long sauf, XWindowAttributes& popup)
 
 TEST(EditeurFenetre, EachPageShowsAsItsStoredImage)
 {
-    // Unplugged: the preset's cables creep for minutes after a page change
-    // (their tension eases by a thousandth per step), so no two runs would
-    // see them in the same place.
+    // With the preset's cables, held at rest so that every run sees them in
+    // the same place (left alone they creep for minutes after a page change).
+    CablesAuRepos repos;
     Instrument instrument;
-    Debranche(instrument, true);
     Editeur e(instrument);
     ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
     EXPECT_EQ(e.fenetre.Largeur(), kLargeurEditeur);

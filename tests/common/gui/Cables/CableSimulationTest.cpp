@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "Cable.h"
@@ -101,6 +102,47 @@ TEST(CableSetView, ALevelCableComesToRestAndStaysUnchanged)
             EXPECT_NEAR(c->node(i).x, 100 + 200.0 * i / 39, 0.05) << "strength " << k << " node " << i;
             EXPECT_NEAR(c->node(i).y, c->node(39 - i).y, 1e-6) << "symmetric";
         }
+    }
+}
+
+// At rest, a cable lies where its ends put it whatever the clock, the
+// pointer or its history: made, swung or moved, it settles at the first
+// idle and holds still until touched again.
+TEST(Cable, AtRestItSettlesAtOnceWhateverTheClockAndThePointer)
+{
+    struct Cas
+    {
+        std::int64_t depart, ecart;
+        double doigtX, doigtY;
+        bool balance; // swung before resting
+    };
+    const Cas cas[] = {{1000, 3, -40, -40, false}, {5000, 5000, 200, 105, false}, {1000, 30, 150, 110, true}};
+    std::vector<double> attendus;
+    for (const Cas& c : cas)
+    {
+        Physics ph;
+        ph.atRest = true;
+        ph.fingerX = c.doigtX;
+        ph.fingerY = c.doigtY;
+        Cable cable(100, 100, 300, 100, &ph, nullptr);
+        if (c.balance)
+        {
+            cable.idle(c.depart);
+            cable.move(30, -20);
+        }
+        EXPECT_EQ(cable.idle(c.depart), Cable::kStepsToRest);
+        EXPECT_EQ(cable.idle(c.depart + c.ecart), 0) << "still moving";
+        std::vector<double> ys;
+        for (int i = 0; i < Cable::kNodeCount; ++i)
+            ys.push_back(cable.node(i).y);
+        if (attendus.empty())
+            attendus = ys;
+        for (int i = 0; i < Cable::kNodeCount; ++i)
+            EXPECT_NEAR(ys[static_cast<size_t>(i)], attendus[static_cast<size_t>(i)], 0.05) << "node " << i;
+        // Its hanging shape: as deep in the middle as a level cable at rest.
+        EXPECT_NEAR(ys[19], 100 + 19 * 20 / (2 * ph.springStrength), 0.05);
+        cable.setEndPos(320, 120);
+        EXPECT_EQ(cable.idle(c.depart + 2 * c.ecart), Cable::kStepsToRest) << "a moved end settles again";
     }
 }
 

@@ -1,0 +1,183 @@
+#pragma once
+#include "PageRows.h"
+
+// What the sequencer page shows, as data: its looks' sizes and every
+// control's place, shared by the page that builds them and the image
+// generator that prints their labels on the content panel's background.
+namespace inventaireSequenceur
+{
+using PageRows::Place;
+using PageRows::Size;
+using PageRows::Stride;
+using PageRows::Zone;
+
+// The looks the page makes, by their size in pixels.
+constexpr Size kStandard = {44, 45};
+constexpr Size kRateLook = {54, 52};
+constexpr Size kSmall = {27, 24};
+constexpr Size kBus = {40, 29};
+constexpr Size kChorusTypeLook = {44, 31};
+constexpr Size kPhaserTypeLook = {30, 14};
+constexpr Size kSmallSwitch = {21, 21};
+constexpr Size kLampLook = {17, 15};
+constexpr Size kJackLook = {21, 21};
+constexpr Size kNarrowSelect = {18, 11};
+constexpr Size kWideSelect = {22, 11};
+
+constexpr int kChorusImage = 2004;
+constexpr int kPhaserImage = 2005;
+// The effect images: top-left corner and the corner they never pass.
+constexpr int kImageLeft = 897;
+constexpr int kImageTop = 20;
+constexpr int kImageRight = 987;
+constexpr int kImageBottom = 316;
+
+// The steps k = 0..7 stand 44 pixels apart.
+constexpr int kSteps = 8;
+constexpr const char* kStepNumbers[kSteps] = {"1", "2", "3", "4", "5", "6", "7", "8"};
+// The names of each step's trigger input and output jacks.
+constexpr const char* kStepJacks[kSteps] = {"Sequencer step 1", "Sequencer step 2", "Sequencer step 3",
+                                            "Sequencer step 4", "Sequencer step 5", "Sequencer step 6",
+                                            "Sequencer step 7", "Sequencer step 8"};
+constexpr int kStepPitch = 44;
+constexpr Stride kStepValues[] = {{249, 3, 88, kStepPitch, 39, 0, kSteps},
+                                  {250, 3, 88, kStepPitch, 84, 0, kSteps},
+                                  {251, 3, 88, kStepPitch, 129, 0, kSteps}};
+constexpr Stride kNextStepKnobs = {360, 1, 88, kStepPitch, 235, 0, kSteps};
+constexpr Place kGlides[] = {{237, 495, 39}, {238, 495, 85}, {239, 495, 129}, {240, 495, 188}};
+
+// The filter bank: columns c = 0..3 of three rows r, bands 2 to 13.
+constexpr int kBankColumns = 4;
+constexpr int kBankRows = 3;
+constexpr int kBankPitchX = 44;
+constexpr int kBankPitchY = 75;
+constexpr Stride kBankGains = {164, 3, 575, kBankPitchX, 39, kBankPitchY, kBankColumns};
+constexpr Stride kBankQs = {177, 3, 587, kBankPitchX, 85, kBankPitchY, kBankColumns};
+constexpr const char* kBandFrequencies[] = {"125",  "175",  "250",  "350",  "500",  "700",
+                                            "1000", "1400", "2000", "2800", "4000", "5600"};
+struct Named
+{
+    int index;
+    int x;
+    int y;
+    const char* name;
+};
+constexpr Named kOuterBands[] = {{163, 548, 128, "85 Hz Band Gain"}, {176, 755, 128, "8000 Hz Band Gain"}};
+constexpr Named kBankVolume = {189, 675, 282, "Filter Bank Gain"};
+// Each effect's pair of switches sends it to the VCA 1 and VCA 2 buses.
+constexpr const char* kBusNames[] = {"VCA 1", "VCA 2"};
+constexpr Place kBankBuses[] = {{352, 570, 274}, {353, 613, 274}};
+constexpr Place kDelayKnobs[] = {{273, 789, 69},  {274, 833, 69},  {275, 789, 119}, {276, 833, 119},
+                                 {277, 789, 169}, {278, 833, 169}, {279, 789, 219}, {280, 833, 219}};
+constexpr Place kDelayBuses[] = {{350, 791, 274}, {351, 834, 274}};
+constexpr Place kDelaySync = {384, 824, 34};
+constexpr Place kChorusType = {348, 907, 29};
+// Knob 286 belongs to both effects and stays on the page.
+constexpr int kSharedEffectKnob = 286;
+constexpr Place kChorusKnobs[] = {{283, 906, 69},  {282, 884, 119}, {281, 928, 119}, {284, 884, 169},
+                                  {285, 928, 169}, {286, 884, 219}, {287, 928, 219}};
+constexpr Place kChorusBuses[] = {{346, 886, 274}, {347, 929, 274}};
+constexpr Place kPhaserKnobs[] = {{292, 885, 69},  {288, 929, 69},  {290, 885, 119},
+                                  {293, 885, 169}, {289, 929, 169}, {291, 929, 219}};
+constexpr Place kPhaserType = {349, 937, 137};
+
+constexpr Stride kStepInputs = {725, 4, 79, kStepPitch, 283, 0, kSteps};
+constexpr Named kOtherInputs[] = {{719, 451, 54, "Sequencer line 1"},  {720, 451, 99, "Sequencer line 2"},
+                                  {721, 451, 144, "Sequencer line 3"}, {755, 22, 156, "Sequencer LFO on"},
+                                  {756, 53, 156, "Sequencer LFO off"}, {757, 45, 283, "Sequencer next"}};
+constexpr Stride kStepKicks = {371, 1, 100, kStepPitch, 283, 0, kSteps};
+constexpr Place kLineKicks[] = {{368, 472, 53}, {369, 472, 98}, {370, 472, 143}};
+constexpr Stride kLowerStepSwitches = {724, 4, 101, kStepPitch, 199, 0, kSteps};
+constexpr Stride kUpperStepSwitches = {723, 4, 123, kStepPitch, 174, 0, kSteps};
+constexpr Place kLineOrder = {718, 472, 205};
+constexpr Stride kStepSelects = {722, 4, 83, kStepPitch, 203, 0, kSteps};
+constexpr Stride kNextStepSelects = {360, 1, 101, kStepPitch, 223, 0, kSteps};
+constexpr Place kStart = {358, 22, 130};
+constexpr Place kStop = {359, 53, 130};
+constexpr Stride kStepLampRow = {0, 0, 102, kStepPitch, 21, 0, kSteps};
+constexpr Place kRate = {236, 19, 36};
+constexpr Place kSustainTime = {241, 25, 221};
+constexpr Place kTempoSync = {388, 34, 95};
+constexpr Place kDirection = {387, 33, 175};
+constexpr Place kBankReset = {814, 721, 282};
+constexpr Place kSequencerLamp = {0, 38, 17};
+
+// The name of a control that shows no label.
+constexpr const char* kUnlabelled = "";
+
+// Which effect a control belongs to: it shows on that effect's image only.
+enum class Effet
+{
+    Aucun,
+    Chorus,
+    Phaser
+};
+
+// Calls f(zone, effect) for every control the page places, with its label:
+// the inventory's name, else the parameter's. The looks the editor shares
+// with every page come as their sizes: the phaser's knob, the step lamp and
+// the direction switch.
+template <typename F>
+void ChaqueZone(Size phaserKnob, Size stepLamp, Size direction, F f)
+{
+    using PageRows::kNoParameter;
+    auto place = [&](const Place& p, Size s, Effet e = Effet::Aucun) { f(Zone{p.x, p.y, s, p.index, nullptr}, e); };
+    auto each = [&](const Stride& row, Size s) { PageRows::Each(row, [&](const Place& p, int) { place(p, s); }); };
+    // A step's controls stand too close for their names; the step numbers
+    // under the columns say which is which.
+    auto steps = [&](const Stride& row, Size s) {
+        PageRows::Each(row, [&](const Place& p, int) { f(Zone{p.x, p.y, s, p.index, kUnlabelled}, Effet::Aucun); });
+    };
+    for (const Stride& row : kStepValues)
+        steps(row, kStandard);
+    steps(kNextStepKnobs, kStandard);
+    for (const Place& p : kGlides)
+        place(p, kStandard);
+    for (int c = 0; c < kBankColumns; ++c)
+        for (int r = 0; r < kBankRows; ++r)
+        {
+            const int band = c * kBankRows + r;
+            f(Zone{kBankGains.x + c * kBankGains.xStep, kBankGains.y + r * kBankGains.yStep, kStandard,
+                   kBankGains.index + band, kBandFrequencies[band]},
+              Effet::Aucun);
+            f(Zone{kBankQs.x + c * kBankQs.xStep, kBankQs.y + r * kBankQs.yStep, kSmall, kBankQs.index + band, "Q"},
+              Effet::Aucun);
+        }
+    for (const Named& n : kOuterBands)
+        f(Zone{n.x, n.y, kSmall, n.index, n.name}, Effet::Aucun);
+    f(Zone{kBankVolume.x, kBankVolume.y, kSmall, kBankVolume.index, "Gain"}, Effet::Aucun);
+    for (const Place* row : {kBankBuses, kDelayBuses, kChorusBuses})
+        for (int b = 0; b < 2; ++b)
+            f(Zone{row[b].x, row[b].y, kBus, row[b].index, kBusNames[b]}, Effet::Aucun);
+    for (const Place& p : kDelayKnobs)
+        place(p, kStandard);
+    place(kDelaySync, kBus);
+    place(kChorusType, kChorusTypeLook, Effet::Chorus);
+    for (const Place& p : kChorusKnobs)
+        place(p, kStandard, p.index == kSharedEffectKnob ? Effet::Aucun : Effet::Chorus);
+    for (const Place& p : kPhaserKnobs)
+        place(p, phaserKnob, Effet::Phaser);
+    place(kPhaserType, kPhaserTypeLook, Effet::Phaser);
+    PageRows::Each(kStepInputs,
+                   [&](const Place& p, int k) { f(Zone{p.x, p.y, kJackLook, p.index, kStepJacks[k]}, Effet::Aucun); });
+    for (const Named& n : kOtherInputs)
+        f(Zone{n.x, n.y, kJackLook, n.index, n.name}, Effet::Aucun);
+    each(kStepKicks, kSmallSwitch);
+    for (const Place& p : kLineKicks)
+        place(p, kSmallSwitch);
+    each(kLowerStepSwitches, kSmallSwitch);
+    each(kUpperStepSwitches, kSmallSwitch);
+    place(kLineOrder, kWideSelect);
+    each(kStepSelects, kNarrowSelect);
+    steps(kNextStepSelects, kNarrowSelect);
+    place(kStart, kSmallSwitch);
+    place(kStop, kSmallSwitch);
+    PageRows::Each(kStepLampRow, [&](const Place& p, int) { f(Zone{p.x, p.y, stepLamp, kNoParameter, nullptr}, Effet::Aucun); });
+    place(kRate, kRateLook);
+    place(kSustainTime, kStandard);
+    place(kTempoSync, kBus);
+    place(kDirection, direction);
+    place(kBankReset, kSmallSwitch);
+    f(Zone{kSequencerLamp.x, kSequencerLamp.y, kLampLook, kNoParameter, nullptr}, Effet::Aucun);
+}
+} // namespace inventaireSequenceur
