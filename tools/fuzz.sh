@@ -31,13 +31,20 @@ if [ "${KORVANE_FUZZ_SEEDS:-OFF}" = ON ]; then
 fi
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
+# The targets keep their data roots in the temporary folder, and every save
+# there is a durable replace (written, synced, renamed, folder synced): in
+# memory the syncs cost nothing, where on a disk they took about half of each
+# input's time.
+fuzz_tmp=/dev/shm
+[ -d "$fuzz_tmp" ] && [ -w "$fuzz_tmp" ] || fuzz_tmp="${TMPDIR:-/tmp}"
+
 # A single allocation above the malloc limit is a finding: no reader may size
 # a buffer from a count or length it read.
 run_target() {
   local target=$1 work="$build/work/$1"
   mkdir -p "$work/corpus" "$work/artifacts"
   rm -f "$work/failed"
-  "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+  TMPDIR="$fuzz_tmp" "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
     -print_final_stats=1 ${KORVANE_FUZZ_OPTIONS:-} -artifact_prefix="$work/artifacts/" "$work/corpus" \
     "tests/fuzz/corpus/$target" >"$work/log" 2>&1 || touch "$work/failed"
 }

@@ -3,6 +3,7 @@
 // engine (one block with a note, every sample finite); what the plug-in then
 // writes, it reads back and writes again the same.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "FuzzJeu.h"
@@ -21,7 +22,7 @@ struct Bibliotheque
     PresetFolders dossiers{racine};
     PluginSpecific noms{"Korvane2", "ZELK"};
     PresetTree* arbre = nullptr;
-    CKorvaner* k = nullptr;
+    std::unique_ptr<CKorvaner> k;
 
     Bibliotheque()
     {
@@ -29,10 +30,18 @@ struct Bibliotheque
         dossiers.SubBank(0, 0, "Lecture");
         dossiers.Preset(0, 0, 0, "Entree", "");
         arbre = PresetTree::AcquireShared(noms);
-        // Lives as long as the process: the run ends by exit.
-        k = new CKorvaner();
+        k = std::make_unique<CKorvaner>();
         k->AttacheArbre(arbre);
         FuzzJeu::Demarre(k->getAeffect());
+    }
+
+    // The run ends by exit: the plug-in, the last user of the GUI layer,
+    // must stop it while the toolkit's own statics still stand, and the
+    // tree must write its cache before the folders go.
+    ~Bibliotheque()
+    {
+        k.reset();
+        PresetTree::ReleaseShared();
     }
 
     std::string Fichier() const { return racine.At(PresetFolders::PresetPath(0, 0, 0) + "/Parametres"); }

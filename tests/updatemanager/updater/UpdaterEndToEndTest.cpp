@@ -24,6 +24,7 @@ constexpr std::chrono::milliseconds kWatchdog{20000};
 constexpr std::uint32_t kLightGrey = 0xD3D3D3;
 constexpr std::uint32_t kLightBlue = 0xADD8E6;
 constexpr const char* kWindowTitle = "Auto Update";
+constexpr const char* kChildSanitizerOptions = "alloc_dealloc_mismatch=1:detect_leaks=1";
 
 bool HasDisplay()
 {
@@ -40,11 +41,10 @@ ChildResult RunUpdater(const UpdaterWorld& world, const std::vector<std::string>
 {
     std::map<std::string, std::string> environment = world.Environment();
     environment.insert(extra.begin(), extra.end());
-    // In sanitized builds: JUCE loads the X libraries itself and unloads them
-    // at shutdown, so what they keep is reported as leaked from modules that
-    // are gone, with no frame to tell it apart. The window's code is checked
-    // for leaks in the test's own process instead.
-    environment["ASAN_OPTIONS"] = "detect_leaks=0";
+    // In sanitized builds the program fails (exit status 23) on a block
+    // released by the wrong operator or never released, whatever options the
+    // test process itself was started with.
+    environment["ASAN_OPTIONS"] = kChildSanitizerOptions;
     return RunChild(KORVANE2_UPDATER, arguments, environment, kWatchdog, whileRunning);
 }
 
