@@ -106,9 +106,8 @@ private:
         }
         else if (fichier_.ScanFloat(&valeur) != CCPFileIO::kOk)
             return false;
-        const long slot = VF::IndexDeCleStockee(nom_);
-        if (slot >= 0 && std::isfinite(valeur))
-            cible_.Affecte(slot, valeur);
+        if (std::isfinite(valeur))
+            cible_.AffecteParametre(nom_, valeur);
         return true;
     }
 
@@ -140,6 +139,13 @@ private:
     char nom_[FichierParametres::kTailleJeton] = {};
 };
 } // namespace
+
+void FichierParametres::Cible::AffecteParametre(const char* cle, float valeur)
+{
+    const long index = VF::IndexDeCleStockee(cle);
+    if (index >= 0)
+        Affecte(index, valeur);
+}
 
 int FichierParametres::Ecrit(CCPFileIO& fichier, const EnTeteFichier& enTete, const CPreset* attributs,
                              const Source& source)

@@ -51,6 +51,11 @@ public:
         virtual ~Cible() = default;
         // Stores a value into the record slot of a parameter.
         virtual void Affecte(long index, float valeur) = 0;
+        // Stores a value under its file key, through Affecte into the slot
+        // the key carries (the chorus pair carries each other's). A key that
+        // stores nothing is ignored: unknown, spelt in another case,
+        // momentary, or a selector.
+        void AffecteParametre(const char* cle, float valeur);
         // The output number of a jack name, -1 for "None" or an unknown name.
         virtual long IndexSortie(const char* nom) const = 0;
     };

@@ -298,6 +298,11 @@ public:
     // folder. Then the selectors hold the place written. 0, or the failing
     // status.
     long WriteKorvaneParameter() override;
+    // Stores a value into the record under its patch-file key, the way the
+    // preset reader stores each entry; a key that stores nothing (unknown,
+    // spelt in another case, momentary, a selector) is ignored. The engine
+    // hears it with the next setProgram.
+    void AffecteParametre(const char* name, float value);
 
     // ---- Preset selection, creation and copying (KorvanerZelkFichier.cpp) ----
     // Each selection moves the current place (an index past the end of its

@@ -69,6 +69,11 @@ float Fraction(int64_t indice, int64_t nbr)
 }
 } // namespace
 
+void CKorvaner::AffecteParametre(const char* name, float value)
+{
+    RecordFichier(*programme_).AffecteParametre(name, value);
+}
+
 long CKorvaner::ReadKorvaneParameter()
 {
     if (moteur_)

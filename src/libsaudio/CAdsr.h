@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "BufferAudio.h"
+#include "ContratModule.h"
 #include "ParamAdsr.h"
 #include "SortiesModule.h"
 #include "Voie.h"
@@ -136,3 +137,5 @@ private:
     Voix voix_[kNbrVoiesMax];
     SortiesModule sorties_;
 };
+
+static_assert(ContratModuleCommutable<CAdsr, ParamAdsr>::kSuivi);

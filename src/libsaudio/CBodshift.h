@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "BufferAudio.h"
+#include "ContratModule.h"
 #include "EntreeModule.h"
 #include "HistoriqueRechantillonnage.h"
 #include "ParamBodshift.h"
@@ -131,3 +132,5 @@ private:
     EntreeModule entreesMod_[kNbrMods];
     Voix voix_[kNbrVoiesMax];
 };
+
+static_assert(ContratModuleCommutable<CBodshift, ParamBodshift>::kSuivi);

@@ -1,6 +1,7 @@
 #pragma once
 #include "CGestionFifo.h"
 #include "CLfoSin.h"
+#include "ContratModule.h"
 #include "Lisse.h"
 #include "ParamChorus.h"
 
@@ -34,3 +35,5 @@ private:
     float decalageG_ = 0.0f, decalageD_ = 0.0f;  // ms
     long voix_ = 0;
 };
+
+static_assert(ContratModule<CChorus, ParamChorus>::kSuivi);

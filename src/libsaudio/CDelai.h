@@ -1,5 +1,6 @@
 #pragma once
 #include "CGestionFifo.h"
+#include "ContratModule.h"
 #include "Lisse.h"
 #include "ParamDelaiSte.h"
 
@@ -39,3 +40,5 @@ private:
     // samples short of its target; in double it arrives.
     Lisse tempsG_, tempsD_;
 };
+
+static_assert(ContratModule<CDelai, ParamDelaiSte>::kSuivi);

@@ -1,4 +1,5 @@
 #pragma once
+#include "ContratModule.h"
 #include "ParamDistortion.h"
 
 // A spare single-channel waveshaper (square law or logarithmic), followed by
@@ -37,3 +38,5 @@ private:
     float releaseCrete_ = 0.0f;
     float releaseReserve_ = 0.0f;
 };
+
+static_assert(ContratModule<CDistortion, ParamDistortion>::kSuivi);

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "BufferAudio.h"
+#include "ContratModule.h"
 #include "EntreeModule.h"
 #include "ParamDualTriggDelai.h"
 #include "SortiesModule.h"
@@ -59,3 +60,5 @@ private:
     bool onOff_ = false;
     bool effacementEnAttente_ = false;
 };
+
+static_assert(ContratModuleCommutable<CDualTriggDelai, ParamDualTriggDelai>::kSuivi);

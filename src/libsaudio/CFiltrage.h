@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "BufferAudio.h"
+#include "ContratModule.h"
 #include "DescripteurTable.h"
 #include "EntreeModule.h"
 #include "ParamFiltrage.h"
@@ -203,3 +204,5 @@ private:
     Tables tables_;
     std::vector<float> propre512_, propre8_, propre10_, propreTangente_, propreSinus_;
 };
+
+static_assert(ContratModuleCommutable<CFiltrage, ParamFiltrage>::kSuivi);

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "BufferAudio.h"
+#include "ContratModule.h"
 #include "EntreeModule.h"
 #include "ParamFormant.h"
 #include "SortiesModule.h"
@@ -142,3 +143,5 @@ private:
     Reglage reglagesVoie_[kNbrVoiesMax][kNbrBandes];
     EtatBande bandes_[kNbrVoiesMax][kNbrBandes];
 };
+
+static_assert(ContratModuleCommutable<CFormant, ParamFormant>::kSuivi);

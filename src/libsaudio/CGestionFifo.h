@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 
+#include "ContratModule.h"
 #include "ParamGestionFifo.h"
 #include "ReserveFlottants.h"
 
@@ -125,3 +126,5 @@ private:
     float etatPasseTout_ = 0.0f;
     long modeLecture_ = 0;
 };
+
+static_assert(ContratModule<CGestionFifo, ParamGestionFifo>::kSuivi);

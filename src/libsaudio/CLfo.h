@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "BufferAudio.h"
+#include "ContratModule.h"
 #include "EntreeModule.h"
 #include "ParamLfo.h"
 #include "SortiesModule.h"
@@ -112,3 +113,5 @@ private:
     long compteurDelai_[kNbrVoiesMax] = {};
     float fondu_[kNbrVoiesMax] = {};
 };
+
+static_assert(ContratModuleCommutable<CLfo, ParamLfo>::kSuivi);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "ContratModule.h"
 #include "ParamLfoSin.h"
 
 // A table sine LFO for the output-bus effects. Its output becomes a swing
@@ -82,3 +83,5 @@ private:
     const float* sinus_ = nullptr;      // the process's tables, read only
     const float* puissance_ = nullptr;
 };
+
+static_assert(ContratModule<CLfoSin, ParamLfoSin>::kSuivi);

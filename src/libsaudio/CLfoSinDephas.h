@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "CLfoSin.h"
+#include "ContratModule.h"
 #include "ParamLfoSinDephas.h"
 
 // A stereo sine LFO, one sample per call, whose right output runs a set phase
@@ -66,3 +67,5 @@ private:
     const float* sinus_ = nullptr;      // the process's tables, read only
     const float* puissance_ = nullptr;
 };
+
+static_assert(ContratModule<CLfoSinDephas, ParamLfoSinDephas>::kSuivi);

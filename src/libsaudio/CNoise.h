@@ -1,5 +1,6 @@
 #pragma once
 #include "BufferAudio.h"
+#include "ContratModule.h"
 #include "EntreeModule.h"
 #include "ParamNoise.h"
 #include "SortiesModule.h"
@@ -71,3 +72,5 @@ private:
     float coefHaut_ = 1.0f, cibleHaut_ = 1.0f;
     float frequenceBas_ = 0.0f, frequenceHaut_ = 0.0f;  // last cutoffs received, Hz
 };
+
+static_assert(ContratModuleCommutable<CNoise, ParamNoise>::kSuivi);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BufferAudio.h"
+#include "ContratModule.h"
 #include "DescripteurTable.h"
 #include "EntreeModule.h"
 #include "ParamOscillateur.h"
@@ -213,3 +214,5 @@ private:
     long gammeBasse_ = 0;
     bool toutesVoies_ = false;
 };
+
+static_assert(ContratModuleCommutable<COscillateur, ParamOscillateur>::kSuivi);

@@ -1,5 +1,6 @@
 #pragma once
 #include "CLfoSinDephas.h"
+#include "ContratModule.h"
 #include "Lisse.h"
 #include "ParamPhaser.h"
 
@@ -54,3 +55,5 @@ private:
     Cote gauche_, droite_;
     float frequenceG_ = 0.0f, frequenceD_ = 0.0f;
 };
+
+static_assert(ContratModule<CPhaser, ParamPhaser>::kSuivi);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "ContratModule.h"
 #include "ParamResonnateur.h"
 
 // The fixed filter bank of an output bus: a low shelf at 80 Hz, twelve peaks
@@ -65,3 +66,5 @@ private:
     // b0, b1, b2, 1, a1, a2 after it.
     double scratch_[6] = {};
 };
+
+static_assert(ContratModule<CResonnateur, ParamResonnateur>::kSuivi);

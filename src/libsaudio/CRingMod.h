@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "BufferAudio.h"
+#include "ContratModule.h"
 #include "EntreeModule.h"
 #include "HistoriqueRechantillonnage.h"
 #include "ParamRingMod.h"
@@ -86,3 +87,5 @@ private:
     bool onOff_ = false;
     bool effacementEnAttente_ = false;
 };
+
+static_assert(ContratModuleCommutable<CRingMod, ParamRingMod>::kSuivi);

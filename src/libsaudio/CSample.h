@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "BufferAudio.h"
+#include "ContratModule.h"
 #include "DescripteurTable.h"
 #include "EntreeModule.h"
 #include "ParamSample.h"
@@ -76,3 +77,5 @@ private:
     float amountFM_ = 0.0f;
     long syncTrigg_ = 0;
 };
+
+static_assert(ContratModuleCommutable<CSample, ParamSample>::kSuivi);

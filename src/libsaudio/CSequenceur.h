@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "BufferAudio.h"
+#include "ContratModule.h"
 #include "EntreeModule.h"
 #include "ParamSequenceur.h"
 #include "SortiesModule.h"
@@ -161,3 +162,5 @@ private:
     long utilisateurs_ = 0;
     bool effacementEnAttente_ = false;
 };
+
+static_assert(ContratModuleCommutable<CSequenceur, ParamSequenceur>::kSuivi);

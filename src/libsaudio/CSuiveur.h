@@ -1,5 +1,6 @@
 #pragma once
 #include "BufferAudio.h"
+#include "ContratModule.h"
 #include "EntreeModule.h"
 #include "ParamSuiveur.h"
 #include "SortiesModule.h"
@@ -72,3 +73,5 @@ private:
     long nbrSignal_ = 0;         // signal slots plugged
     long nbrControle_ = 0;       // control slots plugged
 };
+
+static_assert(ContratModuleCommutable<CSuiveur, ParamSuiveur>::kSuivi);

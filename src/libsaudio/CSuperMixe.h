@@ -1,6 +1,7 @@
 #pragma once
 #include "BufferAudio.h"
 #include "CWaveShape.h"
+#include "ContratModule.h"
 #include "EntreeModule.h"
 #include "ParamSuperMixe.h"
 #include "SortiesModule.h"
@@ -85,3 +86,5 @@ private:
     float coefBloc_ = 0.0f;  // per-block depth smoothing, 0.3 ms
     long mono_ = 0;          // render every voice whatever its state
 };
+
+static_assert(ContratModule<CSuperMixe, ParamSuperMixe>::kSuivi);

@@ -3,6 +3,7 @@
 
 #include "BufferAudio.h"
 #include "CWaveShape.h"
+#include "ContratModule.h"
 #include "EntreeModule.h"
 #include "ParamVca.h"
 #include "SortiesModule.h"
@@ -90,3 +91,5 @@ private:
     SortiesModule sorties_;
     CWaveShape saturateur_;
 };
+
+static_assert(ContratModuleCommutable<CVca, ParamVca>::kSuivi);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "ContratModule.h"
 #include "HistoriqueRechantillonnage.h"
 #include "ParamWaveShape.h"
 #include "Voie.h"
@@ -77,3 +78,5 @@ private:
     float limiteBasse_ = 0.0f;
     float echelle_ = 0.0f;
 };
+
+static_assert(ContratModule<CWaveShape, ParamWaveShape>::kSuivi);

@@ -336,3 +336,35 @@ TEST(KorvanerFichier, SavingThroughAllWritesTheOriginPreset)
     EXPECT_EQ(b.k.ReadKorvaneParameter(), 0);
     EXPECT_EQ(b.k.getParameter(kIndexEssai), ecrite);
 }
+
+// A value stored by file key lands in the slot the key carries and nowhere
+// else; a key that stores nothing leaves the whole record alone.
+TEST(KorvanerFichier, AffecteParametreStoresByKeyAndIgnoresWhatItDoesNotStore)
+{
+    constexpr float kValeur = 0.3125f;
+    constexpr int kAucun = -1;
+    const struct
+    {
+        const char* cle;
+        int index; // whose slot takes the value, kAucun for none
+    } cas[] = {
+        {"TEMPS_SLOP_VCA1", kIndexEssai},
+        {"CHORUS_DRY", 287},       // the chorus pair carries each other's slot
+        {"LINK2_SUPERMIXE", 526},  // stored although the key lookup does not know it
+        {"temps_slop_vca1", kAucun},
+        {"TEMPS_SLOP_VCA", kAucun},
+        {"ON_LFO_SEQUENCEUR", kAucun}, // momentary
+        {"FICHIER_MENU", kAucun},      // a selector
+        {"", kAucun},
+    };
+    for (const auto& c : cas)
+    {
+        SCOPED_TRACE(c.cle);
+        CKorvaner k;
+        const ParamProgramme avant = k.Programme();
+        k.AffecteParametre(c.cle, kValeur);
+        const int slotAttendu = c.index == kAucun ? kAucun : SlotParametre(c.index);
+        for (int s = 0; s < kNbrSlots; ++s)
+            EXPECT_EQ(k.Programme().valeurs[s], s == slotAttendu ? kValeur : avant.valeurs[s]) << "slot " << s;
+    }
+}
