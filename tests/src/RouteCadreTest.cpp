@@ -7,6 +7,8 @@
 #include <limits>
 #include <set>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "AllocationCounter.h"
 #include "ParamIndexMap.h"
 #include "RouteEnregistree.h"
@@ -209,6 +211,10 @@ TEST(RouteCadre, EveryIndexReachesItsKindOfEngineCall)
     // Codes the road has no parameter for (filter 4, release limit, the
     // fourth chord row, oscillator command 10) and the shell's own codes.
     const std::set<long> codesInterdits = {1, 20, 26, 39, 41, 45, 99, 102, 103, 104, 112};
+    // A thousand instances one after another: each would start the GUI
+    // layer as the first and stop it as the last (an X connection and a
+    // settings query each time) unless the test holds it for them.
+    const juce::ScopedJuceInitialiser_GUI coucheGui;
     for (int i = 0; i <= CKorvaner::kDernierIndexRoute; ++i)
     {
         Banc b;

@@ -20,6 +20,7 @@
 #include "DspTestSupport.h"
 #include "FenetreHote.h"
 #include "FichierParametres.h"
+#include "LenteurSanitiseur.h"
 #include "HoteVst.h"
 #include "NomsSorties.h"
 #include "ParamDefaults.h"
@@ -87,10 +88,10 @@ constexpr Point kJackScieOsc1 = {116 + 9, 464 + 9};
 constexpr Point kJackEntreeVca1 = {901 + 9, 552 + 9};
 // The connection manager rebuilds its cables within 500 ms of a change; the
 // editor repaints at most 34 ms later, at the host's next idle.
-constexpr int kDelaiCableMs = 500;
-constexpr int kRepeintMs = 34 + FenetreHote::kPeriodeIdleMs;
+constexpr int kDelaiCableMs = 500 * kLenteurSanitiseur;
+constexpr int kRepeintMs = (34 + FenetreHote::kPeriodeIdleMs) * kLenteurSanitiseur;
 // Reading the window back takes a few milliseconds more.
-constexpr int kDelaiMesureMs = 100;
+constexpr int kDelaiMesureMs = 100 * kLenteurSanitiseur;
 // A cable crossing the area between the jacks, away from them.
 constexpr int kMargeJack = 20;
 constexpr long kPixelsCable = 200;
@@ -695,7 +696,7 @@ TEST(EditeurFenetre, PageKeysPressedInTheWindowTurnPages)
 // Moving the host's window swings the cables soon after.
 TEST(EditeurFenetre, MovingTheWindowSwingsTheCablesWithin200Ms)
 {
-    constexpr int kDelaiBalancementMs = 200;
+    constexpr int kDelaiBalancementMs = 200 * kLenteurSanitiseur;
     constexpr int kDeplacement = 120;
     constexpr long kPixelsBalancement = 50;
     constexpr Point kPlace = {40, 60};
