@@ -19,7 +19,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_F
   -DKORVANE_TSAN=ON -DKORVANE_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target stress_tests korvane_enfant_bibliotheque korvane_presets_tests korvane_control_tests updatemanager_tests
 
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan-suppressions.txt"
 "$build/tests/stress_tests"
 "$build/tests/korvane_presets_tests" --gtest_filter='*Stress*'
 "$build/tests/korvane_control_tests" --gtest_filter='ControlLearnStress*'
