@@ -292,4 +292,28 @@ constexpr int kBanque = 697;
 constexpr int kInstrument = 698;
 constexpr int kPremierPilote(int bloc) { return 930 + 42 * bloc; } // bloc = 0..2
 constexpr int kNbrPilotes = 15;
+
+// The parameter of oscillator i that the driver of row `rangee` (0..14) sets.
+constexpr int kMembrePilote(int rangee, int i)
+{
+    using namespace IndexOscillateur;
+    switch (rangee)
+    {
+    case 0: return kSuiviClavier(i);
+    case 1: return kRangee(i);
+    case 2: return kTransposition(i);
+    case 3: return kQuartes(i);
+    case 4: return kLargeur(i);
+    case 5: return kEntreePwm(i, 1);
+    case 6: return kEntreePwm(i, 2);
+    case 7: return kEntreeFm(i, 1);
+    case 8: return kEntreeFm(i, 2);
+    case 9: return kEntreeFm(i, 3);
+    case 10: return kFm(i, 1);
+    case 11: return kFm(i, 2);
+    case 12: return kFm(i, 3);
+    case 13: return kPwm(i, 1);
+    default: return kPwm(i, 2);
+    }
+}
 } // namespace IndexSelecteur

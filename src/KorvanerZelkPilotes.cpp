@@ -8,30 +8,6 @@
 
 namespace
 {
-// The parameter of oscillator k (0..8) that driver j (0..14) sets.
-int IndexPilote(int j, int k)
-{
-    using namespace IndexOscillateur;
-    switch (j)
-    {
-    case 0: return kSuiviClavier(k);
-    case 1: return kRangee(k);
-    case 2: return kTransposition(k);
-    case 3: return kQuartes(k);
-    case 4: return kLargeur(k);
-    case 5: return kEntreePwm(k, 1);
-    case 6: return kEntreePwm(k, 2);
-    case 7: return kEntreeFm(k, 1);
-    case 8: return kEntreeFm(k, 2);
-    case 9: return kEntreeFm(k, 3);
-    case 10: return kFm(k, 1);
-    case 11: return kFm(k, 2);
-    case 12: return kFm(k, 3);
-    case 13: return kPwm(k, 1);
-    default: return kPwm(k, 2);
-    }
-}
-
 // Place in a list of `nbr` entries of a selector's fraction, nearest entry,
 // held inside the list (0 for an empty one).
 int64_t Position(int64_t nbr, float fraction)
@@ -68,7 +44,7 @@ void CKorvaner::GroupePilote(int index, float value, int premierOsc)
 {
     const int j = index - IndexSelecteur::kPremierPilote(premierOsc / 3);
     for (int k = premierOsc; k < premierOsc + 3; ++k)
-        setParameter(IndexPilote(j, k), value);
+        setParameter(IndexSelecteur::kMembrePilote(j, k), value);
 }
 
 void CKorvaner::GroupeSelecteurFichier(int, float, int)

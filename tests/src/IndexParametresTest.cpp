@@ -230,3 +230,17 @@ TEST(IndexParametres, CableRunsHoldOnlyCables)
     for (int pas = 0; pas < 8; ++pas)
         EXPECT_EQ(VocabulaireFichier::Genre(IndexSequenceur::kEntreePas(pas)), GenreCle::Cable);
 }
+
+// Each driver row sets the same knob of every oscillator.
+TEST(IndexParametres, DriverRowsNameOneKnobOfEachOscillator)
+{
+    static const char* const kCles[IndexSelecteur::kNbrPilotes] = {
+        "CHOIX_KEYB_OSC", "CHOIX_SEQ_OSC", "FREQ_OSC",       "RANGE_ACCORD_OSC", "WIDTH_OSC",
+        "IN_PWM1_OSC",    "IN_PWM2_OSC",   "IN_FM1_OSC",     "IN_FM2_OSC",       "IN_FM3_OSC",
+        "AMOUNT_FM1_OSC", "AMOUNT_FM2_OSC", "AMOUNT_FM3_OSC", "AMOUNT_PWM1_OSC", "AMOUNT_PWM2_OSC"};
+    for (int rangee = 0; rangee < IndexSelecteur::kNbrPilotes; ++rangee)
+        for (int osc = 0; osc < 9; ++osc)
+            EXPECT_EQ(std::string(VocabulaireFichier::Cle(IndexSelecteur::kMembrePilote(rangee, osc))),
+                      kCles[rangee] + std::to_string(osc + 1))
+                << "row " << rangee;
+}
