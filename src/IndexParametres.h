@@ -21,6 +21,9 @@ constexpr int kModulation(int n) { return kAttaque(n) + 7; }
 constexpr int kClip(int n) { return 353 + n; }
 constexpr int kBoucle(int n) { return 425 + 2 * (n - 1); }
 constexpr int kRetrigg(int n) { return kBoucle(n) + 1; }
+constexpr int kEntree(int n) { return 659 + n; }
+constexpr int kEntreeAm(int n) { return 661 + n; }
+constexpr int kEntreeTrigg(int n) { return 698 + n; }
 } // namespace IndexVca
 
 // The six free envelopes.
@@ -34,6 +37,7 @@ constexpr int kTempsSlop(int n) { return 429 + 4 * (n - 1); }
 constexpr int kNiveauSlop(int n) { return kTempsSlop(n) + 1; }
 constexpr int kBoucle(int n) { return kTempsSlop(n) + 2; }
 constexpr int kRetrigg(int n) { return kTempsSlop(n) + 3; }
+constexpr int kEntreeTrigg(int n) { return 700 + n; }
 } // namespace IndexEnveloppe
 
 // Filters 1 to 3.
@@ -67,6 +71,7 @@ constexpr int kRangee(int i) { return kSuiviClavier(i) + 1; }
 constexpr int kQuartes(int i) { return kSuiviClavier(i) + 2; }
 constexpr int kEntreeFm(int i, int j) { return 587 + 8 * i + j; }  // j = 1..5
 constexpr int kEntreePwm(int i, int j) { return 592 + 8 * i + j; } // j = 1..2
+constexpr int kEntreeSynchro(int i) { return 595 + 8 * i; }
 } // namespace IndexOscillateur
 
 // LFO 1 and 2.
@@ -79,6 +84,8 @@ constexpr int kFondu(int n) { return kVitesse(n) + 3; }
 constexpr int kFm(int n) { return kVitesse(n) + 4; }
 constexpr int kPwm(int n) { return kVitesse(n) + 5; }
 constexpr int kSynchroTempo(int n) { return 384 + n; }
+constexpr int kEntreeFm(int n) { return 714 + 2 * (n - 1); }
+constexpr int kEntreePwm(int n) { return kEntreeFm(n) + 1; }
 } // namespace IndexLfo
 
 // The step sequencer: its settings, its eight steps and its buttons.
@@ -101,6 +108,7 @@ constexpr int kBoutonMarche = 358;
 constexpr int kBoutonArret = 359;
 constexpr int kBoutonRangee(int rangee) { return 367 + rangee; } // rangee = 1..3
 constexpr int kBoutonPas(int i) { return 371 + i; }
+constexpr int kEntreeFm = 754;
 } // namespace IndexSequenceur
 
 namespace IndexJoystick
