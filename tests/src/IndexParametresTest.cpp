@@ -201,6 +201,19 @@ TEST(IndexParametres, EachNamedIndexCarriesTheKeyOfItsMeaning)
         {IndexDelai::kNiveauDirect,             "DELAI_DRY"},
         {IndexDelai::kNiveauEffet,              "DELAI_WET"},
         {IndexDelai::kSynchroTempo,             "DELAI_SYNC_TEMPO"},
+        {IndexVca::kEntree(1), "INPUT_VCA1"},
+        {IndexVca::kEntreeAm(2), "INPUT_AM_VCA2"},
+        {IndexVca::kEntreeTrigg(1), "IN_TRIGG_ADSR_VCA1"},
+        {IndexVca::kEntreeTrigg(2), "IN_TRIGG_ADSR_VCA2"},
+        {IndexEnveloppe::kEntreeTrigg(1), "IN_TRIGG_ADSR_AUX1"},
+        {IndexEnveloppe::kEntreeTrigg(6), "IN_TRIGG_ADSR_AUX6"},
+        {IndexOscillateur::kEntreeSynchro(0), "IN_SYNC_OSC1"},
+        {IndexOscillateur::kEntreeSynchro(8), "IN_SYNC_OSC9"},
+        {IndexLfo::kEntreeFm(1), "INPUT_FM_LFO1"},
+        {IndexLfo::kEntreePwm(2), "INPUT_PWM_LFO2"},
+        {IndexSequenceur::kEntreeFm, "INPUT_FM_LFO_SEQUENCEUR"},
+        {IndexMixe::kEntree(0), "INPUT1_SUPERMIXE"},
+        {IndexMixe::kEntreeAm(15), "IN_AM16_SUPERMIXE"},
     };
     VerifieTable(std::begin(kCas), std::end(kCas), Cle);
 }
