@@ -53,6 +53,7 @@ constexpr int kSelecteur(int n) { return 453 + 4 * (n - 1); }
 constexpr int kSuiviClavier(int n) { return kSelecteur(n) + 1; }
 constexpr int kRangee(int n) { return kSelecteur(n) + 2; }
 constexpr int kQuatriemeModulation(int n) { return kSelecteur(n) + 3; }
+constexpr int kEntreeAudio(int n) { return 577 + 5 * (n - 1); }
 } // namespace IndexFiltre
 
 // Oscillators 0 to 8.
