@@ -110,6 +110,10 @@ constexpr int kBoutonArret = 359;
 constexpr int kBoutonRangee(int rangee) { return 367 + rangee; } // rangee = 1..3
 constexpr int kBoutonPas(int i) { return 371 + i; }
 constexpr int kEntreeFm = 754;
+constexpr int kEntreeMarche = 755;
+constexpr int kEntreeArret = 756;
+constexpr int kEntreeSuivant = 757;
+constexpr int kEntreeRangee(int rangee) { return 718 + rangee; } // rangee = 1..3
 } // namespace IndexSequenceur
 
 namespace IndexJoystick

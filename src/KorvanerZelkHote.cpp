@@ -180,7 +180,8 @@ namespace
 // Whether any cable parameter holds output jack `sortie`.
 bool SortieBranchee(CKorvaner& k, int sortie)
 {
-    for (int index = static_cast<int>(kPremierParametreConnexion); index <= static_cast<int>(kDernierParametreConnexion); ++index)
+    for (int index = static_cast<int>(kPremierParametreConnexion);
+         index <= static_cast<int>(kDernierParametreConnexion); ++index)
         if (CKorvaner::GetIndexEntree(index) >= 0 && k.getParameter(index) == static_cast<float>(sortie))
             return true;
     return false;

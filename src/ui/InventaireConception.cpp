@@ -63,12 +63,14 @@ constexpr int kPasOscConnexion = 8;
 constexpr int kPasMixeur = 50; // pixels between mixer channels
 
 const Ligne kLignesFrequencePilote[] = {
-    Ligne(G::Bouton, IndexSelecteur::kPremierPilote(0) + 2, kSans, "Osc Driver # Frequency", kBoutonFrequencePilote, Cadre(0, 306, 52, 51))
+    Ligne(G::Bouton, IndexSelecteur::kPremierPilote(0) + 2, kSans, "Osc Driver # Frequency", kBoutonFrequencePilote,
+          Cadre(0, 306, 52, 51))
         .pas(kPasPilote)
         .colonnes(kXFrequencePilote),
 };
 const Ligne kLignesAccord[] = {
-    Ligne(G::BoutonDouble, IndexOscillateur::kAccord(0), IndexOscillateur::kAccordFin(0), "Osc # Tune", kBoutonAccord, A(0, 306))
+    Ligne(G::BoutonDouble, IndexOscillateur::kAccord(0), IndexOscillateur::kAccordFin(0), "Osc # Tune", kBoutonAccord,
+          A(0, 306))
         .pas(kPasOscParam, kPasOscParam)
         .colonnes(kXAccord),
 };
@@ -97,7 +99,9 @@ const Ligne kLignesVitesseLfo2[] = {
     Ligne(G::Bouton, IndexLfo::kVitesse(2), kSans, nullptr, kBoutonLfo, A(814, 311)),
 };
 const Ligne kLignesLargeurPilote[] = {
-    Ligne(G::Bouton, IndexSelecteur::kPremierPilote(0) + 4, kSans, nullptr, kBoutonLfo, A(0, 386)).pas(kPasPilote).colonnes(kXLargeurPilote),
+    Ligne(G::Bouton, IndexSelecteur::kPremierPilote(0) + 4, kSans, nullptr, kBoutonLfo, A(0, 386))
+        .pas(kPasPilote)
+        .colonnes(kXLargeurPilote),
 };
 const Ligne kLignesSyncLfo2[] = {
     Ligne(G::Interrupteur, IndexLfo::kSynchroTempo(2), kSans, nullptr, kInterSyncLfo, A(760, 325)),
@@ -109,8 +113,11 @@ const Ligne kLignesBoutonsLfo2[] = {
 };
 // Channel k at x = 78 + 50k: input, modulation input, output.
 const Ligne kLignesMixeur[] = {
-    Ligne(G::Entree, IndexMixe::kEntree(0), kSans, "In #", kJackSignal, Cadre(78 - 12, 528, 19, 19), "Mixer").pas(1).pasX(kPasMixeur),
-    Ligne(G::EntreeModulation, IndexMixe::kEntreeAm(0), IndexMixe::kModulation(0), "Mod #", kJackModulation, Cadre(78 - 24, 592, 19, 19), "Mixer")
+    Ligne(G::Entree, IndexMixe::kEntree(0), kSans, "In #", kJackSignal, Cadre(78 - 12, 528, 19, 19), "Mixer")
+        .pas(1)
+        .pasX(kPasMixeur),
+    Ligne(G::EntreeModulation, IndexMixe::kEntreeAm(0), IndexMixe::kModulation(0), "Mod #", kJackModulation,
+          Cadre(78 - 24, 592, 19, 19), "Mixer")
         .pas(1, 1)
         .pasX(kPasMixeur),
     Ligne(G::Sortie, 57, kSans, "Out #", kJackSignal, Cadre(78, 592, 19, 19), "Mixer", 4).pas(1).pasX(kPasMixeur),
@@ -129,27 +136,34 @@ const Ligne kLignesEntreesOsc[] = {
         .pas(kPasOscConnexion)
         .colonnes(kXSyncOsc)
         .type(kSync),
-    Ligne(G::EntreeModulation, IndexOscillateur::kEntreeFm(0, 4), IndexOscillateur::kFm(0, 4), "Osc # FM 1", kJackModulation, A(0, 464), "Osc")
+    Ligne(G::EntreeModulation, IndexOscillateur::kEntreeFm(0, 4), IndexOscillateur::kFm(0, 4), "Osc # FM 1",
+          kJackModulation, A(0, 464), "Osc")
         .pas(kPasOscConnexion, kPasOscParam)
         .colonnes(kXFmOsc),
-    Ligne(G::EntreeModulation, IndexOscillateur::kEntreeFm(0, 5), IndexOscillateur::kFm(0, 5), "Osc # FM 2", kJackModulation, A(0, 485), "Osc")
+    Ligne(G::EntreeModulation, IndexOscillateur::kEntreeFm(0, 5), IndexOscillateur::kFm(0, 5), "Osc # FM 2",
+          kJackModulation, A(0, 485), "Osc")
         .pas(kPasOscConnexion, kPasOscParam)
         .colonnes(kXFmOsc),
 };
 const Ligne kLignesModulationPilote[] = {
-    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 7, IndexSelecteur::kPremierPilote(0) + 10, "Driver # FM 1", kJackModulation, A(0, 436), "Osc")
+    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 7, IndexSelecteur::kPremierPilote(0) + 10,
+          "Driver # FM 1", kJackModulation, A(0, 436), "Osc")
         .pas(kPasPilote, kPasPilote)
         .colonnes(kXFmPilote),
-    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 8, IndexSelecteur::kPremierPilote(0) + 11, "Driver # FM 2", kJackModulation, A(0, 457), "Osc")
+    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 8, IndexSelecteur::kPremierPilote(0) + 11,
+          "Driver # FM 2", kJackModulation, A(0, 457), "Osc")
         .pas(kPasPilote, kPasPilote)
         .colonnes(kXFmPilote),
-    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 9, IndexSelecteur::kPremierPilote(0) + 12, "Driver # FM 3", kJackModulation, A(0, 478), "Osc")
+    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 9, IndexSelecteur::kPremierPilote(0) + 12,
+          "Driver # FM 3", kJackModulation, A(0, 478), "Osc")
         .pas(kPasPilote, kPasPilote)
         .colonnes(kXFmPilote),
-    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 5, IndexSelecteur::kPremierPilote(0) + 13, "Driver # PWM 1", kJackModulation, A(0, 436), "Osc")
+    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 5, IndexSelecteur::kPremierPilote(0) + 13,
+          "Driver # PWM 1", kJackModulation, A(0, 436), "Osc")
         .pas(kPasPilote, kPasPilote)
         .colonnes(kXPwmPilote),
-    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 6, IndexSelecteur::kPremierPilote(0) + 14, "Driver # PWM 2", kJackModulation, A(0, 457), "Osc")
+    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 6, IndexSelecteur::kPremierPilote(0) + 14,
+          "Driver # PWM 2", kJackModulation, A(0, 457), "Osc")
         .pas(kPasPilote, kPasPilote)
         .colonnes(kXPwmPilote),
 };
@@ -171,7 +185,8 @@ const Ligne kLignesSortiesJoysticks[] = {
     Ligne(G::Sortie, 120, kSans, "Joystick 2 Y", kJackSignal, A(572, 646), "Keyboard"),
 };
 const Ligne kLignesModulationSequenceur[] = {
-    Ligne(G::EntreeModulation, IndexSequenceur::kEntreeFm, IndexSequenceur::kFm, "Sequencer FM", kJackModulation, A(430, 646), "Sequencer"),
+    Ligne(G::EntreeModulation, IndexSequenceur::kEntreeFm, IndexSequenceur::kFm, "Sequencer FM", kJackModulation,
+          A(430, 646), "Sequencer"),
 };
 const Ligne kLignesSortiesLfo2[] = {
     Ligne(G::Sortie, 99, kSans, "SIN", kJackSignal, A(754, 486), "LFO 2", 3),
@@ -183,8 +198,10 @@ const Ligne kLignesSortiesLfo2[] = {
 const Ligne kLignesEntreesVca[] = {
     Ligne(G::Entree, IndexVca::kEntree(1), kSans, "Input", kJackSignal, A(901, 552), "VCA 1"),
     Ligne(G::Entree, IndexVca::kEntree(2), kSans, "Input", kJackSignal, A(962, 552), "VCA 2"),
-    Ligne(G::EntreeModulation, IndexVca::kEntreeAm(1), IndexVca::kModulation(1), "Mod", kJackModulation, A(875, 552), "VCA 1"),
-    Ligne(G::EntreeModulation, IndexVca::kEntreeAm(2), IndexVca::kModulation(2), "Mod", kJackModulation, A(935, 552), "VCA 2"),
+    Ligne(G::EntreeModulation, IndexVca::kEntreeAm(1), IndexVca::kModulation(1), "Mod", kJackModulation, A(875, 552),
+          "VCA 1"),
+    Ligne(G::EntreeModulation, IndexVca::kEntreeAm(2), IndexVca::kModulation(2), "Mod", kJackModulation, A(935, 552),
+          "VCA 2"),
 };
 const Ligne kLignesSortiesVca[] = {
     Ligne(G::Sortie, 49, kSans, "Out", kJackSignal, A(902, 498), "VCA 1"),
@@ -192,11 +209,14 @@ const Ligne kLignesSortiesVca[] = {
 };
 const Ligne kLignesModulationLfo2[] = {
     Ligne(G::EntreeModulation, IndexLfo::kEntreeFm(2), IndexLfo::kFm(2), "FM", kJackModulation, A(772, 383), "LFO 2"),
-    Ligne(G::EntreeModulation, IndexLfo::kEntreePwm(2), IndexLfo::kPwm(2), "PWM", kJackModulation, A(751, 442), "LFO 2"),
+    Ligne(G::EntreeModulation, IndexLfo::kEntreePwm(2), IndexLfo::kPwm(2), "PWM", kJackModulation, A(751, 442),
+          "LFO 2"),
 };
 const Ligne kLignesDeclencheursVca[] = {
-    Ligne(G::Entree, IndexVca::kEntreeTrigg(1), kSans, "Envelope VCA 1", kJackDeclencheur, A(875, 498), "Trigg").type(kTrig),
-    Ligne(G::Entree, IndexVca::kEntreeTrigg(2), kSans, "Envelope VCA 2", kJackDeclencheur, A(935, 498), "Trigg").type(kTrig),
+    Ligne(G::Entree, IndexVca::kEntreeTrigg(1), kSans, "Envelope VCA 1", kJackDeclencheur, A(875, 498), "Trigg")
+        .type(kTrig),
+    Ligne(G::Entree, IndexVca::kEntreeTrigg(2), kSans, "Envelope VCA 2", kJackDeclencheur, A(935, 498), "Trigg")
+        .type(kTrig),
 };
 const Ligne kLignesDeclencheursSequenceurLfo[] = {
     Ligne(G::Sortie, 121, kSans, "External Sequencer Start", kJackDeclencheur, kNullePart, "External Sequencer")
@@ -213,10 +233,14 @@ const Ligne kLignesDeclencheursFinVca[] = {
     Ligne(G::Sortie, 134, kSans, "VCA Envelope # end", kJackDeclencheur, kNullePart, "VCA Envelope").pas(1).type(kTrig),
 };
 const Ligne kLignesInterPilote[] = {
-    Ligne(G::Interrupteur, IndexSelecteur::kPremierPilote(0) + 3, kSans, nullptr, kInterPilote, A(0, 363)).pas(kPasPilote).colonnes(kXInterPilote),
+    Ligne(G::Interrupteur, IndexSelecteur::kPremierPilote(0) + 3, kSans, nullptr, kInterPilote, A(0, 363))
+        .pas(kPasPilote)
+        .colonnes(kXInterPilote),
 };
 const Ligne kLignesInterSyncOsc[] = {
-    Ligne(G::Interrupteur, IndexOscillateur::kSynchro(0), kSans, nullptr, kInterSyncOsc, A(0, 412)).pas(1).colonnes(kXInterSyncOsc),
+    Ligne(G::Interrupteur, IndexOscillateur::kSynchro(0), kSans, nullptr, kInterSyncOsc, A(0, 412))
+        .pas(1)
+        .colonnes(kXInterSyncOsc),
 };
 const Ligne kLignesMixeurRangee1[] = {
     Ligne(G::Interrupteur, IndexMixe::kLien(1), kSans, nullptr, kInterPartage4, A(93, 514)).pas(1).pasX(kPasMixeur),
@@ -232,7 +256,9 @@ const Ligne kLignesSaturation[] = {
     Ligne(G::Interrupteur, IndexVca::kClip(2), kSans, nullptr, kInterPartage2, A(939, 527)),
 };
 const Ligne kLignesGainsMixeur[] = {
-    Ligne(G::Bouton, IndexMixe::kNiveau(0), kSans, nullptr, kBoutonPetit, Cadre(53, 550, 44, 42)).pas(1).pasX(kPasMixeur),
+    Ligne(G::Bouton, IndexMixe::kNiveau(0), kSans, nullptr, kBoutonPetit, Cadre(53, 550, 44, 42))
+        .pas(1)
+        .pasX(kPasMixeur),
 };
 const Ligne kLignesSelecteursPilote[] = {
     Ligne(G::Selecteur, IndexSelecteur::kPremierPilote(0) + 0, kSans, nullptr, kSelecteur, A(0, 499))

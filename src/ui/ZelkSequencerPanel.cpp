@@ -1,5 +1,7 @@
 #include "ZelkSequencerPanel.h"
 
+#include "IndexParametres.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -58,19 +60,25 @@ constexpr float kEffectThreshold = 0.5f;
 // The steps k = 0..7 stand 44 pixels apart.
 constexpr int kStepPitch = 44;
 constexpr int kSteps = ZelkSequencerPanel::kSteps;
-constexpr Stride kStepValues[] = {{249, 3, 88, kStepPitch, 39, 0, kSteps},
-                                  {250, 3, 88, kStepPitch, 84, 0, kSteps},
-                                  {251, 3, 88, kStepPitch, 129, 0, kSteps}};
-constexpr Stride kNextStepKnobs = {360, 1, 88, kStepPitch, 235, 0, kSteps};
-constexpr Place kGlides[] = {{237, 495, 39}, {238, 495, 85}, {239, 495, 129}, {240, 495, 188}};
+// Index strides from one step to the next: its three values, its options.
+constexpr int kPasValeurs = IndexSequenceur::kValeurPas(1, 1) - IndexSequenceur::kValeurPas(0, 1);
+constexpr int kPasOptions = IndexSequenceur::kAttente(1) - IndexSequenceur::kAttente(0);
+constexpr Stride kStepValues[] = {{IndexSequenceur::kValeurPas(0, 1), kPasValeurs, 88, kStepPitch, 39, 0, kSteps},
+                                  {IndexSequenceur::kValeurPas(0, 2), kPasValeurs, 88, kStepPitch, 84, 0, kSteps},
+                                  {IndexSequenceur::kValeurPas(0, 3), kPasValeurs, 88, kStepPitch, 129, 0, kSteps}};
+constexpr Stride kNextStepKnobs = {IndexSequenceur::kPasSuivant(0), 1, 88, kStepPitch, 235, 0, kSteps};
+constexpr Place kGlides[] = {{IndexSequenceur::kGlisse(1), 495, 39},
+                             {IndexSequenceur::kGlisse(2), 495, 85},
+                             {IndexSequenceur::kGlisse(3), 495, 129},
+                             {IndexSequenceur::kGlisse(4), 495, 188}};
 
 // The filter bank: columns c = 0..3 of three rows r, bands 2 to 13.
 constexpr int kBankColumns = 4;
 constexpr int kBankRows = 3;
 constexpr int kBankPitchX = 44;
 constexpr int kBankPitchY = 75;
-constexpr Stride kBankGains = {164, 3, 575, kBankPitchX, 39, kBankPitchY, kBankColumns};
-constexpr Stride kBankQs = {177, 3, 587, kBankPitchX, 85, kBankPitchY, kBankColumns};
+constexpr Stride kBankGains = {IndexBus::kNiveauBande(1), 3, 575, kBankPitchX, 39, kBankPitchY, kBankColumns};
+constexpr Stride kBankQs = {IndexBus::kQualiteBandeInterieure(1), 3, 587, kBankPitchX, 85, kBankPitchY, kBankColumns};
 constexpr const char* kBandFrequencies[] = {"125",  "175",  "250",  "350",  "500",  "700",
                                             "1000", "1400", "2000", "2800", "4000", "5600"};
 struct Named
@@ -80,48 +88,63 @@ struct Named
     int y;
     const char* name;
 };
-constexpr Named kOuterBands[] = {{163, 548, 128, "85 Hz Band Gain"}, {176, 755, 128, "8000 Hz Band Gain"}};
-constexpr Named kBankVolume = {189, 675, 282, "Filter Bank Gain"};
-constexpr Place kBankBuses[] = {{352, 570, 274}, {353, 613, 274}};
-constexpr Place kDelayKnobs[] = {{273, 789, 69},  {274, 833, 69},  {275, 789, 119}, {276, 833, 119},
-                                 {277, 789, 169}, {278, 833, 169}, {279, 789, 219}, {280, 833, 219}};
-constexpr Place kDelayBuses[] = {{350, 791, 274}, {351, 834, 274}};
-constexpr Place kDelaySync = {384, 824, 34};
-constexpr Place kChorusType = {348, 907, 29};
-// Knob 286 belongs to both effects and stays on the page.
-constexpr int kSharedEffectKnob = 286;
-constexpr Place kChorusKnobs[] = {{283, 906, 69},  {282, 884, 119}, {281, 928, 119}, {284, 884, 169},
-                                  {285, 928, 169}, {286, 884, 219}, {287, 928, 219}};
-constexpr Place kChorusBuses[] = {{346, 886, 274}, {347, 929, 274}};
-constexpr Place kPhaserKnobs[] = {{292, 885, 69},  {288, 929, 69},  {290, 885, 119},
-                                  {293, 885, 169}, {289, 929, 169}, {291, 929, 219}};
-constexpr Place kPhaserType = {349, 937, 137};
+constexpr Named kOuterBands[] = {{IndexBus::kNiveauBande(0), 548, 128, "85 Hz Band Gain"},
+                                 {IndexBus::kNiveauBande(13), 755, 128, "8000 Hz Band Gain"}};
+constexpr Named kBankVolume = {IndexBus::kVolumeBanc, 675, 282, "Filter Bank Gain"};
+constexpr Place kBankBuses[] = {{IndexBus::kBancSurBus(1), 570, 274}, {IndexBus::kBancSurBus(2), 613, 274}};
+constexpr Place kDelayKnobs[] = {{IndexDelai::kTemps(1), 789, 69},        {IndexDelai::kTemps(2), 833, 69},
+                                 {IndexDelai::kReinjection(1), 789, 119}, {IndexDelai::kReinjection(2), 833, 119},
+                                 {IndexDelai::kCroisee(1), 789, 169},     {IndexDelai::kCroisee(2), 833, 169},
+                                 {IndexDelai::kNiveauDirect, 789, 219},   {IndexDelai::kNiveauEffet, 833, 219}};
+constexpr Place kDelayBuses[] = {{IndexBus::kDelaiSurBus(1), 791, 274}, {IndexBus::kDelaiSurBus(2), 834, 274}};
+constexpr Place kDelaySync = {IndexDelai::kSynchroTempo, 824, 34};
+constexpr Place kChorusType = {IndexChorus::kType, 907, 29};
+// The dry level knob belongs to both effects and stays on the page.
+constexpr int kSharedEffectKnob = IndexBus::kDirect;
+constexpr Place kChorusKnobs[] = {{IndexChorus::kVitesse, 906, 69},        {IndexChorus::kRetard, 884, 119},
+                                  {IndexChorus::kProfondeur, 928, 119},    {IndexChorus::kVitesseStereo, 884, 169},
+                                  {IndexChorus::kLargeurStereo, 928, 169}, {IndexBus::kDirect, 884, 219},
+                                  {IndexChorus::kNiveauEffet, 928, 219}};
+constexpr Place kChorusBuses[] = {{IndexBus::kEffetSurBus(1), 886, 274}, {IndexBus::kEffetSurBus(2), 929, 274}};
+constexpr Place kPhaserKnobs[] = {{IndexPhaser::kProfondeur, 885, 69}, {IndexPhaser::kBalayage, 929, 69},
+                                  {IndexPhaser::kVitesse, 885, 119},   {IndexPhaser::kLargeurStereo, 885, 169},
+                                  {IndexPhaser::kResonance, 929, 169}, {IndexPhaser::kNiveauEffet, 929, 219}};
+constexpr Place kPhaserType = {IndexPhaser::kType, 937, 137};
 // The order in which each group is put on the page.
-constexpr int kChorusOrder[] = {348, 283, 282, 281, 284, 285, 287};
-constexpr int kPhaserOrder[] = {349, 290, 292, 288, 291, 289, 293};
+constexpr int kChorusOrder[] = {IndexChorus::kType,       IndexChorus::kVitesse,       IndexChorus::kRetard,
+                                IndexChorus::kProfondeur, IndexChorus::kVitesseStereo, IndexChorus::kLargeurStereo,
+                                IndexChorus::kNiveauEffet};
+constexpr int kPhaserOrder[] = {IndexPhaser::kType,         IndexPhaser::kVitesse,     IndexPhaser::kProfondeur,
+                                IndexPhaser::kBalayage,     IndexPhaser::kNiveauEffet, IndexPhaser::kResonance,
+                                IndexPhaser::kLargeurStereo};
 
 constexpr const char* kSequencerCategory = "Sequencer";
-constexpr Stride kStepInputs = {725, 4, 79, kStepPitch, 283, 0, kSteps};
-constexpr Named kOtherInputs[] = {{719, 451, 54, "Sequencer line 1"},  {720, 451, 99, "Sequencer line 2"},
-                                  {721, 451, 144, "Sequencer line 3"}, {755, 22, 156, "Sequencer LFO on"},
-                                  {756, 53, 156, "Sequencer LFO off"}, {757, 45, 283, "Sequencer next"}};
-constexpr Stride kStepKicks = {371, 1, 100, kStepPitch, 283, 0, kSteps};
-constexpr Place kLineKicks[] = {{368, 472, 53}, {369, 472, 98}, {370, 472, 143}};
-constexpr Stride kLowerStepSwitches = {724, 4, 101, kStepPitch, 199, 0, kSteps};
-constexpr Stride kUpperStepSwitches = {723, 4, 123, kStepPitch, 174, 0, kSteps};
-constexpr Place kLineOrder = {718, 472, 205};
-constexpr Stride kStepSelects = {722, 4, 83, kStepPitch, 203, 0, kSteps};
-constexpr Stride kNextStepSelects = {360, 1, 101, kStepPitch, 223, 0, kSteps};
-constexpr Place kStart = {358, 22, 130};
-constexpr Place kStop = {359, 53, 130};
+constexpr Stride kStepInputs = {IndexSequenceur::kEntreePas(0), kPasOptions, 79, kStepPitch, 283, 0, kSteps};
+constexpr Named kOtherInputs[] = {{IndexSequenceur::kEntreeRangee(1), 451, 54, "Sequencer line 1"},
+                                  {IndexSequenceur::kEntreeRangee(2), 451, 99, "Sequencer line 2"},
+                                  {IndexSequenceur::kEntreeRangee(3), 451, 144, "Sequencer line 3"},
+                                  {IndexSequenceur::kEntreeMarche, 22, 156, "Sequencer LFO on"},
+                                  {IndexSequenceur::kEntreeArret, 53, 156, "Sequencer LFO off"},
+                                  {IndexSequenceur::kEntreeSuivant, 45, 283, "Sequencer next"}};
+constexpr Stride kStepKicks = {IndexSequenceur::kBoutonPas(0), 1, 100, kStepPitch, 283, 0, kSteps};
+constexpr Place kLineKicks[] = {{IndexSequenceur::kBoutonRangee(1), 472, 53},
+                                {IndexSequenceur::kBoutonRangee(2), 472, 98},
+                                {IndexSequenceur::kBoutonRangee(3), 472, 143}};
+constexpr Stride kLowerStepSwitches = {IndexSequenceur::kRepetition(0), kPasOptions, 101, kStepPitch, 199, 0, kSteps};
+constexpr Stride kUpperStepSwitches = {IndexSequenceur::kLiaison(0), kPasOptions, 123, kStepPitch, 174, 0, kSteps};
+constexpr Place kLineOrder = {IndexSequenceur::kTypeSortie4, 472, 205};
+constexpr Stride kStepSelects = {IndexSequenceur::kAttente(0), kPasOptions, 83, kStepPitch, 203, 0, kSteps};
+constexpr Stride kNextStepSelects = {IndexSequenceur::kPasSuivant(0), 1, 101, kStepPitch, 223, 0, kSteps};
+constexpr Place kStart = {IndexSequenceur::kBoutonMarche, 22, 130};
+constexpr Place kStop = {IndexSequenceur::kBoutonArret, 53, 130};
 constexpr Stride kStepLampRow = {0, 0, 102, kStepPitch, 21, 0, kSteps};
-constexpr Place kRate = {236, 19, 36};
-constexpr Place kSustainTime = {241, 25, 221};
+constexpr Place kRate = {IndexSequenceur::kVitesse, 19, 36};
+constexpr Place kSustainTime = {IndexSequenceur::kTenue, 25, 221};
 constexpr Named kTriggerOutputs[] = {{108, 0, 0, "Sequencer trigger"}};
 constexpr int kStepOutputs = 109;
-constexpr Place kTempoSync = {388, 34, 95};
-constexpr Place kDirection = {387, 33, 175};
-constexpr Place kBankReset = {814, 721, 282};
+constexpr Place kTempoSync = {IndexSequenceur::kSynchroTempo, 34, 95};
+constexpr Place kDirection = {IndexSequenceur::kDirection, 33, 175};
+constexpr Place kBankReset = {IndexBus::kResetBanc, 721, 282};
 constexpr Place kSequencerLamp = {0, 38, 17};
 
 // Shared looks of the editor used here.

@@ -214,6 +214,13 @@ TEST(IndexParametres, EachNamedIndexCarriesTheKeyOfItsMeaning)
         {IndexSequenceur::kEntreeFm, "INPUT_FM_LFO_SEQUENCEUR"},
         {IndexMixe::kEntree(0), "INPUT1_SUPERMIXE"},
         {IndexMixe::kEntreeAm(15), "IN_AM16_SUPERMIXE"},
+        {IndexFiltre::kEntreeAudio(1), "INPUT_FILTRE1"},
+        {IndexFiltre::kEntreeAudio(3), "INPUT_FILTRE3"},
+        {IndexSequenceur::kEntreeMarche, "INPUT_TRIG_ON_LFO_SEQUENCEUR"},
+        {IndexSequenceur::kEntreeArret, "INPUT_TRIG_OFF_LFO_SEQUENCEUR"},
+        {IndexSequenceur::kEntreeSuivant, "INPUT_TRIG_NEXT_SEQUENCEUR"},
+        {IndexSequenceur::kEntreeRangee(1), "IN_TRIG_LIGNE1_SEQUENCEUR"},
+        {IndexSequenceur::kEntreeRangee(3), "IN_TRIG_LIGNE3_SEQUENCEUR"},
     };
     VerifieTable(std::begin(kCas), std::end(kCas), Cle);
 }
