@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "IndexParametres.h"
 #include "ParamIndexMap.h"
 #include "ParamNames.h"
 #include "ParamTexts.h"
@@ -30,148 +31,165 @@ constexpr CKorvaner::TableAiguillage CKorvaner::ConstruitAiguillage()
     };
 
     // Envelopes, amplifiers and filters.
-    plage(0, 5, &CKorvaner::GroupeEnveloppeVca, 1);
-    plage(425, 426, &CKorvaner::GroupeEnveloppeVca, 1);
-    plage(8, 13, &CKorvaner::GroupeEnveloppeVca, 2);
-    plage(427, 428, &CKorvaner::GroupeEnveloppeVca, 2);
+    for (int v = 1; v <= 2; ++v)
+    {
+        using namespace IndexVca;
+        plage(kAttaque(v), kSustain(v), &CKorvaner::GroupeEnveloppeVca, v);
+        plage(kBoucle(v), kRetrigg(v), &CKorvaner::GroupeEnveloppeVca, v);
+    }
     for (int e = 1; e <= 6; ++e)
     {
-        plage(16 + 4 * (e - 1), 19 + 4 * (e - 1), &CKorvaner::GroupeEnveloppe, e);
-        plage(429 + 4 * (e - 1), 432 + 4 * (e - 1), &CKorvaner::GroupeEnveloppe, e);
+        using namespace IndexEnveloppe;
+        plage(kAttaque(e), kSustain(e), &CKorvaner::GroupeEnveloppe, e);
+        plage(kTempsSlop(e), kRetrigg(e), &CKorvaner::GroupeEnveloppe, e);
     }
-    plage(6, 7, &CKorvaner::GroupeNiveauVca, 1);
-    plage(354, 354, &CKorvaner::GroupeNiveauVca, 1);
-    plage(14, 15, &CKorvaner::GroupeNiveauVca, 2);
-    plage(355, 355, &CKorvaner::GroupeNiveauVca, 2);
+    for (int v = 1; v <= 2; ++v)
+    {
+        using namespace IndexVca;
+        plage(kNiveau(v), kModulation(v), &CKorvaner::GroupeNiveauVca, v);
+        plage(kClip(v), kClip(v), &CKorvaner::GroupeNiveauVca, v);
+    }
     for (int f = 1; f <= 3; ++f)
     {
-        const int c = 40 + 7 * (f - 1);
-        plage(c, c + 2, &CKorvaner::GroupeFiltre, f);                    // cutoff, resonance, gain
-        plage(c + 3, c + 6, &CKorvaner::GroupeModulationFiltre, f);      // FM1..FM3, RM
-        plage(408 + f, 408 + f, &CKorvaner::GroupeFiltre, f);            // type
-        plage(449 + 4 * f, 450 + 4 * f, &CKorvaner::GroupeFiltre, f);    // selector, keyboard follow
-        plage(451 + 4 * f, 451 + 4 * f, &CKorvaner::GroupeRangeeFiltre, f);
-        plage(452 + 4 * f, 452 + 4 * f, &CKorvaner::GroupeModulationFiltre, f);
+        using namespace IndexFiltre;
+        plage(kCoupure(f), kGain(f), &CKorvaner::GroupeFiltre, f);
+        plage(kFm(f, 1), kRm(f), &CKorvaner::GroupeModulationFiltre, f);
+        plage(kType(f), kType(f), &CKorvaner::GroupeFiltre, f);
+        plage(kSelecteur(f), kSuiviClavier(f), &CKorvaner::GroupeFiltre, f);
+        plage(kRangee(f), kRangee(f), &CKorvaner::GroupeRangeeFiltre, f);
+        plage(kQuatriemeModulation(f), kQuatriemeModulation(f), &CKorvaner::GroupeModulationFiltre, f);
     }
 
     // Oscillators.
     for (int k = 0; k < 9; ++k)
     {
-        const int b = 61 + 11 * k;
-        plage(b, b + 3, &CKorvaner::GroupeOscillateur, k);
-        plage(b + 4, b + 8, &CKorvaner::GroupeFmOscillateur, k);
-        plage(b + 9, b + 10, &CKorvaner::GroupePwmOscillateur, k);
-        plage(391 + k, 391 + k, &CKorvaner::GroupeOscillateur, k);
-        plage(400 + k, 400 + k, &CKorvaner::GroupeOscillateur, k);
-        plage(496 + 3 * k, 496 + 3 * k, &CKorvaner::GroupeOscillateur, k);
-        plage(497 + 3 * k, 497 + 3 * k, &CKorvaner::GroupeRangeeOscillateur, k);
-        plage(498 + 3 * k, 498 + 3 * k, &CKorvaner::GroupeOscillateur, k);
+        using namespace IndexOscillateur;
+        plage(kLargeur(k), kAccord(k), &CKorvaner::GroupeOscillateur, k);
+        plage(kFm(k, 1), kFm(k, 5), &CKorvaner::GroupeFmOscillateur, k);
+        plage(kPwm(k, 1), kPwm(k, 2), &CKorvaner::GroupePwmOscillateur, k);
+        plage(kGamme(k), kGamme(k), &CKorvaner::GroupeOscillateur, k);
+        plage(kSynchro(k), kSynchro(k), &CKorvaner::GroupeOscillateur, k);
+        plage(kSuiviClavier(k), kSuiviClavier(k), &CKorvaner::GroupeOscillateur, k);
+        plage(kRangee(k), kRangee(k), &CKorvaner::GroupeRangeeOscillateur, k);
+        plage(kQuartes(k), kQuartes(k), &CKorvaner::GroupeOscillateur, k);
     }
 
     // Modulation sources.
     for (int l = 1; l <= 2; ++l)
     {
-        plage(224 + 6 * (l - 1), 229 + 6 * (l - 1), &CKorvaner::GroupeLfo, l);
-        plage(384 + l, 384 + l, &CKorvaner::GroupeLfo, l);
+        using namespace IndexLfo;
+        plage(kVitesse(l), kPwm(l), &CKorvaner::GroupeLfo, l);
+        plage(kSynchroTempo(l), kSynchroTempo(l), &CKorvaner::GroupeLfo, l);
     }
-    plage(236, 242, &CKorvaner::GroupeSequenceur, 0);
-    plage(387, 388, &CKorvaner::GroupeSequenceur, 0);
-    plage(718, 718, &CKorvaner::GroupeSequenceur, 0);
-    for (int s = 0; s < 8; ++s)
     {
-        plage(249 + 3 * s, 251 + 3 * s, &CKorvaner::GroupePasSequenceur, s);
-        plage(360 + s, 360 + s, &CKorvaner::GroupePasSequenceur, s);
-        plage(722 + 4 * s, 724 + 4 * s, &CKorvaner::GroupePasSequenceur, s); // the fourth is a cable
+        using namespace IndexSequenceur;
+        plage(kVitesse, kFm, &CKorvaner::GroupeSequenceur, 0);
+        plage(kDirection, kSynchroTempo, &CKorvaner::GroupeSequenceur, 0);
+        plage(kTypeSortie4, kTypeSortie4, &CKorvaner::GroupeSequenceur, 0);
+        for (int s = 0; s < 8; ++s)
+        {
+            plage(kValeurPas(s, 1), kValeurPas(s, 3), &CKorvaner::GroupePasSequenceur, s);
+            plage(kPasSuivant(s), kPasSuivant(s), &CKorvaner::GroupePasSequenceur, s);
+            plage(kAttente(s), kRepetition(s), &CKorvaner::GroupePasSequenceur, s); // then a cable
+        }
+        // Each button has a latch of its own: on, off, three rows, eight steps.
+        plage(kBoutonMarche, kBoutonMarche, &CKorvaner::GroupeBoutonSequenceur, 0);
+        plage(kBoutonArret, kBoutonArret, &CKorvaner::GroupeBoutonSequenceur, 1);
+        for (int b = 0; b < 11; ++b)
+            plage(kBoutonRangee(1) + b, kBoutonRangee(1) + b, &CKorvaner::GroupeBoutonSequenceur, 2 + b);
     }
-    plage(358, 358, &CKorvaner::GroupeBoutonSequenceur, 0);
-    plage(359, 359, &CKorvaner::GroupeBoutonSequenceur, 1);
-    for (int b = 0; b < 11; ++b)
-        plage(368 + b, 368 + b, &CKorvaner::GroupeBoutonSequenceur, 2 + b);
-    plage(245, 248, &CKorvaner::GroupeJoysticks, 0);
+    plage(IndexJoystick::kAxe(1), IndexJoystick::kAxe(4), &CKorvaner::GroupeJoysticks, 0);
     for (int s = 1; s <= 4; ++s)
     {
-        plage(294 + 2 * (s - 1), 295 + 2 * (s - 1), &CKorvaner::GroupeSuiveur, s);
-        plage(757 + s, 757 + s, &CKorvaner::GroupeSuiveur, s);
+        using namespace IndexSuiveur;
+        plage(kTemps(s), kSeuil(s), &CKorvaner::GroupeSuiveur, s);
+        plage(kPlage(s), kPlage(s), &CKorvaner::GroupeSuiveur, s);
     }
     for (int s = 1; s <= 2; ++s)
     {
-        plage(302 + 2 * (s - 1), 303 + 2 * (s - 1), &CKorvaner::GroupeSample, s);
-        plage(378 + s, 378 + s, &CKorvaner::GroupeSample, s);
+        using namespace IndexSample;
+        plage(kVitesse(s), kGlisse(s), &CKorvaner::GroupeSample, s);
+        plage(kSortieTrigg(s), kSortieTrigg(s), &CKorvaner::GroupeSample, s);
     }
-    plage(707, 709, &CKorvaner::GroupeDelaiTrigg, 0);
+    plage(IndexDelaiTrigg::kTemps(1), IndexDelaiTrigg::kMode, &CKorvaner::GroupeDelaiTrigg, 0);
 
     // Voices, keyboard and performance.
-    plage(160, 160, &CKorvaner::GroupePortamento, 0);
-    plage(357, 357, &CKorvaner::GroupePortamento, 0);
-    plage(382, 383, &CKorvaner::GroupePortamento, 0);
-    plage(243, 243, &CKorvaner::GroupeBend, 0);
-    plage(244, 244, &CKorvaner::GroupeMolette, 0);
-    plage(315, 315, &CKorvaner::GroupeDesaccord, 0);
-    plage(381, 381, &CKorvaner::GroupeModeJeu, 0);
-    plage(342, 343, &CKorvaner::GroupeVolumeGeneral, 0);
-    plage(344, 345, &CKorvaner::GroupePlagesBend, 0);
-    plage(356, 356, &CKorvaner::GroupeLa440, 0);
+    {
+        using namespace IndexJeu;
+        plage(kTempsPortamento, kTempsPortamento, &CKorvaner::GroupePortamento, 0);
+        plage(kPortamento, kPortamento, &CKorvaner::GroupePortamento, 0);
+        plage(kLegato, kRetrigg, &CKorvaner::GroupePortamento, 0);
+        plage(kBend, kBend, &CKorvaner::GroupeBend, 0);
+        plage(kMolette, kMolette, &CKorvaner::GroupeMolette, 0);
+        plage(kDesaccord, kDesaccord, &CKorvaner::GroupeDesaccord, 0);
+        plage(kModeJeu, kModeJeu, &CKorvaner::GroupeModeJeu, 0);
+        plage(kVolumeGeneral, kAccordGeneral, &CKorvaner::GroupeVolumeGeneral, 0);
+        plage(kPlageBendOsc, kPlageBendFiltre, &CKorvaner::GroupePlagesBend, 0);
+        plage(kLa440, kLa440, &CKorvaner::GroupeLa440, 0);
+        plage(kNbrVoies, kNbrVoies, &CKorvaner::GroupeNbrVoies, 0);
+    }
     for (int z = 0; z < 4; ++z)
-        plage(468 + 7 * z, 474 + 7 * z, &CKorvaner::GroupeZone, z);
-    plage(798, 798, &CKorvaner::GroupeNbrVoies, 0);
+        plage(IndexZone::kSeuil(z), IndexZone::kBend(z), &CKorvaner::GroupeZone, z);
 
     // Mixer and processors.
     for (int v = 0; v < 16; ++v)
     {
-        plage(190 + v, 190 + v, &CKorvaner::GroupeVoieMixe, v);
-        plage(206 + v, 206 + v, &CKorvaner::GroupeVoieMixe, v);
+        using namespace IndexMixe;
+        plage(kNiveau(v), kNiveau(v), &CKorvaner::GroupeVoieMixe, v);
+        plage(kModulation(v), kModulation(v), &CKorvaner::GroupeVoieMixe, v);
         if (v > 0)
-            plage(525 + v, 525 + v, &CKorvaner::GroupeVoieMixe, v);
-        plage(541 + v, 541 + v, &CKorvaner::GroupeVoieMixe, v);
-        plage(557 + v, 557 + v, &CKorvaner::GroupeVoieMixe, v);
+            plage(kLien(v), kLien(v), &CKorvaner::GroupeVoieMixe, v);
+        plage(kClip(v), kClip(v), &CKorvaner::GroupeVoieMixe, v);
+        plage(kInverse(v), kInverse(v), &CKorvaner::GroupeVoieMixe, v);
     }
-    plage(222, 223, &CKorvaner::GroupeNoise, 0);
-    plage(306, 309, &CKorvaner::GroupeRingMod, 0);
-    plage(390, 390, &CKorvaner::GroupeRingMod, 0);
-    plage(310, 314, &CKorvaner::GroupeBodshift, 0);
-    plage(389, 389, &CKorvaner::GroupeBodshift, 0);
-    plage(316, 317, &CKorvaner::GroupeVoyelle, 0);
+    plage(IndexNoise::kPasseHaut, IndexNoise::kPasseBas, &CKorvaner::GroupeNoise, 0);
+    plage(IndexRingMod::kVitesse, IndexRingMod::kModulationProfondeur, &CKorvaner::GroupeRingMod, 0);
+    plage(IndexRingMod::kHauteQualite, IndexRingMod::kHauteQualite, &CKorvaner::GroupeRingMod, 0);
+    plage(IndexBodshift::kFrequence, IndexBodshift::kFm(3), &CKorvaner::GroupeBodshift, 0);
+    plage(IndexBodshift::kGamme, IndexBodshift::kGamme, &CKorvaner::GroupeBodshift, 0);
+    plage(IndexFormant::kVoyelle, IndexFormant::kModulationVoyelle, &CKorvaner::GroupeVoyelle, 0);
     for (int b = 0; b < 4; ++b)
     {
-        plage(318 + 3 * b, 320 + 3 * b, &CKorvaner::GroupeBandeFormant, b);
-        plage(330 + 3 * b, 332 + 3 * b, &CKorvaner::GroupeBandeFormant, b);
+        using namespace IndexFormant;
+        plage(kFrequence(b), kResonance(b), &CKorvaner::GroupeBandeFormant, b);
+        plage(kFm(b), kModulationResonance(b), &CKorvaner::GroupeBandeFormant, b);
     }
 
     // Output buses and their effects.
-    plage(161, 162, &CKorvaner::GroupePans, 0);
-    plage(163, 188, &CKorvaner::GroupeBancsFiltres, 0);
-    plage(352, 353, &CKorvaner::GroupeBancsFiltres, 0);
-    plage(524, 525, &CKorvaner::GroupeBancsFiltres, 0);
-    plage(189, 189, &CKorvaner::GroupeVolumeBanc, 0);
-    plage(814, 814, &CKorvaner::GroupeResetBanc, 0);
-    plage(346, 347, &CKorvaner::GroupeBusChorus, 0);
-    plage(281, 285, &CKorvaner::GroupeChorus, 0);
-    plage(287, 287, &CKorvaner::GroupeChorus, 0);
-    plage(348, 348, &CKorvaner::GroupeChorus, 0);
-    plage(286, 286, &CKorvaner::GroupeDirect, 0);
-    plage(288, 293, &CKorvaner::GroupePhaser, 0);
-    plage(349, 349, &CKorvaner::GroupePhaser, 0);
-    plage(424, 424, &CKorvaner::GroupeSelecteurEffet, 0);
-    plage(273, 280, &CKorvaner::GroupeDelai, 0);
-    plage(350, 351, &CKorvaner::GroupeDelai, 0);
-    plage(384, 384, &CKorvaner::GroupeDelai, 0);
+    {
+        using namespace IndexBus;
+        plage(kPan(1), kPan(2), &CKorvaner::GroupePans, 0);
+        plage(kNiveauBande(0), kQualiteBandeInterieure(12), &CKorvaner::GroupeBancsFiltres, 0);
+        plage(kBancSurBus(1), kBancSurBus(2), &CKorvaner::GroupeBancsFiltres, 0);
+        plage(kQualiteBande1, kQualiteBande14, &CKorvaner::GroupeBancsFiltres, 0);
+        plage(kVolumeBanc, kVolumeBanc, &CKorvaner::GroupeVolumeBanc, 0);
+        plage(kResetBanc, kResetBanc, &CKorvaner::GroupeResetBanc, 0);
+        plage(kEffetSurBus(1), kEffetSurBus(2), &CKorvaner::GroupeBusChorus, 0);
+        plage(kDirect, kDirect, &CKorvaner::GroupeDirect, 0);
+        plage(kSelecteurEffet, kSelecteurEffet, &CKorvaner::GroupeSelecteurEffet, 0);
+        plage(kDelaiSurBus(1), kDelaiSurBus(2), &CKorvaner::GroupeDelai, 0);
+    }
+    plage(IndexChorus::kProfondeur, IndexChorus::kLargeurStereo, &CKorvaner::GroupeChorus, 0);
+    plage(IndexChorus::kNiveauEffet, IndexChorus::kNiveauEffet, &CKorvaner::GroupeChorus, 0);
+    plage(IndexChorus::kType, IndexChorus::kType, &CKorvaner::GroupeChorus, 0);
+    plage(IndexPhaser::kBalayage, IndexPhaser::kLargeurStereo, &CKorvaner::GroupePhaser, 0);
+    plage(IndexPhaser::kType, IndexPhaser::kType, &CKorvaner::GroupePhaser, 0);
+    plage(IndexDelai::kTemps(1), IndexDelai::kNiveauEffet, &CKorvaner::GroupeDelai, 0);
+    plage(IndexDelai::kSynchroTempo, IndexDelai::kSynchroTempo, &CKorvaner::GroupeDelai, 0);
 
     // Cables: the indices of 573..797 that carry an input jack.
-    plage(573, 695, &CKorvaner::GroupeConnexion, 0);
-    plage(699, 706, &CKorvaner::GroupeConnexion, 0);
-    plage(710, 717, &CKorvaner::GroupeConnexion, 0);
-    plage(719, 721, &CKorvaner::GroupeConnexion, 0);
+    for (const IndexCable::Plage& p : IndexCable::kPlages)
+        plage(p.premier, p.dernier, &CKorvaner::GroupeConnexion, 0);
     for (int s = 0; s < 8; ++s)
-        plage(725 + 4 * s, 725 + 4 * s, &CKorvaner::GroupeConnexion, 0);
-    plage(754, 757, &CKorvaner::GroupeConnexion, 0);
-    plage(762, 797, &CKorvaner::GroupeConnexion, 0);
+        plage(IndexSequenceur::kEntreePas(s), IndexSequenceur::kEntreePas(s), &CKorvaner::GroupeConnexion, 0);
 
     // Preset selectors and the editor's three-oscillator drivers.
-    plage(696, 696, &CKorvaner::GroupeSelecteurFichier, 0);
-    plage(697, 697, &CKorvaner::GroupeSelecteurBanque, 0);
-    plage(698, 698, &CKorvaner::GroupeSelecteurInstrument, 0);
+    using namespace IndexSelecteur;
+    plage(kFichier, kFichier, &CKorvaner::GroupeSelecteurFichier, 0);
+    plage(kBanque, kBanque, &CKorvaner::GroupeSelecteurBanque, 0);
+    plage(kInstrument, kInstrument, &CKorvaner::GroupeSelecteurInstrument, 0);
     for (int bloc = 0; bloc < 3; ++bloc)
-        plage(930 + 42 * bloc, 944 + 42 * bloc, &CKorvaner::GroupePilote, 3 * bloc);
+        plage(kPremierPilote(bloc), kPremierPilote(bloc) + kNbrPilotes - 1, &CKorvaner::GroupePilote, 3 * bloc);
     return t;
 }
 

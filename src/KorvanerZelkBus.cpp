@@ -2,6 +2,7 @@
 // or phaser and the stereo delay that both buses share, and which of them
 // run in which bus.
 #include "CodesZelk.h"
+#include "IndexParametres.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 #include "SelecteursRoute.h"
@@ -14,7 +15,9 @@ constexpr int kNbrBandes = 14;
 // inner ones and sit elsewhere in the index.
 constexpr int IndexQualite(int j)
 {
-    return j == 0 ? 524 : j == kNbrBandes - 1 ? 525 : 176 + j;
+    return j == 0 ? IndexBus::kQualiteBande1
+         : j == kNbrBandes - 1 ? IndexBus::kQualiteBande14
+                               : IndexBus::kQualiteBandeInterieure(j);
 }
 
 // The neutral filter bank of ResetResonnateur: every level at 0 dB, every
@@ -40,11 +43,11 @@ float Val(const ParamProgramme& p, int index)
 void CKorvaner::GroupePans(int, float, int)
 {
     ParamModZelk& c = commande_;
-    c.panBus1 = P(161);
-    c.panBus2 = P(162);
+    c.panBus1 = P(IndexBus::kPan(1));
+    c.panBus2 = P(IndexBus::kPan(2));
     Envoie(CodeZelk::kPanDroit);
-    c.panBus1 = 1.0f - P(161);
-    c.panBus2 = 1.0f - P(162);
+    c.panBus1 = 1.0f - P(IndexBus::kPan(1));
+    c.panBus2 = 1.0f - P(IndexBus::kPan(2));
     Envoie(CodeZelk::kPanGauche);
 }
 
@@ -55,12 +58,12 @@ void CKorvaner::GroupeBancsFiltres(int, float, int)
     ParamModZelk& c = commande_;
     for (int bus = 0; bus < 2; ++bus)
     {
-        c.actif = FlagBas(P(352 + bus));
+        c.actif = FlagBas(P(IndexBus::kBancSurBus(bus + 1)));
         for (int j = 0; j < kNbrBandes; ++j)
         {
             c.index = j;
             c.qualiteBande = P(IndexQualite(j));
-            c.gainBande = ParamTodBGain(P(163 + j));
+            c.gainBande = ParamTodBGain(P(IndexBus::kNiveauBande(j)));
             Envoie(CodeZelk::kBancFiltresBus1 + bus);
         }
     }
@@ -82,22 +85,20 @@ void CKorvaner::GroupeResetBanc(int, float value, int)
 
 void CKorvaner::ResetResonnateur()
 {
-    for (int i = 163; i <= 176; ++i) // levels
-        setParameter(i, kNeutreBanc);
-    setParameter(IndexQualite(0), kNeutreBanc);
-    for (int i = 177; i <= 188; ++i) // inner qualities
-        setParameter(i, kNeutreBanc);
-    setParameter(IndexQualite(kNbrBandes - 1), kNeutreBanc);
-    setParameter(189, kNeutreBanc);
-    setParameter(352, kBancHorsBus);
-    setParameter(353, kBancHorsBus);
+    for (int j = 0; j < kNbrBandes; ++j)
+        setParameter(IndexBus::kNiveauBande(j), kNeutreBanc);
+    for (int j = 0; j < kNbrBandes; ++j) // band 1, the inner ones, band 14
+        setParameter(IndexQualite(j), kNeutreBanc);
+    setParameter(IndexBus::kVolumeBanc, kNeutreBanc);
+    setParameter(IndexBus::kBancSurBus(1), kBancHorsBus);
+    setParameter(IndexBus::kBancSurBus(2), kBancHorsBus);
 }
 
 void CKorvaner::GroupeBusChorus(int, float, int)
 {
-    commande_.actif = FlagBas(P(346));
+    commande_.actif = FlagBas(P(IndexBus::kEffetSurBus(1)));
     Envoie(CodeZelk::kEffetBus1);
-    commande_.actif = FlagBas(P(347));
+    commande_.actif = FlagBas(P(IndexBus::kEffetSurBus(2)));
     Envoie(CodeZelk::kEffetBus2);
 }
 
@@ -109,7 +110,7 @@ void CKorvaner::GroupeChorus(int, float, int)
 // The dry level belongs to whichever effect the selector has chosen.
 void CKorvaner::GroupeDirect(int, float, int)
 {
-    if (P(424) >= 0.5f)
+    if (P(IndexBus::kSelecteurEffet) >= 0.5f)
         PhaserParamChanged(programme_.get());
     else
         ChorusParamChanged(programme_.get());
@@ -124,14 +125,15 @@ void CKorvaner::ChorusParamChanged(ParamProgramme* record)
 {
     const ParamProgramme& p = *record;
     ParamModZelk& c = commande_;
-    c.typeEffet = Tiers(Val(p, 348));
-    c.effet1 = Val(p, 281);                                                    // depth
-    c.effet2 = ParamToMilliSecDelaiChor(Val(p, 282));                          // delay
-    c.effet3 = ParamToLowFreqChor(Val(p, 283));                                // rate
-    c.effet4 = ParamToLowFreqChor(Val(p, 284)) * kFacteurVitesseStereo;        // stereo rate
-    c.effet5 = Val(p, 285);                                                    // stereo width
-    c.niveauEffet = ParamTodBVol(Val(p, 287));
-    c.niveauDirect = ParamTodBVol(Val(p, 286));
+    using namespace IndexChorus;
+    c.typeEffet = Tiers(Val(p, kType));
+    c.effet1 = Val(p, kProfondeur);
+    c.effet2 = ParamToMilliSecDelaiChor(Val(p, kRetard));
+    c.effet3 = ParamToLowFreqChor(Val(p, kVitesse));
+    c.effet4 = ParamToLowFreqChor(Val(p, kVitesseStereo)) * kFacteurVitesseStereo;
+    c.effet5 = Val(p, kLargeurStereo);
+    c.niveauEffet = ParamTodBVol(Val(p, kNiveauEffet));
+    c.niveauDirect = ParamTodBVol(Val(p, IndexBus::kDirect));
     Envoie(CodeZelk::kChorusBus1);
     Envoie(CodeZelk::kChorusBus2);
 }
@@ -140,14 +142,15 @@ void CKorvaner::PhaserParamChanged(ParamProgramme* record)
 {
     const ParamProgramme& p = *record;
     ParamModZelk& c = commande_;
-    c.typeEffet = Val(p, 349) < 0.5f ? kEtagesPhaserCourt : kEtagesPhaserLong;
-    c.niveauDirect = ParamTodBVol(Val(p, 286));
-    c.niveauEffet = ParamTodBVol(Val(p, 291));
-    c.effet2 = ParamToFreq(Val(p, 288));        // sweep
-    c.effet1 = Val(p, 292);                     // amount
-    c.effet3 = ParamToLowFreqChor(Val(p, 290)); // rate
-    c.effet5 = Val(p, 293);                     // stereo width
-    c.resonance = Val(p, 289);
+    using namespace IndexPhaser;
+    c.typeEffet = Val(p, kType) < 0.5f ? kEtagesPhaserCourt : kEtagesPhaserLong;
+    c.niveauDirect = ParamTodBVol(Val(p, IndexBus::kDirect));
+    c.niveauEffet = ParamTodBVol(Val(p, kNiveauEffet));
+    c.effet2 = ParamToFreq(Val(p, kBalayage));
+    c.effet1 = Val(p, kProfondeur);
+    c.effet3 = ParamToLowFreqChor(Val(p, kVitesse));
+    c.effet5 = Val(p, kLargeurStereo);
+    c.resonance = Val(p, kResonance);
     Envoie(CodeZelk::kPhaserBus1);
     Envoie(CodeZelk::kPhaserBus2);
 }
@@ -171,19 +174,20 @@ void CKorvaner::GroupeSelecteurEffet(int index, float, int)
 void CKorvaner::GroupeDelai(int, float, int)
 {
     ParamModZelk& c = commande_;
-    c.actif = FlagBas(P(350));
-    c.tempsGauche = ParamToMilliSecDelaiSte(P(273));
-    c.tempsDroit = ParamToMilliSecDelaiSte(P(274));
-    c.reinjectionGauche = ParamTodBVol(P(275));
-    c.reinjectionDroite = ParamTodBVol(P(276));
-    c.croiseeGauche = ParamTodBVol(P(277));
-    c.croiseeDroite = ParamTodBVol(P(278));
-    c.niveauEffet = ParamTodBVol(P(280));
-    c.niveauDirect = ParamTodBVol(P(279));
-    if (P(384) < 0.5f)
+    using namespace IndexDelai;
+    c.actif = FlagBas(P(IndexBus::kDelaiSurBus(1)));
+    c.tempsGauche = ParamToMilliSecDelaiSte(P(kTemps(1)));
+    c.tempsDroit = ParamToMilliSecDelaiSte(P(kTemps(2)));
+    c.reinjectionGauche = ParamTodBVol(P(kReinjection(1)));
+    c.reinjectionDroite = ParamTodBVol(P(kReinjection(2)));
+    c.croiseeGauche = ParamTodBVol(P(kCroisee(1)));
+    c.croiseeDroite = ParamTodBVol(P(kCroisee(2)));
+    c.niveauEffet = ParamTodBVol(P(kNiveauEffet));
+    c.niveauDirect = ParamTodBVol(P(kNiveauDirect));
+    if (P(kSynchroTempo) < 0.5f)
     {
-        c.diviseurGauche = PasTempo(P(273));
-        c.diviseurDroit = PasTempo(P(274));
+        c.diviseurGauche = PasTempo(P(kTemps(1)));
+        c.diviseurDroit = PasTempo(P(kTemps(2)));
         c.tempo = static_cast<float>(tempoHote_);
         c.synchroTempo = 1;
     }
@@ -193,6 +197,6 @@ void CKorvaner::GroupeDelai(int, float, int)
         c.synchroTempo = 0;
     }
     Envoie(CodeZelk::kDelaiBus1);
-    c.actif = FlagBas(P(351));
+    c.actif = FlagBas(P(IndexBus::kDelaiSurBus(2)));
     Envoie(CodeZelk::kDelaiBus2);
 }

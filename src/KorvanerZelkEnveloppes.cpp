@@ -2,6 +2,7 @@
 // envelopes, the six free envelopes, the amplifiers' level, modulation and
 // soft clip, and filters 1 to 3.
 #include "CodesZelk.h"
+#include "IndexParametres.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 #include "SelecteursRoute.h"
@@ -9,16 +10,6 @@
 
 namespace
 {
-// Where an amplifier envelope's parameters sit: 0..5 and 425, 426 for VCA1,
-// 8..13 and 427, 428 for VCA2.
-constexpr int kPremierEnveloppeVca[2] = {0, 8};
-constexpr int kBoucleEnveloppeVca[2] = {425, 427};
-constexpr int kNiveauVca[2] = {6, 14};
-constexpr int kModulationVca[2] = {7, 15};
-constexpr int kClipVca[2] = {354, 355};
-constexpr int kBancSurBus[2] = {352, 353};
-constexpr int kVolumeBanc = 189;
-
 // The type code of the multimode filter from its four-way selector and its
 // type knob: the seven 12 dB biquad responses share the first quarter, the
 // ladder responses the other three.
@@ -44,49 +35,47 @@ int64_t TypeFiltre(float selecteur, float type)
 
 void CKorvaner::GroupeEnveloppeVca(int, float, int vca)
 {
-    const int a = kPremierEnveloppeVca[vca - 1];
-    const int boucle = kBoucleEnveloppeVca[vca - 1];
+    using namespace IndexVca;
     ParamModZelk& c = commande_;
-    c.tempsAttaque = ParamToMilliSec(P(a));
-    c.tempsSlop = ParamToMilliSec(P(a + 1));
-    c.tempsDecay = ParamToMilliSec(P(a + 2));
-    c.tempsRelease = ParamToMilliSecRelease(P(a + 3));
+    c.tempsAttaque = ParamToMilliSec(P(kAttaque(vca)));
+    c.tempsSlop = ParamToMilliSec(P(kTempsSlop(vca)));
+    c.tempsDecay = ParamToMilliSec(P(kDecay(vca)));
+    c.tempsRelease = ParamToMilliSecRelease(P(kRelease(vca)));
     c.seuil = 0.0f;
     c.reserveAdsr = 1.0f;
-    c.niveauSlop = P(a + 4);
-    c.niveauSustain = P(a + 5);
+    c.niveauSlop = P(kNiveauSlop(vca));
+    c.niveauSustain = P(kSustain(vca));
     c.motAdsr = 0;
-    c.volumeVca = ParamTodBVol(P(kNiveauVca[vca - 1]));
+    c.volumeVca = ParamTodBVol(P(kNiveau(vca)));
     c.constanteAdsr = 1;
-    c.bouclage = FlagBas(P(boucle));
-    c.retrigg = FlagHaut(P(boucle + 1));
+    c.bouclage = FlagBas(P(kBoucle(vca)));
+    c.retrigg = FlagHaut(P(kRetrigg(vca)));
     // The release knob's very end holds the sustain level instead of
     // releasing; the engine hands the flag to all eight envelopes.
-    c.valeur = P(a + 3) == 1.0f ? 1 : 0;
+    c.valeur = P(kRelease(vca)) == 1.0f ? 1 : 0;
     Envoie(CodeZelk::kAdsr1 + (vca - 1));
 }
 
 void CKorvaner::GroupeEnveloppe(int, float, int env)
 {
-    const int a = 16 + 4 * (env - 1);
-    const int b = 429 + 4 * (env - 1);
+    using namespace IndexEnveloppe;
     // The free envelopes have no slope: whatever was stored, their slope
     // level reads full and their slope time zero.
-    programme_->valeurs[SlotParametre(b + 1)] = 1.0f;
-    programme_->valeurs[SlotParametre(b)] = 0.0f;
+    programme_->valeurs[SlotParametre(kNiveauSlop(env))] = 1.0f;
+    programme_->valeurs[SlotParametre(kTempsSlop(env))] = 0.0f;
     ParamModZelk& c = commande_;
-    c.tempsAttaque = ParamToMilliSec(P(a));
+    c.tempsAttaque = ParamToMilliSec(P(kAttaque(env)));
     c.tempsSlop = 0.0f;
-    c.tempsDecay = ParamToMilliSec(P(a + 1));
-    c.tempsRelease = ParamToMilliSecRelease(P(a + 2));
+    c.tempsDecay = ParamToMilliSec(P(kDecay(env)));
+    c.tempsRelease = ParamToMilliSecRelease(P(kRelease(env)));
     c.seuil = 0.0f;
     c.reserveAdsr = 1.0f;
     c.niveauSlop = 1.0f;
-    c.niveauSustain = P(a + 3);
+    c.niveauSustain = P(kSustain(env));
     c.motAdsr = 0;
     c.constanteAdsr = 1;
-    c.bouclage = FlagBas(P(b + 2));
-    c.retrigg = FlagHaut(P(b + 3));
+    c.bouclage = FlagBas(P(kBoucle(env)));
+    c.retrigg = FlagHaut(P(kRetrigg(env)));
     Envoie(CodeZelk::kAdsr3 + (env - 1));
 }
 
@@ -95,44 +84,43 @@ void CKorvaner::GroupeEnveloppe(int, float, int env)
 void CKorvaner::EnvoieNiveauVca(int vca)
 {
     ParamModZelk& c = commande_;
-    float volume = ParamTodBVol(P(kNiveauVca[vca - 1]));
-    if (P(kBancSurBus[vca - 1]) < 0.5f)
-        volume += ParamTodBVol(P(kVolumeBanc));
+    float volume = ParamTodBVol(P(IndexVca::kNiveau(vca)));
+    if (P(IndexBus::kBancSurBus(vca)) < 0.5f)
+        volume += ParamTodBVol(P(IndexBus::kVolumeBanc));
     c.volumeVca = volume;
-    c.option = FlagBas(P(kClipVca[vca - 1]));
+    c.option = FlagBas(P(IndexVca::kClip(vca)));
     Envoie(CodeZelk::kVolumeVca1 + (vca - 1));
 }
 
 void CKorvaner::GroupeNiveauVca(int, float, int vca)
 {
     EnvoieNiveauVca(vca);
-    commande_.valeur1 = ParamToNiveau(P(kModulationVca[vca - 1]));
+    commande_.valeur1 = ParamToNiveau(P(IndexVca::kModulation(vca)));
     Envoie(CodeZelk::kAmVca1 + (vca - 1));
 }
 
 void CKorvaner::GroupeFiltre(int, float, int filtre)
 {
-    const int b = 40 + 7 * (filtre - 1);
-    const int choix = 449 + 4 * filtre; // selector, then keyboard-follow choice
+    using namespace IndexFiltre;
     ParamModZelk& c = commande_;
-    c.frequenceHz = ParamToFreq(P(b));
-    c.resonance = ParamToResonnance(P(b + 1));
-    c.valeurNormee = P(b + 1);
-    c.typeFiltre = TypeFiltre(P(choix), P(408 + filtre));
-    c.gainDb = ParamTodBGain(P(b + 2));
-    c.zoneClavier = Cinquiemes(P(choix + 1));
+    c.frequenceHz = ParamToFreq(P(kCoupure(filtre)));
+    c.resonance = ParamToResonnance(P(kResonance(filtre)));
+    c.valeurNormee = P(kResonance(filtre));
+    c.typeFiltre = TypeFiltre(P(kSelecteur(filtre)), P(kType(filtre)));
+    c.gainDb = ParamTodBGain(P(kGain(filtre)));
+    c.zoneClavier = Cinquiemes(P(kSuiviClavier(filtre)));
     Envoie(CodeZelk::kFiltre1 + (filtre - 1));
 }
 
 void CKorvaner::GroupeModulationFiltre(int, float, int filtre)
 {
-    const int b = 40 + 7 * (filtre - 1);
+    using namespace IndexFiltre;
     ParamModZelk& c = commande_;
-    c.valeur1 = ParamToNiveau(P(b + 3));
-    c.valeur2 = ParamToNiveau(P(b + 4));
-    c.valeur3 = ParamToNiveau(P(b + 5));
-    c.valeur4 = ParamToNiveau(P(452 + 4 * filtre)); // the fourth amount
-    c.valeur5 = ParamToNiveau(P(b + 6));            // ring modulation
+    c.valeur1 = ParamToNiveau(P(kFm(filtre, 1)));
+    c.valeur2 = ParamToNiveau(P(kFm(filtre, 2)));
+    c.valeur3 = ParamToNiveau(P(kFm(filtre, 3)));
+    c.valeur4 = ParamToNiveau(P(kQuatriemeModulation(filtre)));
+    c.valeur5 = ParamToNiveau(P(kRm(filtre)));
     Envoie(CodeZelk::kProfondeursFiltre1 + (filtre - 1));
 }
 

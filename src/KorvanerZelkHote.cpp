@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "IndexParametres.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 #include "PriseMoteur.h"
@@ -38,26 +39,11 @@ constexpr int kSortieLfo2Sinus = 99;        // OUT_LFO2_SIN; 99..103 are the sec
 constexpr int kSortiesLfo2[] = {99, 100, 101, 102, 103};
 constexpr int kDerniereVoieLibre = 11;      // mixer channels 1..11 may be taken
 constexpr int kSortieVoieMixe = 56;         // + k: OUT_SUPERMIXE_OUTPUTk
-constexpr int kLienVoieSuivante = 525;      // + k: LINKk+1_SUPERMIXE
-constexpr int kLienVoie = 524;              // + k: LINKk_SUPERMIXE
-constexpr int kEntreeAmVoie = 679;          // + k: IN_AMk_SUPERMIXE
-constexpr int kGainAmVoie = 205;            // + k: GAIN_AMk_SUPERMIXE
-constexpr int kEntreeVoie = 663;            // + k: INPUTk_SUPERMIXE
-constexpr int kGainVoie = 189;              // + k: GAINk_SUPERMIXE
-constexpr int kClipVoie = 540;              // + k: CLIPk_SUPERMIXE
-constexpr int kInversionVoie = 556;         // + k: INVk_SUPERMIXE
-struct OscillateurFm
-{
-    int premiereEntree; // IN_FM1_OSCn; the five FM inputs follow
-    int quantiteFm1;    // AMOUNT_FM1_OSCn
-};
-constexpr OscillateurFm kOscillateursFm[] = {{588, 65}, {596, 76}, {604, 87}};
+// The wheel drives the FM of the first of oscillators 1..3 with a free input.
+constexpr int kNbrOscillateursFm = 3;
 constexpr int kNbrEntreesFm = 5;
 constexpr float kQuantiteFm = 0.545625f;
-constexpr int kVitesseLfo2 = 230;           // RATE_LFO2
-constexpr int kSynchroLfo2 = 386;           // SYNC_TEMPO_LFO2
-constexpr int kDelaiLfo2 = 232;             // DELAI_LFO2
-constexpr int kFonduLfo2 = 233;             // FADE_LFO2
+constexpr int kLfo2 = 2;
 constexpr float kVitesseLfo2Molette = 0.4389302f;
 constexpr float kSynchroLfo2Molette = 0.5f;
 constexpr float kSeuilInterrupteur = 0.5f;
@@ -194,7 +180,8 @@ namespace
 // Whether any cable parameter holds output jack `sortie`.
 bool SortieBranchee(CKorvaner& k, int sortie)
 {
-    for (int index = static_cast<int>(kPremierParametreConnexion); index <= static_cast<int>(kDernierParametreConnexion); ++index)
+    for (int index = static_cast<int>(kPremierParametreConnexion);
+         index <= static_cast<int>(kDernierParametreConnexion); ++index)
         if (CKorvaner::GetIndexEntree(index) >= 0 && k.getParameter(index) == static_cast<float>(sortie))
             return true;
     return false;
@@ -215,34 +202,36 @@ int CKorvaner::adaptCurrentProgram()
         return kMoletteDejaBranchee;
     int k = 1;
     for (; k <= kDerniereVoieLibre; ++k)
-        if (!SortieBranchee(*this, kSortieVoieMixe + k) && getParameter(kLienVoieSuivante + k) >= kSeuilInterrupteur &&
-            (k < 2 || getParameter(kLienVoie + k) >= kSeuilInterrupteur))
+        if (!SortieBranchee(*this, kSortieVoieMixe + k) &&
+            getParameter(IndexMixe::kLien(k)) >= kSeuilInterrupteur && // the next channel's link
+            (k < 2 || getParameter(IndexMixe::kLien(k - 1)) >= kSeuilInterrupteur))
             break;
     if (k > kDerniereVoieLibre)
         return kSansVoieLibre;
     const bool lfoPris = isLfoUsed();
 
-    setParameter(kEntreeAmVoie + k, static_cast<float>(kSortieMolette));
-    setParameter(kGainAmVoie + k, 1.0f);
-    setParameter(kEntreeVoie + k, static_cast<float>(kSortieLfo2Sinus));
-    for (const OscillateurFm& osc : kOscillateursFm)
-        for (int e = osc.premiereEntree; e < osc.premiereEntree + kNbrEntreesFm; ++e)
-            if (getParameter(e) < 0.0f)
+    const int voie = k - 1;
+    setParameter(IndexMixe::kEntreeAm(voie), static_cast<float>(kSortieMolette));
+    setParameter(IndexMixe::kModulation(voie), 1.0f);
+    setParameter(IndexMixe::kEntree(voie), static_cast<float>(kSortieLfo2Sinus));
+    for (int osc = 0; osc < kNbrOscillateursFm; ++osc)
+        for (int j = 1; j <= kNbrEntreesFm; ++j)
+            if (getParameter(IndexOscillateur::kEntreeFm(osc, j)) < 0.0f)
             {
-                setParameter(e, static_cast<float>(kSortieVoieMixe + k));
-                setParameter(osc.quantiteFm1, kQuantiteFm);
+                setParameter(IndexOscillateur::kEntreeFm(osc, j), static_cast<float>(kSortieVoieMixe + k));
+                setParameter(IndexOscillateur::kFm(osc, 1), kQuantiteFm);
                 break;
             }
-    setParameter(kGainVoie + k, 0.0f);
-    setParameter(kClipVoie + k, 1.0f);
-    setParameter(kLienVoieSuivante + k, 1.0f);
-    setParameter(kInversionVoie + k, 1.0f);
+    setParameter(IndexMixe::kNiveau(voie), 0.0f);
+    setParameter(IndexMixe::kClip(voie), 1.0f);
+    setParameter(IndexMixe::kLien(voie + 1), 1.0f);
+    setParameter(IndexMixe::kInverse(voie), 1.0f);
     if (!lfoPris)
     {
-        setParameter(kVitesseLfo2, kVitesseLfo2Molette);
-        setParameter(kSynchroLfo2, kSynchroLfo2Molette);
-        setParameter(kDelaiLfo2, 0.0f);
-        setParameter(kFonduLfo2, 0.0f);
+        setParameter(IndexLfo::kVitesse(kLfo2), kVitesseLfo2Molette);
+        setParameter(IndexLfo::kSynchroTempo(kLfo2), kSynchroLfo2Molette);
+        setParameter(IndexLfo::kRetard(kLfo2), 0.0f);
+        setParameter(IndexLfo::kFondu(kLfo2), 0.0f);
     }
     return kAdapte;
 }

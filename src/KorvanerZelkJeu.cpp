@@ -2,6 +2,7 @@
 // voice detune, play mode, voice count, master volume and tune, bend ranges,
 // the reference tone and the four keyboard-follow zones.
 #include "CodesZelk.h"
+#include "IndexParametres.h"
 #include "KorvanerZelk.h"
 #include "SelecteursRoute.h"
 #include "ValueCurves.h"
@@ -13,8 +14,8 @@ constexpr float kDesaccordFixe = 0.1f;
 // The play mode in thirds, compared in single precision.
 constexpr float kTiersF = static_cast<float>(1.0 / 3.0);
 constexpr float kDeuxTiersF = static_cast<float>(2.0 / 3.0);
-// Index of the portamento choice of zone 4, whose first boundary sits at 0.5.
-constexpr int kPortamentoZone4 = 494;
+// The portamento choice of zone 4, whose first boundary sits at 0.5.
+constexpr int kPortamentoZone4 = IndexZone::kPortamento(3);
 
 // Bend and portamento choices of a zone: the first third normal, the second
 // inverted (bend) or in semitone steps (portamento), the last off.
@@ -28,11 +29,11 @@ int64_t ChoixZone(float x, double premiereBorne)
 void CKorvaner::GroupePortamento(int, float, int)
 {
     ParamModZelk& c = commande_;
-    c.glissandoToujours = FlagBas(P(382));
-    c.sansRetrigg = FlagHaut(P(383));
-    c.actif = FlagHaut(P(357));
+    c.glissandoToujours = FlagBas(P(IndexJeu::kLegato));
+    c.sansRetrigg = FlagHaut(P(IndexJeu::kRetrigg));
+    c.actif = FlagHaut(P(IndexJeu::kPortamento));
     c.valeur = 0;
-    c.tempsGlissando = ParamToMilliSec(P(160));
+    c.tempsGlissando = ParamToMilliSec(P(IndexJeu::kTempsPortamento));
     Envoie(CodeZelk::kGlissando);
 }
 
@@ -53,8 +54,8 @@ void CKorvaner::GroupeMolette(int index, float, int)
 // unison and poly it spreads the voices.
 void CKorvaner::GroupeDesaccord(int, float, int)
 {
-    const float desaccord = P(315);
-    const bool mono = P(381) < kTiersF;
+    const float desaccord = P(IndexJeu::kDesaccord);
+    const bool mono = P(IndexJeu::kModeJeu) < kTiersF;
     commande_.accordage = desaccord;
     Envoie(mono ? CodeZelk::kDerive : CodeZelk::kEtalementVoies);
     commande_.accordage = kDesaccordFixe;
@@ -71,15 +72,15 @@ void CKorvaner::GroupeModeJeu(int index, float, int)
 
 void CKorvaner::GroupeVolumeGeneral(int, float, int)
 {
-    commande_.accordage = ParamToFineTune(P(343));
-    commande_.niveau = ParamTodBGain(P(342));
+    commande_.accordage = ParamToFineTune(P(IndexJeu::kAccordGeneral));
+    commande_.niveau = ParamTodBGain(P(IndexJeu::kVolumeGeneral));
     Envoie(CodeZelk::kVolumeGeneral);
 }
 
 void CKorvaner::GroupePlagesBend(int, float, int)
 {
-    commande_.plageBendOsc = BorneUnite(P(344));
-    commande_.baseBendFiltre = 15.0f * P(345) + 1.0f;
+    commande_.plageBendOsc = BorneUnite(P(IndexJeu::kPlageBendOsc));
+    commande_.baseBendFiltre = 15.0f * P(IndexJeu::kPlageBendFiltre) + 1.0f;
     Envoie(CodeZelk::kPlagesBend);
 }
 
@@ -91,15 +92,16 @@ void CKorvaner::GroupeLa440(int index, float, int)
 
 void CKorvaner::GroupeZone(int, float, int zone)
 {
-    const int b = 468 + 7 * zone;
+    using namespace IndexZone;
     ParamModZelk& c = commande_;
-    c.seuilZone = ParamToNote(P(b));
-    c.pivotZone = ParamToNote(P(b + 2));
-    c.penteZone = ParamToPenteFreq(P(b + 1));
-    c.triggBasZone = ParamToNote(P(b + 3));
-    c.triggHautZone = ParamToNote(P(b + 4));
-    c.bendZone = ChoixZone(P(b + 6), 1.0 / 3.0);
-    c.portamentoZone = ChoixZone(P(b + 5), b + 5 == kPortamentoZone4 ? 0.5 : 1.0 / 3.0);
+    c.seuilZone = ParamToNote(P(kSeuil(zone)));
+    c.pivotZone = ParamToNote(P(kPivot(zone)));
+    c.penteZone = ParamToPenteFreq(P(kPente(zone)));
+    c.triggBasZone = ParamToNote(P(kTriggBas(zone)));
+    c.triggHautZone = ParamToNote(P(kTriggHaut(zone)));
+    c.bendZone = ChoixZone(P(kBend(zone)), 1.0 / 3.0);
+    const int portamento = kPortamento(zone);
+    c.portamentoZone = ChoixZone(P(portamento), portamento == kPortamentoZone4 ? 0.5 : 1.0 / 3.0);
     Envoie(CodeZelk::kZone1 + zone);
 }
 
@@ -110,8 +112,8 @@ void CKorvaner::GroupeNbrVoies(int, float, int)
 {
     ParamModZelk& c = commande_;
     // Worked out for the release limit, which only a command no one sends reads.
-    c.limiteRelease = TronqueSature64(static_cast<double>(63.0f * P(523)) + 1.5);
-    const int64_t n = TronqueSature64(static_cast<double>(P(798)) * 13.0 + 0.5);
+    c.limiteRelease = TronqueSature64(static_cast<double>(63.0f * P(IndexJeu::kNotesRelease)) + 1.5);
+    const int64_t n = TronqueSature64(static_cast<double>(P(IndexJeu::kNbrVoies)) * 13.0 + 0.5);
     if (n <= 11)
         c.nbrVoies = n < 0 ? 1 : n + 1;
     else if (n == 12)

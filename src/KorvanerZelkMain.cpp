@@ -7,6 +7,7 @@
 
 #include "ChunkHote.h"
 #include "CodesZelk.h"
+#include "IndexParametres.h"
 #include "KorvanerZelk.h"
 #include "ParamDefaults.h"
 #include "ParamIndexMap.h"
@@ -40,8 +41,8 @@ bool TagEditeur(int index)
             return true;
     return false;
 }
-constexpr int kPlageBendDemiTons = 48; // parameter 344 holds semitones / 48
-constexpr int kIndexPlageBend = 344;
+constexpr int kPlageBendDemiTons = 48; // the oscillator bend range holds semitones / 48
+constexpr int kIndexPlageBend = IndexJeu::kPlageBendOsc;
 
 // Copies up to taille - 1 characters and always terminates.
 void Copie(char* destination, const char* source, size_t taille)

@@ -2,6 +2,7 @@
 // noise filters, the ring modulator, the frequency shifter and the formant
 // filter, and the formant bands read back from the engine.
 #include "CodesZelk.h"
+#include "IndexParametres.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 #include "SelecteursRoute.h"
@@ -18,44 +19,44 @@ void CKorvaner::GroupeVoieMixe(int, float, int voie)
 {
     ParamModZelk& c = commande_;
     c.canal = voie;
-    c.niveau = ParamTodBVol(P(190 + voie));
-    c.option = FlagBas(P(541 + voie)); // clip
-    c.valeur = FlagBas(P(557 + voie)); // invert
+    c.niveau = ParamTodBVol(P(IndexMixe::kNiveau(voie)));
+    c.option = FlagBas(P(IndexMixe::kClip(voie)));
+    c.valeur = FlagBas(P(IndexMixe::kInverse(voie)));
     Envoie(CodeZelk::kNiveauMixe);
-    c.niveau = ParamToNiveau(P(206 + voie));
+    c.niveau = ParamToNiveau(P(IndexMixe::kModulation(voie)));
     Envoie(CodeZelk::kModulationMixe);
     // Channel 1 has nothing before it to link to.
-    c.option = voie == 0 ? 0 : FlagBas(P(525 + voie));
+    c.option = voie == 0 ? 0 : FlagBas(P(IndexMixe::kLien(voie)));
     Envoie(CodeZelk::kLienMixe);
 }
 
 void CKorvaner::GroupeNoise(int, float, int)
 {
-    commande_.coupurePasseBas = ParamToFreq(P(223));
-    commande_.coupurePasseHaut = ParamToFreq(P(222));
+    commande_.coupurePasseBas = ParamToFreq(P(IndexNoise::kPasseBas));
+    commande_.coupurePasseHaut = ParamToFreq(P(IndexNoise::kPasseHaut));
     Envoie(CodeZelk::kNoise);
 }
 
 void CKorvaner::GroupeRingMod(int, float, int)
 {
     ParamModZelk& c = commande_;
-    c.vitesse = ParamToFreqRing(P(306));
-    c.niveau = P(307);
-    c.valeur1 = ParamToNiveau(P(308));
-    c.valeur2 = ParamToNiveau(P(309));
-    c.valeur = FlagBas(P(390)); // oversampling
+    c.vitesse = ParamToFreqRing(P(IndexRingMod::kVitesse));
+    c.niveau = P(IndexRingMod::kProfondeur);
+    c.valeur1 = ParamToNiveau(P(IndexRingMod::kFm));
+    c.valeur2 = ParamToNiveau(P(IndexRingMod::kModulationProfondeur));
+    c.valeur = FlagBas(P(IndexRingMod::kHauteQualite)); // oversampling
     Envoie(CodeZelk::kRingMod);
 }
 
 void CKorvaner::GroupeBodshift(int, float, int)
 {
     ParamModZelk& c = commande_;
-    c.niveau = P(311);
-    c.gamme = 1 + Cinquiemes(P(389));
-    c.vitesse = ParamToFreqbod(P(310), c.gamme);
-    c.valeur1 = ParamToNiveau(P(312));
-    c.valeur2 = ParamToNiveau(P(313));
-    c.valeur3 = ParamToNiveau(P(314));
+    c.niveau = P(IndexBodshift::kMelange);
+    c.gamme = 1 + Cinquiemes(P(IndexBodshift::kGamme));
+    c.vitesse = ParamToFreqbod(P(IndexBodshift::kFrequence), c.gamme);
+    c.valeur1 = ParamToNiveau(P(IndexBodshift::kFm(1)));
+    c.valeur2 = ParamToNiveau(P(IndexBodshift::kFm(2)));
+    c.valeur3 = ParamToNiveau(P(IndexBodshift::kFm(3)));
     Envoie(CodeZelk::kBodshift);
 }
 
@@ -65,31 +66,30 @@ void CKorvaner::GroupeVoyelle(int, float, int)
 {
     ParamModZelk& c = commande_;
     c.valeur = kMotVoyelle;
-    c.valeurNormee = P(316);
-    c.valeur4 = ParamToNiveau(P(317));
+    c.valeurNormee = P(IndexFormant::kVoyelle);
+    c.valeur4 = ParamToNiveau(P(IndexFormant::kModulationVoyelle));
     Envoie(CodeZelk::kVoyelleFormant);
     if (!editeur_)
         return;
-    for (int reglage = 0; reglage < 3; ++reglage) // frequencies, gains, resonances
+    for (int reglage = 0; reglage < IndexFormant::kNbrReglagesBande; ++reglage)
         for (int bande = 0; bande < kNbrBandesFormant; ++bande)
         {
-            const int index = 318 + 3 * bande + reglage;
+            const int index = IndexFormant::kFrequence(bande) + reglage;
             editeur_->setParameter(index, P(index));
         }
 }
 
 void CKorvaner::GroupeBandeFormant(int, float, int bande)
 {
-    const int b = 318 + 3 * bande;
-    const int m = 330 + 3 * bande;
+    using namespace IndexFormant;
     ParamModZelk& c = commande_;
     c.canal = bande;
-    c.frequenceHz = ParamToFreq(P(b));
-    c.gainDb = ParamTodBGain(P(b + 1));
-    c.resonance = ParamToResonnance(P(b + 2));
-    c.valeur1 = ParamToNiveau(P(m));
-    c.valeur2 = ParamToNiveau(P(m + 1));
-    c.valeur3 = ParamToNiveau(P(m + 2));
+    c.frequenceHz = ParamToFreq(P(kFrequence(bande)));
+    c.gainDb = ParamTodBGain(P(kGain(bande)));
+    c.resonance = ParamToResonnance(P(kResonance(bande)));
+    c.valeur1 = ParamToNiveau(P(kFm(bande)));
+    c.valeur2 = ParamToNiveau(P(kModulationGain(bande)));
+    c.valeur3 = ParamToNiveau(P(kModulationResonance(bande)));
     Envoie(CodeZelk::kBandeFormant);
 }
 
@@ -103,9 +103,8 @@ void CKorvaner::updateFormantParams()
         float gain = 0.0f;
         float resonance = 0.0f;
         moteur_->GetFormantFilter(bande, &frequence, &gain, &resonance);
-        const int b = 318 + 3 * bande;
-        programme_->valeurs[SlotParametre(b)] = FreqToParam(frequence);
-        programme_->valeurs[SlotParametre(b + 1)] = dBGainToParam(gain);
-        programme_->valeurs[SlotParametre(b + 2)] = ResonnanceToParam(resonance);
+        programme_->valeurs[SlotParametre(IndexFormant::kFrequence(bande))] = FreqToParam(frequence);
+        programme_->valeurs[SlotParametre(IndexFormant::kGain(bande))] = dBGainToParam(gain);
+        programme_->valeurs[SlotParametre(IndexFormant::kResonance(bande))] = ResonnanceToParam(resonance);
     }
 }

@@ -2,6 +2,7 @@
 // settings, its eight steps, its push buttons), the joysticks, the four
 // followers, the two sample-and-holds and the trigger delay.
 #include "CodesZelk.h"
+#include "IndexParametres.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 #include "SelecteursRoute.h"
@@ -62,14 +63,15 @@ int64_t Douziemes(float x)
 
 void CKorvaner::GroupeLfo(int, float, int lfo)
 {
-    const int b = 224 + 6 * (lfo - 1);
+    using namespace IndexLfo;
+    const int b = kVitesse(lfo);
     ParamModZelk& c = commande_;
-    c.largeurLfo = ParamToWidth(P(b + 1));
-    c.retardLfo = ParamToMilliSecDelai(P(b + 2));
-    c.fonduLfo = ParamToMilliSec(P(b + 3));
-    c.valeur1 = ParamToNiveau(P(b + 4));
-    c.valeur2 = ParamToNiveau(P(b + 5));
-    switch (Tiers(P(384 + lfo)))
+    c.largeurLfo = ParamToWidth(P(kLargeur(lfo)));
+    c.retardLfo = ParamToMilliSecDelai(P(kRetard(lfo)));
+    c.fonduLfo = ParamToMilliSec(P(kFondu(lfo)));
+    c.valeur1 = ParamToNiveau(P(kFm(lfo)));
+    c.valeur2 = ParamToNiveau(P(kPwm(lfo)));
+    switch (Tiers(P(kSynchroTempo(lfo))))
     {
     case 0:
         c.vitesse = ParamToLowFreq(P(b)) * kFacteurLfoLent;
@@ -93,18 +95,19 @@ void CKorvaner::GroupeLfo(int, float, int lfo)
 
 void CKorvaner::GroupeSequenceur(int, float, int)
 {
+    using namespace IndexSequenceur;
     ParamModZelk& c = commande_;
-    c.valeur1 = ParamToNiveau(P(242));
-    c.vitesse = ParamToLowFreq(P(236));
-    c.glisse1 = ParamToMilliSec(P(237));
-    c.glisse2 = ParamToMilliSec(P(238));
-    c.glisse3 = ParamToMilliSec(P(239));
-    c.glisse4 = ParamToMilliSec(P(240));
-    c.tenue = ParamToMilliSecDelaiSte(P(241)) * kFacteurTenue;
-    c.choixSequence = Douziemes(P(718));
-    if (P(388) < 0.5f)
+    c.valeur1 = ParamToNiveau(P(kFm));
+    c.vitesse = ParamToLowFreq(P(kVitesse));
+    c.glisse1 = ParamToMilliSec(P(kGlisse(1)));
+    c.glisse2 = ParamToMilliSec(P(kGlisse(2)));
+    c.glisse3 = ParamToMilliSec(P(kGlisse(3)));
+    c.glisse4 = ParamToMilliSec(P(kGlisse(4)));
+    c.tenue = ParamToMilliSecDelaiSte(P(kTenue)) * kFacteurTenue;
+    c.choixSequence = Douziemes(P(kTypeSortie4));
+    if (P(kSynchroTempo) < 0.5f)
     {
-        c.diviseurGauche = PasTempo(P(236));
+        c.diviseurGauche = PasTempo(P(kVitesse));
         c.tempo = static_cast<float>(tempoHote_);
         c.synchroTempo = 1;
     }
@@ -113,23 +116,22 @@ void CKorvaner::GroupeSequenceur(int, float, int)
         c.tempo = kTempoLibre;
         c.synchroTempo = 0;
     }
-    c.optionSequence = FlagHaut(P(387));
+    c.optionSequence = FlagHaut(P(kDirection));
     Envoie(CodeZelk::kReglagesSequenceur);
 }
 
 void CKorvaner::GroupePasSequenceur(int, float, int pas)
 {
-    const int valeurs = 249 + 3 * pas;
-    const int options = 722 + 4 * pas; // wait, tie, repeat
+    using namespace IndexSequenceur;
     ParamModZelk& c = commande_;
     c.pas = pas;
-    c.optionPas2 = PasSuivant(P(360 + pas));
-    c.optionPas3 = FlagBas(P(options + 1));
-    c.optionPas4 = FlagBas(P(options + 2));
-    c.optionPas1 = TronqueSature64(7.0f * P(options) + 1.0f + 0.5f); // wait of 1..8
-    c.valeurPas1 = 2.0f * P(valeurs) - 1.0f;
-    c.valeurPas2 = 2.0f * P(valeurs + 1) - 1.0f;
-    c.valeurPas3 = 2.0f * P(valeurs + 2) - 1.0f;
+    c.optionPas2 = PasSuivant(P(kPasSuivant(pas)));
+    c.optionPas3 = FlagBas(P(kLiaison(pas)));
+    c.optionPas4 = FlagBas(P(kRepetition(pas)));
+    c.optionPas1 = TronqueSature64(7.0f * P(kAttente(pas)) + 1.0f + 0.5f); // wait of 1..8
+    c.valeurPas1 = 2.0f * P(kValeurPas(pas, 1)) - 1.0f;
+    c.valeurPas2 = 2.0f * P(kValeurPas(pas, 2)) - 1.0f;
+    c.valeurPas3 = 2.0f * P(kValeurPas(pas, 3)) - 1.0f;
     Envoie(CodeZelk::kPasSequenceur);
 }
 
@@ -146,7 +148,8 @@ void CKorvaner::GroupeBoutonSequenceur(int index, float value, int bouton)
     else
         return;
 
-    if (index == 358)
+    using namespace IndexSequenceur;
+    if (index == kBoutonMarche)
     {
         Envoie(CodeZelk::kDepartSequenceur);
         return;
@@ -154,18 +157,18 @@ void CKorvaner::GroupeBoutonSequenceur(int index, float value, int bouton)
     // The other buttons read as released in the record whatever was sent.
     programme_->valeurs[SlotParametre(index)] = 1.0f;
     ParamModZelk& c = commande_;
-    if (index == 359)
+    if (index == kBoutonArret)
     {
         Envoie(CodeZelk::kArretSequenceur);
     }
-    else if (index <= 370)
+    else if (index <= kBoutonRangee(3))
     {
-        c.pas = index - 368;
+        c.pas = index - kBoutonRangee(1);
         Envoie(CodeZelk::kLigneSequenceur);
     }
     else
     {
-        c.pas = index - 371;
+        c.pas = index - kBoutonPas(0);
         c.canal = kAucuneRangee;
         Envoie(CodeZelk::kPasEtLigneSequenceur);
     }
@@ -174,33 +177,31 @@ void CKorvaner::GroupeBoutonSequenceur(int index, float value, int bouton)
 void CKorvaner::GroupeJoysticks(int, float, int)
 {
     ParamModZelk& c = commande_;
-    c.valeur1 = P(245);
-    c.valeur2 = P(246);
-    c.valeur3 = P(247);
-    c.valeur4 = P(248);
+    c.valeur1 = P(IndexJoystick::kAxe(1));
+    c.valeur2 = P(IndexJoystick::kAxe(2));
+    c.valeur3 = P(IndexJoystick::kAxe(3));
+    c.valeur4 = P(IndexJoystick::kAxe(4));
     Envoie(CodeZelk::kPads);
 }
 
 void CKorvaner::GroupeSuiveur(int, float, int suiveur)
 {
-    const int temps = 294 + 2 * (suiveur - 1);
-    const float plage = P(757 + suiveur);
+    const float plage = P(IndexSuiveur::kPlage(suiveur));
     ParamModZelk& c = commande_;
     c.valeur = FlagHaut(plage);
-    c.tempsAttaque = ParamToMilliSecSuiveur(P(temps));
+    c.tempsAttaque = ParamToMilliSecSuiveur(P(IndexSuiveur::kTemps(suiveur)));
     if (plage < 0.5f)
         c.tempsAttaque *= kFacteurSuiveurCourt;
-    c.seuil = ParamTodBVol(P(temps + 1));
+    c.seuil = ParamTodBVol(P(IndexSuiveur::kSeuil(suiveur)));
     Envoie(CodeZelk::kSuiveur1 + (suiveur - 1));
 }
 
 void CKorvaner::GroupeSample(int, float, int sample)
 {
-    const int b = 302 + 2 * (sample - 1);
     ParamModZelk& c = commande_;
-    c.vitesse = ParamToLowFreq(P(b)) * kFacteurHorlogeSample;
-    c.tempsGlissando = ParamToMilliSec(P(b + 1));
-    c.option = FlagBas(P(378 + sample));
+    c.vitesse = ParamToLowFreq(P(IndexSample::kVitesse(sample))) * kFacteurHorlogeSample;
+    c.tempsGlissando = ParamToMilliSec(P(IndexSample::kGlisse(sample)));
+    c.option = FlagBas(P(IndexSample::kSortieTrigg(sample)));
     c.valeur1 = kProfondeurFmSample;
     Envoie(CodeZelk::kSample1 + (sample - 1));
 }
@@ -208,8 +209,8 @@ void CKorvaner::GroupeSample(int, float, int sample)
 void CKorvaner::GroupeDelaiTrigg(int, float, int)
 {
     ParamModZelk& c = commande_;
-    c.delaiTrigg1 = ParamToMilliSecDelai(P(707));
-    c.delaiTrigg2 = ParamToMilliSecDelai(P(708));
-    c.modeDelaiTrigg = Tiers(P(709));
+    c.delaiTrigg1 = ParamToMilliSecDelai(P(IndexDelaiTrigg::kTemps(1)));
+    c.delaiTrigg2 = ParamToMilliSecDelai(P(IndexDelaiTrigg::kTemps(2)));
+    c.modeDelaiTrigg = Tiers(P(IndexDelaiTrigg::kMode));
     Envoie(CodeZelk::kTriggDelai);
 }

@@ -1,5 +1,6 @@
 // Parameter road, indices that drive others: the editor's three-oscillator
 // drivers and the bank, sub-bank and preset selectors.
+#include "IndexParametres.h"
 #include "KorvanerZelk.h"
 #include "ConversionEntiere.h"
 #include "PresetTree.h"
@@ -7,34 +8,6 @@
 
 namespace
 {
-// First driver of each block of three oscillators: 930 for 1..3, 972 for
-// 4..6, 1014 for 7..9.
-constexpr int kPremierPilote = 930;
-constexpr int kEcartBlocsPilotes = 42;
-
-// The parameter of oscillator k (0..8) that driver j (0..14) sets.
-int IndexPilote(int j, int k)
-{
-    switch (j)
-    {
-    case 0: return 496 + 3 * k;  // keyboard-follow choice
-    case 1: return 497 + 3 * k;  // sequencer row
-    case 2: return 63 + 11 * k;  // transposition
-    case 3: return 498 + 3 * k;  // chord-range switch
-    case 4: return 61 + 11 * k;  // pulse width
-    case 5: return 593 + 8 * k;  // PWM input 1 cable
-    case 6: return 594 + 8 * k;  // PWM input 2 cable
-    case 7: return 588 + 8 * k;  // FM input 1 cable
-    case 8: return 589 + 8 * k;  // FM input 2 cable
-    case 9: return 590 + 8 * k;  // FM input 3 cable
-    case 10: return 65 + 11 * k; // FM1 amount
-    case 11: return 66 + 11 * k; // FM2 amount
-    case 12: return 67 + 11 * k; // FM3 amount
-    case 13: return 70 + 11 * k; // PWM1 amount
-    default: return 71 + 11 * k; // PWM2 amount
-    }
-}
-
 // Place in a list of `nbr` entries of a selector's fraction, nearest entry,
 // held inside the list (0 for an empty one).
 int64_t Position(int64_t nbr, float fraction)
@@ -62,16 +35,16 @@ bool ArbrePret(const PresetTree* arbre, const PresetTree::Guard& garde)
     return !arbre || garde.owns_lock();
 }
 
-constexpr int kSelecteurFichier = 696;
-constexpr int kSelecteurBanque = 697;
-constexpr int kSelecteurInstrument = 698;
+constexpr int kSelecteurFichier = IndexSelecteur::kFichier;
+constexpr int kSelecteurBanque = IndexSelecteur::kBanque;
+constexpr int kSelecteurInstrument = IndexSelecteur::kInstrument;
 } // namespace
 
 void CKorvaner::GroupePilote(int index, float value, int premierOsc)
 {
-    const int j = index - (kPremierPilote + kEcartBlocsPilotes * (premierOsc / 3));
+    const int j = index - IndexSelecteur::kPremierPilote(premierOsc / 3);
     for (int k = premierOsc; k < premierOsc + 3; ++k)
-        setParameter(IndexPilote(j, k), value);
+        setParameter(IndexSelecteur::kMembrePilote(j, k), value);
 }
 
 void CKorvaner::GroupeSelecteurFichier(int, float, int)

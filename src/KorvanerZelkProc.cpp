@@ -8,6 +8,7 @@
 
 #include "CodesMidi.h"
 #include "CodesZelk.h"
+#include "IndexParametres.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 #include "PriseMoteur.h"
@@ -22,12 +23,13 @@ constexpr double kTempoInitial = 120.0;
 constexpr double kTempoMinimal = 1.0;
 constexpr double kTempoMaximal = 350.0;
 // Groups that read the host tempo: delay, LFO1, LFO2, sequencer.
-constexpr int kIndexSynchroTempo[] = {384, 385, 386, 388};
-constexpr int kSelecteurFichier = 696;
-constexpr int kSelecteurBanque = 697;
-constexpr int kSelecteurInstrument = 698;
-constexpr int kIndexBend = 243;
-constexpr int kIndexMolette = 244;
+constexpr int kIndexSynchroTempo[] = {IndexDelai::kSynchroTempo, IndexLfo::kSynchroTempo(1),
+                                      IndexLfo::kSynchroTempo(2), IndexSequenceur::kSynchroTempo};
+constexpr int kSelecteurFichier = IndexSelecteur::kFichier;
+constexpr int kSelecteurBanque = IndexSelecteur::kBanque;
+constexpr int kSelecteurInstrument = IndexSelecteur::kInstrument;
+constexpr int kIndexBend = IndexJeu::kBend;
+constexpr int kIndexMolette = IndexJeu::kMolette;
 constexpr long kCanalMax = 16;
 
 constexpr float kDonneeMax = 127.0f;

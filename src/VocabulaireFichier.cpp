@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "IndexParametres.h"
 #include "ParamIndexMap.h"
 
 namespace
@@ -16,15 +17,16 @@ struct Entree
 };
 
 // Indices of the chorus pair, whose keys carry each other's parameter.
-constexpr long kChorusDry = 286;
-constexpr long kChorusWet = 287;
-// Mixer keys that the key lookup does not know (storing them works).
-constexpr long kPremierMixeInconnu = 526;
-constexpr long kDernierMixeInconnu = 572;
+constexpr long kChorusDry = IndexBus::kDirect;
+constexpr long kChorusWet = IndexChorus::kNiveauEffet;
+// Mixer keys that the key lookup does not know (storing them works): the
+// links, clip and invert switches.
+constexpr long kPremierMixeInconnu = IndexMixe::kLien(1);
+constexpr long kDernierMixeInconnu = IndexMixe::kInverse(15);
 // Encoded values: the host-visible indices that are multiples of 23.
 constexpr long kPasBrouille = 23;
 constexpr long kDernierBrouille = kNbrParametresHote - 1;
-constexpr long kSelecteurs[] = {696, 697, 698};
+constexpr long kSelecteurs[] = {IndexSelecteur::kFichier, IndexSelecteur::kBanque, IndexSelecteur::kInstrument};
 
 std::string N(int n)
 {

@@ -1,5 +1,7 @@
 #include "InventaireConception.h"
 
+#include "IndexParametres.h"
+
 namespace inventaireConception
 {
 const StyleBouton kStylesBoutons[kNbrStylesBoutons] = {
@@ -61,54 +63,61 @@ constexpr int kPasOscConnexion = 8;
 constexpr int kPasMixeur = 50; // pixels between mixer channels
 
 const Ligne kLignesFrequencePilote[] = {
-    Ligne(G::Bouton, 932, kSans, "Osc Driver # Frequency", kBoutonFrequencePilote, Cadre(0, 306, 52, 51))
+    Ligne(G::Bouton, IndexSelecteur::kPremierPilote(0) + 2, kSans, "Osc Driver # Frequency", kBoutonFrequencePilote,
+          Cadre(0, 306, 52, 51))
         .pas(kPasPilote)
         .colonnes(kXFrequencePilote),
 };
 const Ligne kLignesAccord[] = {
-    Ligne(G::BoutonDouble, 64, 62, "Osc # Tune", kBoutonAccord, A(0, 306))
+    Ligne(G::BoutonDouble, IndexOscillateur::kAccord(0), IndexOscillateur::kAccordFin(0), "Osc # Tune", kBoutonAccord,
+          A(0, 306))
         .pas(kPasOscParam, kPasOscParam)
         .colonnes(kXAccord),
 };
 const Ligne kLignesGamme[] = {
-    Ligne(G::Bouton, 391, kSans, nullptr, kBoutonGamme, A(0, 367)).pas(1).colonnes(kXGamme),
+    Ligne(G::Bouton, IndexOscillateur::kGamme(0), kSans, nullptr, kBoutonGamme, A(0, 367)).pas(1).colonnes(kXGamme),
 };
 const Ligne kLignesVca[] = {
-    Ligne(G::Bouton, 0, kSans, nullptr, kBoutonVcaGrand, A(871, 294)),
-    Ligne(G::Bouton, 8, kSans, nullptr, kBoutonVcaGrand, A(932, 294)),
-    Ligne(G::Bouton, 2, kSans, nullptr, kBoutonVcaGrand, A(871, 337)),
-    Ligne(G::Bouton, 10, kSans, nullptr, kBoutonVcaGrand, A(932, 337)),
-    Ligne(G::Bouton, 5, kSans, nullptr, kBoutonVcaMaintien, A(874, 425)),
-    Ligne(G::Bouton, 13, kSans, nullptr, kBoutonVcaMaintien, A(935, 425)),
-    Ligne(G::Bouton, 3, kSans, nullptr, kBoutonVcaGrand, A(872, 380)),
-    Ligne(G::Bouton, 11, kSans, nullptr, kBoutonVcaGrand, A(933, 380)),
-    Ligne(G::Bouton, 1, kSans, nullptr, kBoutonVcaPetit, A(873, 468)),
-    Ligne(G::Bouton, 9, kSans, nullptr, kBoutonVcaPetit, A(933, 468)),
-    Ligne(G::Bouton, 4, kSans, nullptr, kBoutonVcaPetit, A(899, 468)),
-    Ligne(G::Bouton, 12, kSans, nullptr, kBoutonVcaPetit, A(959, 468)),
-    Ligne(G::Bouton, 161, kSans, nullptr, kBoutonVcaPetit, A(899, 524)),
-    Ligne(G::Bouton, 162, kSans, nullptr, kBoutonVcaPetit, A(959, 524)),
-    Ligne(G::Bouton, 6, kSans, nullptr, kBoutonVcaGrand, A(874, 569)),
-    Ligne(G::Bouton, 14, kSans, nullptr, kBoutonVcaGrand, A(934, 569)),
+    Ligne(G::Bouton, IndexVca::kAttaque(1), kSans, nullptr, kBoutonVcaGrand, A(871, 294)),
+    Ligne(G::Bouton, IndexVca::kAttaque(2), kSans, nullptr, kBoutonVcaGrand, A(932, 294)),
+    Ligne(G::Bouton, IndexVca::kDecay(1), kSans, nullptr, kBoutonVcaGrand, A(871, 337)),
+    Ligne(G::Bouton, IndexVca::kDecay(2), kSans, nullptr, kBoutonVcaGrand, A(932, 337)),
+    Ligne(G::Bouton, IndexVca::kSustain(1), kSans, nullptr, kBoutonVcaMaintien, A(874, 425)),
+    Ligne(G::Bouton, IndexVca::kSustain(2), kSans, nullptr, kBoutonVcaMaintien, A(935, 425)),
+    Ligne(G::Bouton, IndexVca::kRelease(1), kSans, nullptr, kBoutonVcaGrand, A(872, 380)),
+    Ligne(G::Bouton, IndexVca::kRelease(2), kSans, nullptr, kBoutonVcaGrand, A(933, 380)),
+    Ligne(G::Bouton, IndexVca::kTempsSlop(1), kSans, nullptr, kBoutonVcaPetit, A(873, 468)),
+    Ligne(G::Bouton, IndexVca::kTempsSlop(2), kSans, nullptr, kBoutonVcaPetit, A(933, 468)),
+    Ligne(G::Bouton, IndexVca::kNiveauSlop(1), kSans, nullptr, kBoutonVcaPetit, A(899, 468)),
+    Ligne(G::Bouton, IndexVca::kNiveauSlop(2), kSans, nullptr, kBoutonVcaPetit, A(959, 468)),
+    Ligne(G::Bouton, IndexBus::kPan(1), kSans, nullptr, kBoutonVcaPetit, A(899, 524)),
+    Ligne(G::Bouton, IndexBus::kPan(2), kSans, nullptr, kBoutonVcaPetit, A(959, 524)),
+    Ligne(G::Bouton, IndexVca::kNiveau(1), kSans, nullptr, kBoutonVcaGrand, A(874, 569)),
+    Ligne(G::Bouton, IndexVca::kNiveau(2), kSans, nullptr, kBoutonVcaGrand, A(934, 569)),
 };
 const Ligne kLignesVitesseLfo2[] = {
-    Ligne(G::Bouton, 230, kSans, nullptr, kBoutonLfo, A(814, 311)),
+    Ligne(G::Bouton, IndexLfo::kVitesse(2), kSans, nullptr, kBoutonLfo, A(814, 311)),
 };
 const Ligne kLignesLargeurPilote[] = {
-    Ligne(G::Bouton, 934, kSans, nullptr, kBoutonLfo, A(0, 386)).pas(kPasPilote).colonnes(kXLargeurPilote),
+    Ligne(G::Bouton, IndexSelecteur::kPremierPilote(0) + 4, kSans, nullptr, kBoutonLfo, A(0, 386))
+        .pas(kPasPilote)
+        .colonnes(kXLargeurPilote),
 };
 const Ligne kLignesSyncLfo2[] = {
-    Ligne(G::Interrupteur, 386, kSans, nullptr, kInterSyncLfo, A(760, 325)),
+    Ligne(G::Interrupteur, IndexLfo::kSynchroTempo(2), kSans, nullptr, kInterSyncLfo, A(760, 325)),
 };
 const Ligne kLignesBoutonsLfo2[] = {
-    Ligne(G::Bouton, 232, kSans, nullptr, kBoutonPetit, A(818, 372)),
-    Ligne(G::Bouton, 231, kSans, nullptr, kBoutonPetit, A(771, 429)),
-    Ligne(G::Bouton, 233, kSans, nullptr, kBoutonPetit, A(818, 429)),
+    Ligne(G::Bouton, IndexLfo::kRetard(2), kSans, nullptr, kBoutonPetit, A(818, 372)),
+    Ligne(G::Bouton, IndexLfo::kLargeur(2), kSans, nullptr, kBoutonPetit, A(771, 429)),
+    Ligne(G::Bouton, IndexLfo::kFondu(2), kSans, nullptr, kBoutonPetit, A(818, 429)),
 };
 // Channel k at x = 78 + 50k: input, modulation input, output.
 const Ligne kLignesMixeur[] = {
-    Ligne(G::Entree, 664, kSans, "In #", kJackSignal, Cadre(78 - 12, 528, 19, 19), "Mixer").pas(1).pasX(kPasMixeur),
-    Ligne(G::EntreeModulation, 680, 206, "Mod #", kJackModulation, Cadre(78 - 24, 592, 19, 19), "Mixer")
+    Ligne(G::Entree, IndexMixe::kEntree(0), kSans, "In #", kJackSignal, Cadre(78 - 12, 528, 19, 19), "Mixer")
+        .pas(1)
+        .pasX(kPasMixeur),
+    Ligne(G::EntreeModulation, IndexMixe::kEntreeAm(0), IndexMixe::kModulation(0), "Mod #", kJackModulation,
+          Cadre(78 - 24, 592, 19, 19), "Mixer")
         .pas(1, 1)
         .pasX(kPasMixeur),
     Ligne(G::Sortie, 57, kSans, "Out #", kJackSignal, Cadre(78, 592, 19, 19), "Mixer", 4).pas(1).pasX(kPasMixeur),
@@ -123,31 +132,38 @@ const Ligne kLignesSortiesSyncOsc[] = {
     Ligne(G::Sortie, 4, kSans, "Osc # sync", kJackSignal, kNullePart, "Osc", 1).pas(kPasOscSortie).type(kSync),
 };
 const Ligne kLignesEntreesOsc[] = {
-    Ligne(G::Entree, 595, kSans, "Osc # synchro", kJackSync, A(0, 442), "Osc")
+    Ligne(G::Entree, IndexOscillateur::kEntreeSynchro(0), kSans, "Osc # synchro", kJackSync, A(0, 442), "Osc")
         .pas(kPasOscConnexion)
         .colonnes(kXSyncOsc)
         .type(kSync),
-    Ligne(G::EntreeModulation, 591, 68, "Osc # FM 1", kJackModulation, A(0, 464), "Osc")
+    Ligne(G::EntreeModulation, IndexOscillateur::kEntreeFm(0, 4), IndexOscillateur::kFm(0, 4), "Osc # FM 1",
+          kJackModulation, A(0, 464), "Osc")
         .pas(kPasOscConnexion, kPasOscParam)
         .colonnes(kXFmOsc),
-    Ligne(G::EntreeModulation, 592, 69, "Osc # FM 2", kJackModulation, A(0, 485), "Osc")
+    Ligne(G::EntreeModulation, IndexOscillateur::kEntreeFm(0, 5), IndexOscillateur::kFm(0, 5), "Osc # FM 2",
+          kJackModulation, A(0, 485), "Osc")
         .pas(kPasOscConnexion, kPasOscParam)
         .colonnes(kXFmOsc),
 };
 const Ligne kLignesModulationPilote[] = {
-    Ligne(G::EntreeModulation, 937, 940, "Driver # FM 1", kJackModulation, A(0, 436), "Osc")
+    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 7, IndexSelecteur::kPremierPilote(0) + 10,
+          "Driver # FM 1", kJackModulation, A(0, 436), "Osc")
         .pas(kPasPilote, kPasPilote)
         .colonnes(kXFmPilote),
-    Ligne(G::EntreeModulation, 938, 941, "Driver # FM 2", kJackModulation, A(0, 457), "Osc")
+    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 8, IndexSelecteur::kPremierPilote(0) + 11,
+          "Driver # FM 2", kJackModulation, A(0, 457), "Osc")
         .pas(kPasPilote, kPasPilote)
         .colonnes(kXFmPilote),
-    Ligne(G::EntreeModulation, 939, 942, "Driver # FM 3", kJackModulation, A(0, 478), "Osc")
+    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 9, IndexSelecteur::kPremierPilote(0) + 12,
+          "Driver # FM 3", kJackModulation, A(0, 478), "Osc")
         .pas(kPasPilote, kPasPilote)
         .colonnes(kXFmPilote),
-    Ligne(G::EntreeModulation, 935, 943, "Driver # PWM 1", kJackModulation, A(0, 436), "Osc")
+    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 5, IndexSelecteur::kPremierPilote(0) + 13,
+          "Driver # PWM 1", kJackModulation, A(0, 436), "Osc")
         .pas(kPasPilote, kPasPilote)
         .colonnes(kXPwmPilote),
-    Ligne(G::EntreeModulation, 936, 944, "Driver # PWM 2", kJackModulation, A(0, 457), "Osc")
+    Ligne(G::EntreeModulation, IndexSelecteur::kPremierPilote(0) + 6, IndexSelecteur::kPremierPilote(0) + 14,
+          "Driver # PWM 2", kJackModulation, A(0, 457), "Osc")
         .pas(kPasPilote, kPasPilote)
         .colonnes(kXPwmPilote),
 };
@@ -169,7 +185,8 @@ const Ligne kLignesSortiesJoysticks[] = {
     Ligne(G::Sortie, 120, kSans, "Joystick 2 Y", kJackSignal, A(572, 646), "Keyboard"),
 };
 const Ligne kLignesModulationSequenceur[] = {
-    Ligne(G::EntreeModulation, 754, 242, "Sequencer FM", kJackModulation, A(430, 646), "Sequencer"),
+    Ligne(G::EntreeModulation, IndexSequenceur::kEntreeFm, IndexSequenceur::kFm, "Sequencer FM", kJackModulation,
+          A(430, 646), "Sequencer"),
 };
 const Ligne kLignesSortiesLfo2[] = {
     Ligne(G::Sortie, 99, kSans, "SIN", kJackSignal, A(754, 486), "LFO 2", 3),
@@ -179,22 +196,27 @@ const Ligne kLignesSortiesLfo2[] = {
     Ligne(G::Sortie, 103, kSans, "S&H", kJackSignal, A(842, 486), "LFO 2", 3),
 };
 const Ligne kLignesEntreesVca[] = {
-    Ligne(G::Entree, 660, kSans, "Input", kJackSignal, A(901, 552), "VCA 1"),
-    Ligne(G::Entree, 661, kSans, "Input", kJackSignal, A(962, 552), "VCA 2"),
-    Ligne(G::EntreeModulation, 662, 7, "Mod", kJackModulation, A(875, 552), "VCA 1"),
-    Ligne(G::EntreeModulation, 663, 15, "Mod", kJackModulation, A(935, 552), "VCA 2"),
+    Ligne(G::Entree, IndexVca::kEntree(1), kSans, "Input", kJackSignal, A(901, 552), "VCA 1"),
+    Ligne(G::Entree, IndexVca::kEntree(2), kSans, "Input", kJackSignal, A(962, 552), "VCA 2"),
+    Ligne(G::EntreeModulation, IndexVca::kEntreeAm(1), IndexVca::kModulation(1), "Mod", kJackModulation, A(875, 552),
+          "VCA 1"),
+    Ligne(G::EntreeModulation, IndexVca::kEntreeAm(2), IndexVca::kModulation(2), "Mod", kJackModulation, A(935, 552),
+          "VCA 2"),
 };
 const Ligne kLignesSortiesVca[] = {
     Ligne(G::Sortie, 49, kSans, "Out", kJackSignal, A(902, 498), "VCA 1"),
     Ligne(G::Sortie, 50, kSans, "Out", kJackSignal, A(962, 498), "VCA 2"),
 };
 const Ligne kLignesModulationLfo2[] = {
-    Ligne(G::EntreeModulation, 716, 234, "FM", kJackModulation, A(772, 383), "LFO 2"),
-    Ligne(G::EntreeModulation, 717, 235, "PWM", kJackModulation, A(751, 442), "LFO 2"),
+    Ligne(G::EntreeModulation, IndexLfo::kEntreeFm(2), IndexLfo::kFm(2), "FM", kJackModulation, A(772, 383), "LFO 2"),
+    Ligne(G::EntreeModulation, IndexLfo::kEntreePwm(2), IndexLfo::kPwm(2), "PWM", kJackModulation, A(751, 442),
+          "LFO 2"),
 };
 const Ligne kLignesDeclencheursVca[] = {
-    Ligne(G::Entree, 699, kSans, "Envelope VCA 1", kJackDeclencheur, A(875, 498), "Trigg").type(kTrig),
-    Ligne(G::Entree, 700, kSans, "Envelope VCA 2", kJackDeclencheur, A(935, 498), "Trigg").type(kTrig),
+    Ligne(G::Entree, IndexVca::kEntreeTrigg(1), kSans, "Envelope VCA 1", kJackDeclencheur, A(875, 498), "Trigg")
+        .type(kTrig),
+    Ligne(G::Entree, IndexVca::kEntreeTrigg(2), kSans, "Envelope VCA 2", kJackDeclencheur, A(935, 498), "Trigg")
+        .type(kTrig),
 };
 const Ligne kLignesDeclencheursSequenceurLfo[] = {
     Ligne(G::Sortie, 121, kSans, "External Sequencer Start", kJackDeclencheur, kNullePart, "External Sequencer")
@@ -211,33 +233,39 @@ const Ligne kLignesDeclencheursFinVca[] = {
     Ligne(G::Sortie, 134, kSans, "VCA Envelope # end", kJackDeclencheur, kNullePart, "VCA Envelope").pas(1).type(kTrig),
 };
 const Ligne kLignesInterPilote[] = {
-    Ligne(G::Interrupteur, 933, kSans, nullptr, kInterPilote, A(0, 363)).pas(kPasPilote).colonnes(kXInterPilote),
+    Ligne(G::Interrupteur, IndexSelecteur::kPremierPilote(0) + 3, kSans, nullptr, kInterPilote, A(0, 363))
+        .pas(kPasPilote)
+        .colonnes(kXInterPilote),
 };
 const Ligne kLignesInterSyncOsc[] = {
-    Ligne(G::Interrupteur, 400, kSans, nullptr, kInterSyncOsc, A(0, 412)).pas(1).colonnes(kXInterSyncOsc),
+    Ligne(G::Interrupteur, IndexOscillateur::kSynchro(0), kSans, nullptr, kInterSyncOsc, A(0, 412))
+        .pas(1)
+        .colonnes(kXInterSyncOsc),
 };
 const Ligne kLignesMixeurRangee1[] = {
-    Ligne(G::Interrupteur, 526, kSans, nullptr, kInterPartage4, A(93, 514)).pas(1).pasX(kPasMixeur),
+    Ligne(G::Interrupteur, IndexMixe::kLien(1), kSans, nullptr, kInterPartage4, A(93, 514)).pas(1).pasX(kPasMixeur),
 };
 const Ligne kLignesMixeurRangee3[] = {
-    Ligne(G::Interrupteur, 557, kSans, nullptr, kInterPartage3, A(93, 546)).pas(1).pasX(kPasMixeur),
+    Ligne(G::Interrupteur, IndexMixe::kInverse(0), kSans, nullptr, kInterPartage3, A(93, 546)).pas(1).pasX(kPasMixeur),
 };
 const Ligne kLignesMixeurRangee2[] = {
-    Ligne(G::Interrupteur, 541, kSans, nullptr, kInterPartage2, A(93, 530)).pas(1).pasX(kPasMixeur),
+    Ligne(G::Interrupteur, IndexMixe::kClip(0), kSans, nullptr, kInterPartage2, A(93, 530)).pas(1).pasX(kPasMixeur),
 };
 const Ligne kLignesSaturation[] = {
-    Ligne(G::Interrupteur, 354, kSans, nullptr, kInterPartage2, A(878, 527)),
-    Ligne(G::Interrupteur, 355, kSans, nullptr, kInterPartage2, A(939, 527)),
+    Ligne(G::Interrupteur, IndexVca::kClip(1), kSans, nullptr, kInterPartage2, A(878, 527)),
+    Ligne(G::Interrupteur, IndexVca::kClip(2), kSans, nullptr, kInterPartage2, A(939, 527)),
 };
 const Ligne kLignesGainsMixeur[] = {
-    Ligne(G::Bouton, 190, kSans, nullptr, kBoutonPetit, Cadre(53, 550, 44, 42)).pas(1).pasX(kPasMixeur),
+    Ligne(G::Bouton, IndexMixe::kNiveau(0), kSans, nullptr, kBoutonPetit, Cadre(53, 550, 44, 42))
+        .pas(1)
+        .pasX(kPasMixeur),
 };
 const Ligne kLignesSelecteursPilote[] = {
-    Ligne(G::Selecteur, 930, kSans, nullptr, kSelecteur, A(0, 499))
+    Ligne(G::Selecteur, IndexSelecteur::kPremierPilote(0) + 0, kSans, nullptr, kSelecteur, A(0, 499))
         .pas(kPasPilote)
         .colonnes(kXSuiviClavier)
         .entrees(kListeSuiviClavier),
-    Ligne(G::Selecteur, 931, kSans, nullptr, kSelecteur, A(0, 499))
+    Ligne(G::Selecteur, IndexSelecteur::kPremierPilote(0) + 1, kSans, nullptr, kSelecteur, A(0, 499))
         .pas(kPasPilote)
         .colonnes(kXSequence)
         .entrees(kListeSequence),
@@ -246,7 +274,7 @@ const Ligne kLignesLampeLfo[] = {
     Ligne(G::Lampe, kLampeLfo2, kSans, nullptr, kLampe, A(773, 307)),
 };
 const Ligne kLignesA440[] = {
-    Ligne(G::Interrupteur, 356, kSans, nullptr, kInterA440, A(612, 650)),
+    Ligne(G::Interrupteur, IndexJeu::kLa440, kSans, nullptr, kInterA440, A(612, 650)),
 };
 const Ligne kLignesEntreeHote[] = {
     Ligne(G::Sortie, 136, kSans, "Ext Left", kJackSignal, A(692, 646), "Ext audio", 1),

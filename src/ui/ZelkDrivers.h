@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 
+#include "IndexParametres.h"
+
 // The editor-only driver indices of the three oscillator banks. Each driver
 // stands for one parameter of each of the three oscillators of its bank and
 // sets all three; a bank's first oscillator gives the driver its value on the
@@ -13,7 +15,8 @@ public:
     static constexpr int kNbrRows = 15;
     static constexpr int kNbrMembers = 3;
     // First driver index of each bank: oscillators 1-3, 4-6, 7-9.
-    static constexpr std::array<int, kNbrBanks> kFirstDriver = {930, 972, 1014};
+    static constexpr std::array<int, kNbrBanks> kFirstDriver = {
+        IndexSelecteur::kPremierPilote(0), IndexSelecteur::kPremierPilote(1), IndexSelecteur::kPremierPilote(2)};
     // Rows whose members are connection parameters (an output number or a
     // negative value rather than a normalised one).
     static constexpr int kFirstConnectionRow = 5;

@@ -1,5 +1,7 @@
 #include "ZelkFilterPanel.h"
 
+#include "IndexParametres.h"
+
 #include <utility>
 
 #include "ACableInput.h"
@@ -23,11 +25,11 @@ constexpr int kHidden = -1;
 
 // Each filter's knob parameters: cutoff, resonance and gain 7 apart, the
 // type knob one apart.
-constexpr int kCutoff = 40;
-constexpr int kResonance = 41;
-constexpr int kGain = 42;
-constexpr int kKnobStride = 7;
-constexpr int kTypeKnob = 409;
+constexpr int kCutoff = IndexFiltre::kCoupure(1);
+constexpr int kResonance = IndexFiltre::kResonance(1);
+constexpr int kGain = IndexFiltre::kGain(1);
+constexpr int kKnobStride = IndexFiltre::kCoupure(2) - IndexFiltre::kCoupure(1);
+constexpr int kTypeKnob = IndexFiltre::kType(1);
 constexpr int kModulationRow = 191;
 
 struct Place
@@ -66,9 +68,9 @@ constexpr int kTitleLeft = 42, kTitleRight = 76, kTitleTop = 3, kTitleBottom = 7
 
 constexpr char kResonanceName[] = "Filter Resonance";
 
-// The key-follow and sequencer selectors: parameters 454 + 4i and 455 + 4i.
-constexpr int kKeyFollow = 454;
-constexpr int kSelectStride = 4;
+// The key-follow and sequencer selectors of filter i + 1.
+constexpr int kKeyFollow = IndexFiltre::kSuiviClavier(1);
+constexpr int kSelectStride = IndexFiltre::kSelecteur(2) - IndexFiltre::kSelecteur(1);
 constexpr int kSelectEntries = 5;
 const char* const kSelectLists[2][kSelectEntries] = {
     {"No", "K1", "K2", "K3", "K4"},
