@@ -18,7 +18,9 @@ bool Installe()
     const juce::File cible = dossier.getChildFile(kNomFichier);
     if (cible.existsAsFile())
         return true;
-    if (!dossier.createDirectory())
+    // Two first starts at once race to make the folder: the one that loses
+    // finds it made.
+    if (!dossier.createDirectory() && !dossier.isDirectory())
         return false;
     juce::TemporaryFile temporaire(cible);
     if (!temporaire.getFile().replaceWithData(kBanqueUsine, kBanqueUsineTaille))
