@@ -205,7 +205,7 @@ void CKorvaner::TraitEvenement(int key, int velocity, int channel)
     }
     if (audioActif_.load(std::memory_order_acquire))
     {
-        if (anneauNotes_.Pousse({key, velocity, channel}))
+        if (anneauNotes_.push({key, velocity, channel}))
             EchoNote(key, velocity);
         return;
     }
@@ -248,8 +248,8 @@ void CKorvaner::EnvoieShell(long code)
 void CKorvaner::AppliqueAttentes()
 {
     attentes_.Applique([this](int index, float value) { RouteParametre(index, value); });
-    AnneauNotes::Note n{};
-    while (anneauNotes_.Retire(&n))
+    NoteClavier n{};
+    while (anneauNotes_.pop(n))
         JoueNote(n.touche, n.velocite);
 }
 

@@ -115,11 +115,11 @@ bool ZelkEditor::open(void* systemWindow)
     if (!IsRTAS())
         windowHeight_ = storedHeight_;
     BuildViews(x, y);
-    hostFrame_ = new CFrame(Band(x, y, y + windowHeight_), systemWindow, this);
+    hostFrame_ = std::make_unique<CFrame>(Band(x, y, y + windowHeight_), systemWindow, this);
 
-    rootFrame_->setFrame(hostFrame_);
+    rootFrame_->setFrame(hostFrame_.get());
     hostFrame_->addView(rootFrame_);
-    toolbar_ = new ZelkBar(CRect(x, y, x + ZelkPanel::kWidth, y + ZelkPanel::kToolbarHeight), hostFrame_,
+    toolbar_ = new ZelkBar(CRect(x, y, x + ZelkPanel::kWidth, y + ZelkPanel::kToolbarHeight), hostFrame_.get(),
                            ZelkGuiInterface::getBitmap(kToolbarBackground), facade_.get(), panel_);
     toolbar_->invalid();
     guiInterface_->setToolbar(toolbar_);
@@ -180,6 +180,21 @@ void ZelkEditor::close()
     opened_ = false;
     if (rootFrame_ == nullptr)
         return;
+    // From the outside in: nothing more reaches the window, then the views
+    // go, then the helpers the views pointed at, then the host frame that
+    // held the views.
+    DetachWindow();
+    ReleaseViews();
+    // The cable registry is registered with the GUI interface, and the
+    // facade points at both.
+    connections_.reset();
+    facade_.reset();
+    guiInterface_.reset();
+    hostFrame_.reset();
+}
+
+void ZelkEditor::DetachWindow()
+{
     // Echoes wait in the store from now on; the next window takes them.
     gui_ = nullptr;
     racks_.setWrites(nullptr);
@@ -188,23 +203,22 @@ void ZelkEditor::close()
     facade_->closeLearnWindow();
     rootFrame_->close();
     guiInterface_->setToolbar(nullptr);
+}
+
+// The views are counted: the host frame's reference is the last one, so
+// taking them out of it deletes them (the root frame deletes its panel).
+void ZelkEditor::ReleaseViews()
+{
     if (hostFrame_ != nullptr)
     {
         hostFrame_->removeView(toolbar_, true);
         hostFrame_->removeView(rootFrame_, true);
     }
     else
-        delete rootFrame_;
+        rootFrame_->forget();
     toolbar_ = nullptr;
     rootFrame_ = nullptr;
     panel_ = nullptr;
-    // The cable registry is registered with the GUI interface, and the
-    // facade points at both.
-    connections_.reset();
-    facade_.reset();
-    guiInterface_.reset();
-    delete hostFrame_;
-    hostFrame_ = nullptr;
 }
 
 void ZelkEditor::idle()

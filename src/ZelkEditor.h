@@ -95,7 +95,7 @@ public:
     int getTreePolls() const { return treePolls_; }
 
     // The window's objects, null while closed.
-    VSTGUI::CFrame* getHostFrame() const { return hostFrame_; }
+    VSTGUI::CFrame* getHostFrame() const { return hostFrame_.get(); }
     AFrame* getRootFrame() const { return rootFrame_; }
     ZelkPanel* getPanel() const { return panel_; }
     ZelkBar* getToolbar() const { return toolbar_; }
@@ -106,13 +106,16 @@ private:
     CKorvaner* Plugin() const;
     bool IsRTAS() const;
     void BuildViews(long x, long y);
+    // The steps of close, in their order.
+    void DetachWindow();
+    void ReleaseViews();
     // The notifications kept since the last idle, passed on.
     void Deliver();
     void DeliverKeys(ZelkGuiInterface& gui);
     void IdleRoot(bool throttled, std::int64_t now);
     void PollTree();
 
-    VSTGUI::CFrame* hostFrame_ = nullptr;
+    std::unique_ptr<VSTGUI::CFrame> hostFrame_;
     AFrame* rootFrame_ = nullptr;
     std::unique_ptr<ZelkInterface> facade_;
     std::unique_ptr<ZelkGuiInterface> guiInterface_;

@@ -4,8 +4,17 @@
 #include <cstdint>
 
 // A ring of Size pending items between one producer thread and one consumer
-// thread, neither of which ever waits. One slot always stays free, so that
-// "full" and "empty" are told apart by the two indices alone.
+// thread, neither of which ever waits: the one such ring of the plug-ins
+// (learn requests to the GUI thread, on-screen keyboard notes to the audio
+// thread).
+//
+// Ours rather than the lock-free library queue the updater uses, because the
+// slots live inside the object (nothing is allocated, not even at
+// construction) and because a control map, ring included, is copied by
+// value, which that queue forbids.
+//
+// One slot always stays free, so that "full" and "empty" are told apart by
+// the two indices alone.
 //
 // The producer writes a slot completely and then publishes it with a release
 // store of the write index; the consumer reads the slot completely and then
@@ -26,7 +35,7 @@ public:
             copyFrom(other);
         return *this;
     }
-    virtual ~CircularFifo() = default;
+    ~CircularFifo() = default;
 
     // Producer side. False, and nothing stored, when Size items are pending.
     bool push(const Item& item)

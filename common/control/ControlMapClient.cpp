@@ -7,7 +7,7 @@
 juce::CriticalSection gControlMapClientMutex;
 
 ControlMapClient::ControlMapClient()
-    : pending_(std::make_unique<PendingControlValues>()), repository_(Repository::getInstance())
+    : pending_(std::make_unique<PendingControlValues>()), repository_(Repository::acquire())
 {
 }
 

@@ -10,7 +10,7 @@
 #include "ControlMapRepository.h"
 #include "ControlMapSmoothingState.h"
 #include "PendingControlValues.h"
-#include "RefCountedSingleton.h"
+#include "CSingleton.h"
 
 class ControlMapHandler;
 
@@ -29,7 +29,7 @@ extern juce::CriticalSection gControlMapClientMutex;
 class ControlMapClient
 {
 public:
-    using Repository = RefCountedSingleton<ControlMapRepository>;
+    using Repository = Tobrisk::CSingleton<ControlMapRepository, Tobrisk::SingletonEnd::Never>;
 
     ControlMapClient();
     ~ControlMapClient();

@@ -10,8 +10,9 @@ namespace
 {
 void WritePendingAtExit()
 {
-    if (auto* store = Singleton<jucePreferencesManagerImplementation>::theInstance_)
-        store->ensureWrittenToFile();
+    using Store = jucePreferencesManagerImplementation::ProcessStore;
+    if (Store::Exists())
+        Store::getInstance()->ensureWrittenToFile();
 }
 } // namespace
 
@@ -34,21 +35,14 @@ jucePreferencesManagerImplementation::~jucePreferencesManagerImplementation()
 
 jucePreferencesManagerImplementation& jucePreferencesManagerImplementation::instance()
 {
-    auto*& store = Singleton<jucePreferencesManagerImplementation>::theInstance_;
-    if (store == nullptr)
-    {
-        static const bool registered = std::atexit(WritePendingAtExit) == 0;
-        (void)registered;
-        store = new jucePreferencesManagerImplementation();
-    }
-    return *store;
+    static const bool registered = std::atexit(WritePendingAtExit) == 0;
+    (void)registered;
+    return *ProcessStore::getInstance();
 }
 
 void jucePreferencesManagerImplementation::deleteInstance()
 {
-    auto*& store = Singleton<jucePreferencesManagerImplementation>::theInstance_;
-    std::unique_ptr<jucePreferencesManagerImplementation> owned(store);
-    store = nullptr;
+    ProcessStore::Destroy();
 }
 
 namespace

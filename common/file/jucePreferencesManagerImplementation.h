@@ -6,7 +6,7 @@
 
 #include <juce_events/juce_events.h>
 
-#include "Singleton.h"
+#include "CSingleton.h"
 
 // The process's store of user settings: key:value lines in one text file
 // under the data root, keys without regard to case. A change is written
@@ -24,6 +24,11 @@ public:
 
     jucePreferencesManagerImplementation();
     ~jucePreferencesManagerImplementation() override;
+
+    // The process's store is left as it is when the process ends: the exit
+    // handler has written what was pending, and its writer thread is not
+    // joined from static destruction.
+    using ProcessStore = Tobrisk::CSingleton<jucePreferencesManagerImplementation, Tobrisk::SingletonEnd::Never>;
 
     // The store of the process, created (without a file) by its first user.
     // The first creation also arranges for pending changes to be written

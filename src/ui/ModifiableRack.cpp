@@ -32,16 +32,24 @@ ModifiableRack::~ModifiableRack()
     if (frame != nullptr && frame->getShownMenu() == menu_)
         frame->hideMenu(false);
     removeAllComponents();
-    for (ModulePanel* panel : modules_)
-        delete panel;
-    for (ModulePanel* panel : empty_)
-        delete panel;
+    modules_.clear();
+    empty_.clear();
     menu_->forget();
+}
+
+void ModifiableRack::addModule(std::unique_ptr<ModulePanel> panel)
+{
+    modules_.push_back(std::move(panel));
+}
+
+void ModifiableRack::addEmpty(std::unique_ptr<ModulePanel> panel)
+{
+    empty_.push_back(std::move(panel));
 }
 
 void ModifiableRack::start()
 {
-    for (ModulePanel* panel : modules_)
+    for (const auto& panel : modules_)
         panel->enableCableConnectors(false);
     Follow();
     GuiInterface* gui = instrument_->getGuiInterface();
@@ -101,7 +109,7 @@ void ModifiableRack::setModule(int slot, int module)
     if (slot < 0 || slot >= getSlotCount())
         return;
     const bool listed = module >= 0 && module < getModuleCount();
-    ModulePanel* panel = listed ? modules_[size_t(module)] : empty_[size_t(slot)];
+    ModulePanel* panel = listed ? getModule(module) : getEmpty(slot);
     if (current_[size_t(slot)] == panel)
         return;
     Take(slot);
@@ -109,7 +117,7 @@ void ModifiableRack::setModule(int slot, int module)
     if (from >= 0 && from < getSlotCount())
     {
         Take(from);
-        Put(from, empty_[size_t(from)]);
+        Put(from, getEmpty(from));
     }
     Put(slot, panel);
     repaint();

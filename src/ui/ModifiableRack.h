@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "APanel.h"
@@ -52,18 +53,18 @@ public:
 
     int getModuleCount() const { return int(modules_.size()); }
     int getSlotCount() const { return int(current_.size()); }
-    ModulePanel* getModule(int module) const { return modules_[size_t(module)]; }
+    ModulePanel* getModule(int module) const { return modules_[size_t(module)].get(); }
     // The panel shown in a slot.
     ModulePanel* getShown(int slot) const { return current_[size_t(slot)]; }
-    ModulePanel* getEmpty(int slot) const { return empty_[size_t(slot)]; }
+    ModulePanel* getEmpty(int slot) const { return empty_[size_t(slot)].get(); }
     VSTGUI::COptionMenu* getMenu() const { return menu_; }
     int getMenuParameter() const { return menuParameter_; }
 
 protected:
     // The subclass's constructor adds every module in list order and one
     // "Empty" panel per slot, then calls start().
-    void addModule(ModulePanel* panel) { modules_.push_back(panel); }
-    void addEmpty(ModulePanel* panel) { empty_.push_back(panel); }
+    void addModule(std::unique_ptr<ModulePanel> panel);
+    void addEmpty(std::unique_ptr<ModulePanel> panel);
     // Disables every module's jacks, shows what the model holds and
     // follows the slot parameters.
     void start();
@@ -81,9 +82,9 @@ private:
     const int pitch_;
     VSTGUI::COptionMenu* menu_;
     int menuParameter_ = -1;
-    std::vector<ModulePanel*> modules_;
-    std::vector<ModulePanel*> current_;
-    std::vector<ModulePanel*> empty_;
+    std::vector<std::unique_ptr<ModulePanel>> modules_;
+    std::vector<ModulePanel*> current_; // shown in each slot, owned above
+    std::vector<std::unique_ptr<ModulePanel>> empty_;
     unsigned shownVersion_ = 0;
     bool shown_ = false;
 };

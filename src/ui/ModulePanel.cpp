@@ -94,7 +94,8 @@ void ModulePanel::Build(const ModuleFaces::Row& row, int i, const ModuleFaces::F
     switch (row.kind)
     {
     case ModuleFaces::kKnob:
-        controls_.push_back(new AKnob(knobStyle(row.style), instrument_, number, kNoSecondary, kLearnable));
+        controls_.push_back(Listed(std::make_unique<AKnob>(knobStyle(row.style), instrument_, number, kNoSecondary,
+                                                           kLearnable)));
         Show(controls_.back(), row);
         break;
     case ModuleFaces::kSwitch:
@@ -102,18 +103,21 @@ void ModulePanel::Build(const ModuleFaces::Row& row, int i, const ModuleFaces::F
         Show(unlisted_.back().get(), row);
         break;
     case ModuleFaces::kLamp:
-        lamp_ = new ALamp(switchStyle(row.style));
-        unlisted_.emplace_back(lamp_);
+    {
+        auto lamp = std::make_unique<ALamp>(switchStyle(row.style));
+        lamp_ = lamp.get();
+        unlisted_.push_back(std::move(lamp));
         Show(lamp_, row);
         break;
+    }
     case ModuleFaces::kInput:
     case ModuleFaces::kModulationInput:
     {
-        ACableInput* input =
+        ACableInput* input = Listed(
             row.kind == ModuleFaces::kInput
-                ? new ACableInput(connectorStyle(row.style), instrument_, number, row.name, row.jackKind)
-                : new AModulationInput(connectorStyle(row.style), instrument_, number, row.Amount(i), row.name,
-                                       row.jackKind);
+                ? std::make_unique<ACableInput>(connectorStyle(row.style), instrument_, number, row.name, row.jackKind)
+                : std::make_unique<AModulationInput>(connectorStyle(row.style), instrument_, number, row.Amount(i),
+                                                     row.name, row.jackKind));
         inputs_.push_back(input);
         Show(input, row);
         if (row.registered && manager != nullptr)
@@ -122,7 +126,8 @@ void ModulePanel::Build(const ModuleFaces::Row& row, int i, const ModuleFaces::F
     }
     case ModuleFaces::kOutput:
     {
-        auto* output = new ACableOutput(connectorStyle(row.style), instrument_, number, row.name, row.jackKind);
+        ACableOutput* output = Listed(
+            std::make_unique<ACableOutput>(connectorStyle(row.style), instrument_, number, row.name, row.jackKind));
         outputs_.push_back(output);
         Show(output, row);
         if (row.registered && manager != nullptr)
@@ -173,24 +178,12 @@ void ModulePanel::deleteComponents()
         for (ACableOutput* output : outputs_)
             manager->unregisterOutputConnector(output);
     }
-    for (AComponent* control : controls_)
-    {
-        removeComponent(control);
-        delete control;
-    }
+    for (const auto& child : listed_)
+        removeComponent(child.get());
     controls_.clear();
-    for (ACableInput* input : inputs_)
-    {
-        removeComponent(input);
-        delete input;
-    }
     inputs_.clear();
-    for (ACableOutput* output : outputs_)
-    {
-        removeComponent(output);
-        delete output;
-    }
     outputs_.clear();
+    listed_.clear();
 }
 
 bool ModulePanel::mousePressed(int x, int y, int buttons)

@@ -97,6 +97,14 @@ private:
     ACableConnectorStyle* connectorStyle(int style);
     void Build(const ModuleFaces::Row& row, int i, const ModuleFaces::Face& face);
     void Show(AComponent* component, const ModuleFaces::Row& row);
+    // Keeps a knob or jack of the lists below, which only point at it.
+    template <typename Child>
+    Child* Listed(std::unique_ptr<Child> child)
+    {
+        Child* shown = child.get();
+        listed_.push_back(std::move(child));
+        return shown;
+    }
 
     InstrumentInterface* instrument_;
     Geometry geometry_;
@@ -105,6 +113,7 @@ private:
     ModifiableRack* rack_;
     int slotParameter_ = kNoSlot;
     const char* name_;
+    std::vector<std::unique_ptr<AComponent>> listed_; // owns what the three lists show
     std::vector<AComponent*> controls_;
     std::vector<ACableInput*> inputs_;
     std::vector<ACableOutput*> outputs_;

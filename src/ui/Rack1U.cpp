@@ -1,5 +1,7 @@
 #include "Rack1U.h"
 
+#include <memory>
+
 #include "Panel1U.h"
 #include "Panel1UEnv.h"
 #include "Panel1UNoise.h"
@@ -12,24 +14,24 @@
 
 namespace
 {
-ModulePanel* Build(ZelkInterface* instrument, const RackModules::Module& m, ModifiableRack* rack)
+std::unique_ptr<ModulePanel> Build(ZelkInterface* instrument, const RackModules::Module& m, ModifiableRack* rack)
 {
     switch (m.face)
     {
     case ModuleFaces::kEnvelope:
-        return new Panel1UEnv(instrument, m.name, rack, m.index);
+        return std::make_unique<Panel1UEnv>(instrument, m.name, rack, m.index);
     case ModuleFaces::kTriggerDelay:
-        return new Panel1UTrig(instrument, m.name, rack);
+        return std::make_unique<Panel1UTrig>(instrument, m.name, rack);
     case ModuleFaces::kNoise:
-        return new Panel1UNoise(instrument, m.name, rack);
+        return std::make_unique<Panel1UNoise>(instrument, m.name, rack);
     case ModuleFaces::kRingModulator:
-        return new Panel1URingMod(instrument, m.name, rack);
+        return std::make_unique<Panel1URingMod>(instrument, m.name, rack);
     case ModuleFaces::kFollower:
-        return new Panel1USuiveur(instrument, m.name, rack, m.index);
+        return std::make_unique<Panel1USuiveur>(instrument, m.name, rack, m.index);
     case ModuleFaces::kSampleAndHold:
-        return new Panel1USampleAndHold(instrument, m.name, rack, m.index);
+        return std::make_unique<Panel1USampleAndHold>(instrument, m.name, rack, m.index);
     default:
-        return new Panel1U(instrument, m.name, rack);
+        return std::make_unique<Panel1U>(instrument, m.name, rack);
     }
 }
 } // namespace
@@ -39,7 +41,7 @@ Rack1U::Rack1U(ZelkInterface* instrument, RackModel& model)
 {
     const RackModules::Rack& layout = RackModules::Get(RackModules::kRack1U);
     for (int slot = 0; slot < layout.slotCount; ++slot)
-        addEmpty(new Panel1U(instrument, RackModules::kEmptyName, this));
+        addEmpty(std::make_unique<Panel1U>(instrument, RackModules::kEmptyName, this));
     for (const RackModules::Module& m : layout.modules)
         addModule(Build(instrument, m, this));
     start();

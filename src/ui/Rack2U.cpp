@@ -1,5 +1,7 @@
 #include "Rack2U.h"
 
+#include <memory>
+
 #include "Panel2U.h"
 #include "Panel2UBode.h"
 #include "Panel2UFormant.h"
@@ -10,20 +12,20 @@
 
 namespace
 {
-ModulePanel* Build(ZelkInterface* instrument, const RackModules::Module& m, ModifiableRack* rack)
+std::unique_ptr<ModulePanel> Build(ZelkInterface* instrument, const RackModules::Module& m, ModifiableRack* rack)
 {
     switch (m.face)
     {
     case ModuleFaces::kFilter:
-        return new ZelkFilterPanel(instrument, m.index, m.name, rack);
+        return std::make_unique<ZelkFilterPanel>(instrument, m.index, m.name, rack);
     case ModuleFaces::kLfo:
-        return new Panel2ULFO(instrument, m.name, rack);
+        return std::make_unique<Panel2ULFO>(instrument, m.name, rack);
     case ModuleFaces::kBodeShifter:
-        return new Panel2UBode(instrument, m.name, rack);
+        return std::make_unique<Panel2UBode>(instrument, m.name, rack);
     case ModuleFaces::kFormant:
-        return new Panel2UFormant(instrument, m.name, rack);
+        return std::make_unique<Panel2UFormant>(instrument, m.name, rack);
     default:
-        return new Panel2U(instrument, m.name, rack);
+        return std::make_unique<Panel2U>(instrument, m.name, rack);
     }
 }
 } // namespace
@@ -33,7 +35,7 @@ Rack2U::Rack2U(ZelkInterface* instrument, RackModel& model)
 {
     const RackModules::Rack& layout = RackModules::Get(RackModules::kRack2U);
     for (int slot = 0; slot < layout.slotCount; ++slot)
-        addEmpty(new Panel2U(instrument, RackModules::kEmptyName, this));
+        addEmpty(std::make_unique<Panel2U>(instrument, RackModules::kEmptyName, this));
     for (const RackModules::Module& m : layout.modules)
         addModule(Build(instrument, m, this));
     start();

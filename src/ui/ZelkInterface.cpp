@@ -277,13 +277,13 @@ void ZelkInterface::stopLearningControl(int)
 void ZelkInterface::openLearnWindow(AAssignableComponent* control, int index)
 {
     closeLearnWindow();
-    learnWindow_.reset(AMidiLearnWindow::open(this, control, index, ZI::kLearnMin, ZI::kLearnMax));
+    learnWindow_ = AMidiLearnWindow::open(this, control, index, ZI::kLearnMin, ZI::kLearnMax);
 }
 
 void ZelkInterface::openLearnWindow(APanel* panel, VSTGUI::CPoint where, int index)
 {
     closeLearnWindow();
-    learnWindow_.reset(AMidiLearnWindow::open(this, panel, where, index, ZI::kLearnMin, ZI::kLearnMax));
+    learnWindow_ = AMidiLearnWindow::open(this, panel, where, index, ZI::kLearnMin, ZI::kLearnMax);
 }
 
 void ZelkInterface::closeLearnWindow()

@@ -41,16 +41,6 @@ void AContainer::removeAllComponents()
         removeComponent(children_.back());
 }
 
-void AContainer::removeDeleteAllComponents()
-{
-    while (!children_.empty())
-    {
-        AComponent* c = children_.back();
-        removeComponent(c);
-        delete c;
-    }
-}
-
 AComponent* AContainer::getSubComponentAt(int x, int y)
 {
     for (auto it = children_.rbegin(); it != children_.rend(); ++it)

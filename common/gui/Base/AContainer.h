@@ -23,7 +23,6 @@ public:
     // The children, bottom first.
     const std::vector<AComponent*>& getComponents() const { return children_; }
     void removeAllComponents();
-    void removeDeleteAllComponents();
     // The last added child holding the point, or null.
     AComponent* getSubComponentAt(int x, int y);
     // The panel this container is the list of.
@@ -32,6 +31,8 @@ public:
     virtual void oublie(AComponent* component);
 
 protected:
+    // Shown, not owned: whoever made a child keeps it (in a unique_ptr) and
+    // takes it out before it goes.
     std::vector<AComponent*> children_;
     bool childrenChanged_ = false;
 };

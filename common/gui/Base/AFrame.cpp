@@ -26,12 +26,15 @@ AFrame::AFrame(CRect& size, VSTGUI::CControlListener* listener, int tag, VSTGUI:
 AFrame::~AFrame()
 {
     hideMenu(false);
-    delete contentPanel_;
+    contentPanel_.reset();
 }
 
+// A panel hands itself over from its constructor and its builder may hand
+// it over again: the panel already held is kept, not deleted.
 void AFrame::setContentPanel(APanel* panel)
 {
-    contentPanel_ = panel;
+    if (panel != contentPanel_.get())
+        contentPanel_.reset(panel);
     if (panel != nullptr)
         panel->setFrame(this);
 }

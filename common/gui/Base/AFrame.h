@@ -51,8 +51,9 @@ public:
     virtual bool onWheel(VSTGUI::CDrawContext* ctx, const VSTGUI::CPoint& where, float distance);
     virtual bool controlModifierClicked(VSTGUI::CDrawContext*, VSTGUI::CControl*, long) { return true; }
 
+    // The frame owns its content panel: a new one deletes the one it replaces.
     void setContentPanel(APanel* panel);
-    APanel* getContentPanel() const { return contentPanel_; }
+    APanel* getContentPanel() const { return contentPanel_.get(); }
     void setFrame(VSTGUI::CFrame* frame) { hostFrame_ = frame; }
     VSTGUI::CFrame* getFrame() const { return hostFrame_; }
     void enableScroll(bool enabled) { scrollEnabled_ = enabled; }
@@ -99,7 +100,7 @@ private:
     VSTGUI::CFrame* hostFrame_;
     VSTGUI::CDrawContext* drawContext_ = nullptr;
     VSTGUI::COptionMenu* optionMenu_ = nullptr;
-    APanel* contentPanel_ = nullptr;
+    std::unique_ptr<APanel> contentPanel_;
     std::unique_ptr<VSTGUI::COffscreenContext> offscreen_;
     int lastMouseX_ = 0;
     int lastMouseY_ = 0;

@@ -41,29 +41,29 @@ AMidiLearnWindow::~AMidiLearnWindow()
     removeAllComponents();
 }
 
-AMidiLearnWindow* AMidiLearnWindow::open(InstrumentInterface* instrument, AAssignableComponent* component,
+std::unique_ptr<AMidiLearnWindow> AMidiLearnWindow::open(InstrumentInterface* instrument, AAssignableComponent* component,
                                          int parameter, int minParameter, int maxParameter)
 {
-    auto* window = new AMidiLearnWindow(instrument, parameter, minParameter, maxParameter);
+    auto window = std::make_unique<AMidiLearnWindow>(instrument, parameter, minParameter, maxParameter);
     const int x = component->getAbsolutePosX(true) >= kOpenLeftFromX ? component->getX() - window->getWidth()
                                                                      : component->getX() + component->getWidth();
     const int y = component->getAbsolutePosY(true) >= kOpenAboveFromY ? component->getY() - window->getHeight()
                                                                       : component->getY() + component->getHeight();
     window->setLocation(x, y);
     if (APanel* panel = PanelOf(*component))
-        panel->showWindow(window);
+        panel->showWindow(window.get());
     // The click that opened the window does not also move the control.
     component->setMouseHandled(true);
     return window;
 }
 
-AMidiLearnWindow* AMidiLearnWindow::open(InstrumentInterface* instrument, APanel* panel, VSTGUI::CPoint point,
+std::unique_ptr<AMidiLearnWindow> AMidiLearnWindow::open(InstrumentInterface* instrument, APanel* panel, VSTGUI::CPoint point,
                                          int parameter, int minParameter, int maxParameter)
 {
-    auto* window = new AMidiLearnWindow(instrument, parameter, minParameter, maxParameter);
+    auto window = std::make_unique<AMidiLearnWindow>(instrument, parameter, minParameter, maxParameter);
     window->setLocation(static_cast<int>(point.x), static_cast<int>(point.y));
     if (panel != nullptr)
-        panel->showWindow(window);
+        panel->showWindow(window.get());
     return window;
 }
 

@@ -22,12 +22,13 @@ class AMidiLearnWindow : public AWindow, public AButtonListener
 public:
     // Opens a window beside the component, in the component's panel: to its
     // right and below it, or left and above where there is no room. The
-    // caller owns the window.
-    static AMidiLearnWindow* open(InstrumentInterface* instrument, AAssignableComponent* component, int parameter,
-                                  int minParameter, int maxParameter);
+    // panel only shows the window; the caller owns it.
+    static std::unique_ptr<AMidiLearnWindow> open(InstrumentInterface* instrument, AAssignableComponent* component,
+                                                  int parameter, int minParameter, int maxParameter);
     // Opens a window at a point of the panel.
-    static AMidiLearnWindow* open(InstrumentInterface* instrument, APanel* panel, VSTGUI::CPoint point,
-                                  int parameter, int minParameter, int maxParameter);
+    static std::unique_ptr<AMidiLearnWindow> open(InstrumentInterface* instrument, APanel* panel,
+                                                  VSTGUI::CPoint point, int parameter, int minParameter,
+                                                  int maxParameter);
 
     AMidiLearnWindow(InstrumentInterface* instrument, int parameter, int minParameter, int maxParameter);
     ~AMidiLearnWindow() override;

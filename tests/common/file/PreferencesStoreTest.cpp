@@ -124,7 +124,7 @@ TEST_F(PreferencesTest, PendingChangesAreWrittenWhenTheProcessStoreGoes)
     Store::instance().setPreferenceFile(File());
     Store::instance().setPrefValue("configimported", "1");
     Store::deleteInstance();
-    EXPECT_EQ(Singleton<Store>::theInstance_, nullptr);
+    EXPECT_FALSE(Store::ProcessStore::Exists());
     EXPECT_EQ(root.ReadFile("Korvane.prefs"), "configimported:1\n");
 }
 

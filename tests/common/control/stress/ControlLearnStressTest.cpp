@@ -132,5 +132,5 @@ TEST(ControlLearnStress, InstancesComeAndGoOnTwoThreads)
             });
     for (std::thread& host : hosts)
         host.join();
-    EXPECT_FALSE(ControlMapClient::Repository::exists());
+    EXPECT_FALSE(ControlMapClient::Repository::Exists());
 }

@@ -182,3 +182,35 @@ TEST(AFrame, ShownMenuSitsOnTheHostFrameUntilTheChoiceHidesIt)
     autre->forget();
     menu->forget();
 }
+
+namespace
+{
+// A content panel that says when it is deleted.
+struct PanneauCompte : PanneauFond
+{
+    explicit PanneauCompte(int& detruits) : detruits_(detruits) {}
+    ~PanneauCompte() override { ++detruits_; }
+    int& detruits_;
+};
+} // namespace
+
+TEST(AFrame, ContentPanelIsOwnedReplacedAndDeletedOnce)
+{
+    int premier = 0, second = 0;
+    {
+        VSTGUI::CFrame cadre{CRect(0, 0, 300, 200)};
+        CRect r(0, 0, 300, 200);
+        CPoint decalage(0, 0);
+        auto* af = new AFrame(r, nullptr, 0, nullptr, decalage, &cadre, nullptr, nullptr);
+        cadre.addView(af);
+        auto* a = new PanneauCompte(premier);
+        af->setContentPanel(a);
+        af->setContentPanel(a); // handed over again: kept
+        EXPECT_EQ(premier, 0);
+        af->setContentPanel(new PanneauCompte(second));
+        EXPECT_EQ(premier, 1) << "the replaced panel leaks";
+        EXPECT_EQ(second, 0);
+    }
+    EXPECT_EQ(premier, 1);
+    EXPECT_EQ(second, 1) << "the frame's last panel leaks";
+}
