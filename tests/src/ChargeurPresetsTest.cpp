@@ -18,15 +18,23 @@ constexpr uint64_t kReveilsParSeconde = 20;
 
 TEST(ChargeurPresets, SleepsWhileIdleAndServesEveryRequest)
 {
+    std::atomic<bool> relache{false};
     std::atomic<int> charges{0};
-    ChargeurPresets chargeur([&charges] { charges.fetch_add(1); });
+    ChargeurPresets chargeur([&] {
+        charges.fetch_add(1);
+        while (!relache.load())
+            std::this_thread::yield();
+    });
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_LE(chargeur.Reveils(), kReveilsParSeconde);
     EXPECT_EQ(charges.load(), 0);
     EXPECT_FALSE(chargeur.EnAttente());
 
+    // The load holds until released, so the request reads as pending
+    // however fast the loader picks it up.
     chargeur.Demande();
     EXPECT_TRUE(chargeur.EnAttente());
+    relache.store(true);
     ASSERT_TRUE(chargeur.AttendFin(kLongue));
     EXPECT_EQ(charges.load(), 1);
     EXPECT_EQ(chargeur.Termines(), 1u);
