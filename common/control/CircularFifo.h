@@ -4,14 +4,14 @@
 #include <cstdint>
 
 // A ring of Size pending items between one producer thread and one consumer
-// thread, neither of which ever waits: the one such ring of the plug-ins
-// (learn requests to the GUI thread, on-screen keyboard notes to the audio
-// thread).
+// thread, neither of which ever waits: the one such ring of the plug-ins and
+// the updater (learn requests to the GUI thread, on-screen keyboard notes to
+// the audio thread, installers to and from the install thread).
 //
-// Ours rather than the lock-free library queue the updater uses, because the
-// slots live inside the object (nothing is allocated, not even at
-// construction) and because a control map, ring included, is copied by
-// value, which that queue forbids.
+// Ours rather than a library's lock-free queue, because the slots live
+// inside the object (nothing is allocated, not even at construction) and
+// because a control map, ring included, is copied by value, which such
+// queues forbid.
 //
 // One slot always stays free, so that "full" and "empty" are told apart by
 // the two indices alone.

@@ -34,7 +34,7 @@ bool InstallThread::ScheduleInstall(Installer* installer)
 
 bool InstallThread::HasOutputCommand()
 {
-    return mOutputQueue.read_available() > 0;
+    return !mOutputQueue.isEmpty();
 }
 
 Installer* InstallThread::PopOutputCommand()
@@ -75,8 +75,8 @@ void InstallThread::Run()
         Installer* installer = nullptr;
         if (!mInputQueue.pop(installer)) {
             std::unique_lock<std::mutex> lock(mWakeMutex);
-            mWake.wait_for(lock, std::chrono::milliseconds(kIdleMs), [this] { return mStop.load() || mInputQueue.read_available() > 0; });
-            if (mStop.load() && mInputQueue.read_available() == 0)
+            mWake.wait_for(lock, std::chrono::milliseconds(kIdleMs), [this] { return mStop.load() || !mInputQueue.isEmpty(); });
+            if (mStop.load() && mInputQueue.isEmpty())
                 return;
             continue;
         }

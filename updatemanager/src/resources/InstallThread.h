@@ -1,8 +1,7 @@
 #pragma once
 
 #include "CSingleton.h"
-
-#include <boost/lockfree/spsc_queue.hpp>
+#include "CircularFifo.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -33,7 +32,7 @@ public:
     void ExitAndJoin();
 
 private:
-    using Queue = boost::lockfree::spsc_queue<Installer*, boost::lockfree::capacity<kQueueCapacity>>;
+    using Queue = CircularFifo<Installer*, static_cast<uint32_t>(kQueueCapacity)>;
 
     void Run();
     void HandBack(Installer* installer);
