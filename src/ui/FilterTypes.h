@@ -8,6 +8,8 @@ class FilterTypes
 public:
     static constexpr int kNbrTypes = 4;
     static constexpr int kOutside = -1;
+    // The panel's background image of each type.
+    static constexpr int kBackgrounds[kNbrTypes] = {2503, 2500, 2501, 2502};
 
     // The type a stored value shows: value x 3 + 0.5 truncated; kOutside for
     // NaN or a value whose type is not 0..3.

@@ -54,10 +54,10 @@ struct TypeFace
 };
 
 constexpr TypeFace kTypes[FilterTypes::kNbrTypes] = {
-    {2503, true, {59, 97}, {2, 97}, true, {36, 41}, true, {47, 158}, true, 54},
-    {2500, false, {30, 43}, {70, 103}, false, {kHidden, 0}, true, {kHidden, 0}, true, 49},
-    {2501, false, {29, 43}, {kHidden, 0}, false, {kHidden, 0}, true, {kHidden, 0}, true, 49},
-    {2502, true, {59, 97}, {2, 97}, true, {36, 41}, false, {kHidden, 0}, false, 54},
+    {FilterTypes::kBackgrounds[0], true, {59, 97}, {2, 97}, true, {36, 41}, true, {47, 158}, true, 54},
+    {FilterTypes::kBackgrounds[1], false, {30, 43}, {70, 103}, false, {kHidden, 0}, true, {kHidden, 0}, true, 49},
+    {FilterTypes::kBackgrounds[2], false, {29, 43}, {kHidden, 0}, false, {kHidden, 0}, true, {kHidden, 0}, true, 49},
+    {FilterTypes::kBackgrounds[3], true, {59, 97}, {2, 97}, true, {36, 41}, false, {kHidden, 0}, false, 54},
 };
 // Where "Freq. modulation 2" stands before the first type is shown.
 constexpr int kSecondModulationX = 54;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "AFrame.h"
@@ -12,10 +13,18 @@
 #include "AKnobStyle.h"
 #include "APanel.h"
 #include "BancPages.h"
+#include "InventaireSequenceur.h"
+#include "ADisplay.h"
+#include "AHighlightCadre.h"
+#include "AHitZone.h"
+#include "AKeyboard.h"
+#include "ALamp.h"
+#include "CBitmap.h"
 #include "CBitmapResources.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
 #include "ComparaisonImage.h"
+#include "ModulePanel.h"
 #include "PlacesPages.h"
 #include "ZelkDesignPanel.h"
 #include "ZelkPanel.h"
@@ -68,12 +77,14 @@ constexpr Page kPages[] = {
 };
 constexpr const Page& kPageConception = kPages[1];
 
-// The labels the image generator printed, where it printed them.
+// The labels the image generator printed, where it printed them, one row
+// per control each names (in the pixels of the panel holding it).
 struct Etiquette
 {
     int bitmap;
     int x, y, largeur, hauteur; // all 0: no room was found
     const char* texte;
+    int controleX, controleY, controleLargeur, controleHauteur; // all 0: a title
 };
 constexpr Etiquette kEtiquettes[] = {
 #include "Etiquettes.inc"
@@ -98,6 +109,91 @@ int Encre(const juce::Image& image, const juce::Rectangle<int>& zone)
     return encre;
 }
 constexpr int kEncreMin = 6; // pixels: a short word's strokes at 8 pixels
+
+// Controls that carry no printed name, by kind, with the reason.
+bool SansNom(AComponent* c)
+{
+    return dynamic_cast<ALamp*>(c) != nullptr              // a lamp shows a state, named by the control it lights for
+           || dynamic_cast<AKeyboard*>(c) != nullptr        // the keyboard is its own name
+           || dynamic_cast<ADisplay*>(c) != nullptr         // a read-out shows its own text
+           || dynamic_cast<AHighlightCadre*>(c) != nullptr  // the frame lit over a strip the title names
+           || dynamic_cast<AHitZone*>(c) != nullptr;        // the about zone opens the about box, no setting
+}
+
+// The controls with no room for a name at 8 pixels between their
+// neighbours, by the label the inventory gives them.
+struct SansPlace
+{
+    const char* texte;
+    const char* raison;
+};
+constexpr SansPlace kSansPlace[] = {
+    {"Synchro On", "each oscillator's sync switch touches its outputs and its neighbour's FM inputs"},
+    {"synchro", "each oscillator's sync input stands between its sync switch and its FM inputs"},
+    {"FM 1", "the drivers' modulation inputs stand in a grid with no gap"},
+    {"FM 2", "the drivers' modulation inputs stand in a grid with no gap"},
+    {"PWM 1", "the drivers' modulation inputs stand in a grid with no gap"},
+    {"PWM 2", "the drivers' modulation inputs stand in a grid with no gap"},
+    {"Slope Time", "amplifier 2's small knobs touch its envelope knobs"},
+    {"In 10", "the mixer's inputs stand between the channels' switches"},
+    {"Out 13", "the mixer's outputs stand between the channels' modulation inputs"},
+    {"Sequencer output 3", "the sequencer outputs stand in a tight row beside the keyboard follow outputs"},
+    {"Sequencer output 4", "the sequencer outputs stand in a tight row beside the keyboard follow outputs"},
+    {"500", "the middle of the filter bank's grid of gains and Qs"},
+    {"700", "the middle of the filter bank's grid of gains and Qs"},
+    {"1400", "the middle of the filter bank's grid of gains and Qs"},
+    {"2000", "the middle of the filter bank's grid of gains and Qs"},
+    {"Rate Right", "the delay's right column stands against the effect image"},
+    {"Feed Back Right", "the delay's right column stands against the effect image"},
+    {"Cross Feed Back Right", "the delay's right column stands against the effect image"},
+    {"Delay Chorus", "the chorus image is two knobs wide with no margin"},
+    {"Stereo Rate", "the chorus image is two knobs wide with no margin"},
+    {"Stereo Width", "the chorus image is two knobs wide with no margin"},
+    {"Rate", "the phaser image is two knobs wide with no margin"},
+    {"Resonance", "the phaser image is two knobs wide with no margin"},
+};
+
+bool DansSansPlace(const char* texte)
+{
+    return std::any_of(std::begin(kSansPlace), std::end(kSansPlace),
+                       [texte](const SansPlace& s) { return std::string(s.texte) == texte; });
+}
+
+// Whether a printed label or heading names the control standing at
+// `zone` of the panel drawn on `fond` (the content panel, or a module),
+// or the generator found no room for one the list above excuses.
+bool Nomme(const juce::Rectangle<int>& zone, int fond)
+{
+    constexpr int kEffets[] = {inventaireSequenceur::kChorusImage, inventaireSequenceur::kPhaserImage};
+    for (const Etiquette& e : kEtiquettes)
+    {
+        const bool surFond = e.bitmap == fond || (fond == kFondContenu && std::count(std::begin(kEffets),
+                                                                                      std::end(kEffets), e.bitmap));
+        if (surFond && e.controleX == zone.getX() && e.controleY == zone.getY() &&
+            (e.largeur > 0 || DansSansPlace(e.texte)))
+            return true;
+    }
+    return false;
+}
+
+// The controls under `panneau` that no label names, by their place and
+// the panel they stand on.
+void SansEtiquette(APanel& panneau, juce::Point<int> origine, int fond, std::vector<std::string>& manquants)
+{
+    for (AComponent* c : panneau.getComponents())
+    {
+        if (!c->isVisible() || SansNom(c))
+            continue;
+        const juce::Rectangle<int> zone(origine.x + c->getX(), origine.y + c->getY(), c->getWidth(), c->getHeight());
+        if (auto* module = dynamic_cast<ModulePanel*>(c))
+            SansEtiquette(*module, {}, module->background()->getResourceId(), manquants);
+        else if (auto* sous = dynamic_cast<APanel*>(c))
+            SansEtiquette(*sous, zone.getPosition(), fond, manquants);
+        else if (!zone.isEmpty() && !Nomme(zone, fond))
+            manquants.push_back(zone.toString().toStdString() + " on " + std::to_string(fond) + " (" +
+                                typeid(*c).name() + ")");
+    }
+}
 
 // Every visible control under `panneau`, in the coordinates of the panel
 // the walk started from, named by its place.
@@ -208,4 +304,15 @@ TEST(PagesImages, EveryPlacedLabelShowsInk)
             EXPECT_GE(Encre(contenu, zone), kEncreMin);
         }
     }
+}
+
+// A player finds every control named: by its own label, or by the heading
+// of its row of like controls.
+TEST(PagesImages, EveryControlIsNamedByALabelOrAHeading)
+{
+    Contenu b;
+    std::vector<std::string> manquants;
+    SansEtiquette(*b.panneau, {0, 0}, kFondContenu, manquants);
+    for (const std::string& m : manquants)
+        ADD_FAILURE() << "no label names the control at " << m;
 }
