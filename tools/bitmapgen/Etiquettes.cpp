@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "AKeyboard.h"
 #include "FilterTypes.h"
-#include "InventaireClavier.h"
 #include "InventaireConception.h"
 #include "InventaireSequenceur.h"
 #include "ManifesteBitmaps.h"
@@ -13,6 +11,7 @@
 #include "ParamNames.h"
 #include "PlacesPages.h"
 #include "StylesPartages.h"
+#include "ZonesPages.h"
 
 namespace etiquettes
 {
@@ -307,30 +306,6 @@ void Etiquete(int bitmap, Plan& plan, const std::vector<Controle>& controles, st
     }
 }
 
-// The size of a design-page control from its look.
-juce::Point<int> TailleConception(const Ligne& l)
-{
-    const Position& p = l.position;
-    if (p.largeur > 0)
-        return {p.largeur, p.hauteur};
-    switch (l.style.table)
-    {
-    case Table::Bouton:
-        return {kStylesBoutons[l.style.numero].largeur, kStylesBoutons[l.style.numero].hauteur};
-    case Table::Interrupteur:
-        return {kStylesInterrupteurs[l.style.numero].largeur, kStylesInterrupteurs[l.style.numero].hauteur};
-    case Table::Lampe:
-        return {kStyleLampe.largeur, kStyleLampe.hauteur};
-    case Table::Selecteur:
-        return {kStyleSelecteur.largeur, kStyleSelecteur.hauteur};
-    case Table::InterrupteurPartage:
-        return {stylesPartages::kSwitchLooks[l.style.numero].width, stylesPartages::kSwitchLooks[l.style.numero].height};
-    case Table::Jack:
-        return {stylesPartages::kJackLooks[l.style.numero].size, stylesPartages::kJackLooks[l.style.numero].size};
-    }
-    return {};
-}
-
 std::vector<Controle> ControlesConception()
 {
     const auto& page = placesPages::kDesignBounds;
@@ -342,10 +317,8 @@ std::vector<Controle> ControlesConception()
                 const Ligne& l = kGroupes[g].lignes[i];
                 if (!l.position.placee)
                     continue;
-                const int x = l.abscisses != nullptr ? l.abscisses[m] : l.position.x + m * l.pasAbscisse;
-                const juce::Point<int> taille = TailleConception(l);
                 const char* nom = l.nom != nullptr ? l.nom : NomLongParametre(l.index + m * l.pasIndex);
-                const R zone(page.x + x, page.y + l.position.y, taille.x, taille.y);
+                const R zone = zonesPages::ZoneConception(l, m).translated(page.x, page.y);
                 controles.push_back({zone, l.genre == Genre::Lampe ? std::string() : Libelle(nom, m + 1), zone});
             }
     return controles;
@@ -458,16 +431,6 @@ std::string SansTitre(const std::string& libelle, const std::string& titre)
     return reste.empty() ? libelle : reste;
 }
 
-PageRows::Size TaillePartagee(const stylesPartages::KnobLook& l)
-{
-    return {l.width, l.height};
-}
-
-PageRows::Size TaillePartagee(const stylesPartages::SwitchLook& l)
-{
-    return {l.width, l.height};
-}
-
 // A page control's label: the inventory's name, else its parameter's
 // without the words of the page's own title.
 std::string LibellePage(const PageRows::Zone& z, const char* titre)
@@ -507,8 +470,6 @@ Feuille NouvelleFeuille(int bitmap, const R& cadre, juce::Point<int> origine, ju
 void AjouteSequenceur(std::vector<Etiquette>& etiquettes)
 {
     namespace seq = inventaireSequenceur;
-    using stylesPartages::kKnobLooks;
-    using stylesPartages::kSwitchLooks;
     constexpr const char* kTitre = "sequencer delay chorus phaser";
     const auto& page = placesPages::kSequencerBounds;
     const R effets(seq::kImageLeft, seq::kImageTop, seq::kImageRight - seq::kImageLeft,
@@ -519,32 +480,28 @@ void AjouteSequenceur(std::vector<Etiquette>& etiquettes)
     Feuille phaser = NouvelleFeuille(seq::kPhaserImage, effets, effets.getPosition(), coin);
     // The effect images cover their corner of the background.
     fond.plan.occupe.push_back(effets.translated(page.x, page.y));
-    seq::ChaqueZone(TaillePartagee(kKnobLooks[0]), TaillePartagee(kSwitchLooks[1]), TaillePartagee(kSwitchLooks[5]),
-                    [&](const PageRows::Zone& z, seq::Effet e) {
-                        const R zone(z.x, z.y, z.size.width, z.size.height);
-                        const std::string texte = LibellePage(z, kTitre);
-                        const bool surImages = zone.intersects(effets);
-                        if (e != seq::Effet::Phaser && surImages)
-                            chorus.Ajoute(zone, texte);
-                        if (e != seq::Effet::Chorus && surImages)
-                            phaser.Ajoute(zone, texte);
-                        fond.Ajoute(zone, surImages ? std::string() : texte);
-                    });
+    zonesPages::ChaqueZoneSequenceur([&](const PageRows::Zone& z, seq::Effet e) {
+        const R zone(z.x, z.y, z.size.width, z.size.height);
+        const std::string texte = LibellePage(z, kTitre);
+        const bool surImages = zone.intersects(effets);
+        if (e != seq::Effet::Phaser && surImages)
+            chorus.Ajoute(zone, texte);
+        if (e != seq::Effet::Chorus && surImages)
+            phaser.Ajoute(zone, texte);
+        fond.Ajoute(zone, surImages ? std::string() : texte);
+    });
     for (Feuille* f : {&fond, &chorus, &phaser})
         Etiquete(f->bitmap, f->plan, f->controles, etiquettes);
 }
 
 void AjouteClavier(std::vector<Etiquette>& etiquettes)
 {
-    namespace clavier = inventaireClavier;
     constexpr const char* kTitre = "keyboard";
     const auto& page = placesPages::kKeyboardBounds;
     Feuille fond = NouvelleFeuille(kFondContenu, R(0, 0, page.width, page.height), {-page.x, -page.y},
                                    {page.x, page.y});
-    clavier::ChaqueZone({AKeyboard::kLargeur, AKeyboard::kHauteur}, TaillePartagee(stylesPartages::kKnobLooks[5]),
-                        [&](const PageRows::Zone& z) {
-                            fond.Ajoute(R(z.x, z.y, z.size.width, z.size.height), LibellePage(z, kTitre));
-                        });
+    zonesPages::ChaqueZoneClavier(
+        [&](const PageRows::Zone& z) { fond.Ajoute(R(z.x, z.y, z.size.width, z.size.height), LibellePage(z, kTitre)); });
     Etiquete(fond.bitmap, fond.plan, fond.controles, etiquettes);
 }
 

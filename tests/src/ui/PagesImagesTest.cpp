@@ -25,6 +25,10 @@
 #include "COffscreenContext.h"
 #include "ComparaisonImage.h"
 #include "ModulePanel.h"
+#include "Rack1U.h"
+#include "Rack2U.h"
+#include "RackModel.h"
+#include "ZelkEditor.h"
 #include "PlacesPages.h"
 #include "ZelkDesignPanel.h"
 #include "ZelkPanel.h"
@@ -152,6 +156,32 @@ constexpr SansPlace kSansPlace[] = {
     {"Rate", "the phaser image is two knobs wide with no margin"},
     {"Resonance", "the phaser image is two knobs wide with no margin"},
 };
+
+// The rack modules' plates with controls that carry no name, by plate,
+// with the reason.
+struct PlaqueSansPlace
+{
+    int bitmap;
+    const char* raison;
+};
+constexpr PlaqueSansPlace kPlaquesSansPlace[] = {
+    {2512, "the envelope's four knobs stand 1 px apart on a plate 6 px wider than they are"},
+    {2513, "the trigger delay's knobs fill the plate's width and stand 1 px apart"},
+    {2514, "the noise module's jacks stand in a grid with no gap on a 55-px plate"},
+    {2508, "the ring modulator's small switch stands between its jacks"},
+    {2509, "the follower's threshold knob fills the plate's width between its jacks"},
+    {2511, "the LFO's outputs stand in a tight row at the plate's bottom edge"},
+    {2506, "the frequency shifter's modulation inputs stand side by side at the bottom edge"},
+    {2507, "the formant filter's small knobs stand against their modulation inputs"},
+    {2503, "the filter's knobs and selects change with its type and are placed by its own panel, not by the "
+           "face table the labels are laid out from"},
+};
+
+bool PlaqueExcusee(int bitmap)
+{
+    return std::any_of(std::begin(kPlaquesSansPlace), std::end(kPlaquesSansPlace),
+                       [bitmap](const PlaqueSansPlace& p) { return p.bitmap == bitmap; });
+}
 
 bool DansSansPlace(const char* texte)
 {
@@ -313,6 +343,26 @@ TEST(PagesImages, EveryControlIsNamedByALabelOrAHeading)
     Contenu b;
     std::vector<std::string> manquants;
     SansEtiquette(*b.panneau, {0, 0}, kFondContenu, manquants);
+    for (const std::string& m : manquants)
+        ADD_FAILURE() << "no label names the control at " << m;
+}
+
+// Every module of both racks, in a slot or not, but the plates listed above.
+TEST(PagesImages, EveryRackModuleControlIsNamedByALabelOrAHeading)
+{
+    Contenu b;
+    RackModel& modele = b.k->getEditor()->Racks();
+    Rack1U rack1U(b.facade.get(), modele);
+    Rack2U rack2U(b.facade.get(), modele);
+    std::vector<std::string> manquants;
+    for (ModifiableRack* rack : {static_cast<ModifiableRack*>(&rack1U), static_cast<ModifiableRack*>(&rack2U)})
+        for (int m = 0; m < rack->getModuleCount(); ++m)
+        {
+            ModulePanel* module = rack->getModule(m);
+            const int plaque = module->background()->getResourceId();
+            if (!PlaqueExcusee(plaque))
+                SansEtiquette(*module, {}, plaque, manquants);
+        }
     for (const std::string& m : manquants)
         ADD_FAILURE() << "no label names the control at " << m;
 }
