@@ -23,6 +23,10 @@ constexpr int kFondContenu = 2003;
 constexpr int kHauteurLigne = 9; // pixels of one line of 8-pixel text
 constexpr int kEcart = 1;        // between a control and its label
 constexpr int kMotTitreMin = 3;  // letters of a word a title can say
+// The filter's own knobs (cutoff, resonance, type, gain) and selects
+// (key follow, sequencer), which its face rows do not name.
+constexpr const char* kNomsBoutonsFiltre[] = {"Cutoff", "Resonance", "Type", "Gain"};
+constexpr const char* kNomsSelecteursFiltre[] = {"Key", "Seq"};
 // How far a label may be squeezed sideways to fit, shifted along its
 // control's side and moved away from it.
 constexpr float kSerrages[] = {1.0f, kSerrageMin};
@@ -368,10 +372,10 @@ void AjouteTitresFiltres(std::vector<Etiquette>& etiquettes)
 {
     const ModuleFaces::Face& f = ModuleFaces::Get(ModuleFaces::kFilter);
     const std::string titre = juce::String(f.outputCategory).trim().toStdString();
-    for (int fond : FilterTypes::kBackgrounds)
+    for (const FilterTypes::TypeFace& type : FilterTypes::kFaces)
     {
-        const int gauche = (Entree(fond)->largeur - Entree(f.title)->largeur) / 2;
-        etiquettes.push_back({fond, R(kEcart, 0, gauche - 2 * kEcart, kHauteurLigne), titre, true, {}});
+        const int gauche = (Entree(type.background)->largeur - Entree(f.title)->largeur) / 2;
+        etiquettes.push_back({type.background, R(kEcart, 0, gauche - 2 * kEcart, kHauteurLigne), titre, true, {}});
     }
 }
 
@@ -505,28 +509,85 @@ void AjouteClavier(std::vector<Etiquette>& etiquettes)
     Etiquete(fond.bitmap, fond.plan, fond.controles, etiquettes);
 }
 
-// The rows of each module's face, labelled on its plate below the title.
+// The top of a module's plate, kept for its title.
+constexpr int kBandeTitre = kHauteurLigne + 4;
+
+Controle ControleModule(const R& zone, const std::string& texte)
+{
+    return {zone, texte, zone};
+}
+
+// A face row's control, its size given, labelled with its name less the
+// words of the module's title.
+Controle ControleRangee(const ModuleFaces::Face& f, const ModuleFaces::Row& r, juce::Point<int> taille)
+{
+    return ControleModule(R(r.x, r.y, taille.x, taille.y),
+                          r.kind == ModuleFaces::kLamp ? std::string() : SansTitre(Libelle(r.name, 1), f.outputCategory));
+}
+
+void EtiquetePlaque(int fond, const std::vector<Controle>& controles, std::vector<Etiquette>& etiquettes)
+{
+    const bitmaps::EntreeManifeste* e = Entree(fond);
+    Plan plan{R(0, 0, e->largeur, e->hauteurImage), {R(0, 0, e->largeur, kBandeTitre)}};
+    for (const Controle& c : controles)
+        plan.occupe.push_back(c.zone);
+    Etiquete(fond, plan, controles, etiquettes);
+}
+
+// The rows of each module's face, labelled on its plate below the title;
+// the filter's plates apart.
 void AjouteModules(std::vector<Etiquette>& etiquettes)
 {
-    constexpr int kBandeTitre = kHauteurLigne + 4;
     for (int m = 0; m < ModuleFaces::kNbrModules; ++m)
     {
+        if (m == ModuleFaces::kFilter)
+            continue;
         const ModuleFaces::Face& f = ModuleFaces::Get(static_cast<ModuleFaces::Module>(m));
-        const bitmaps::EntreeManifeste* e = Entree(f.background);
-        Plan plan{R(0, 0, e->largeur, e->hauteurImage), {R(0, 0, e->largeur, kBandeTitre)}};
         std::vector<Controle> controles;
         for (const ModuleFaces::Row& r : f.rows)
             if (r.x != ModuleFaces::kHidden)
-            {
-                const juce::Point<int> taille = TailleModule(r);
-                const R zone(r.x, r.y, taille.x, taille.y);
-                controles.push_back({zone,
-                                     r.kind == ModuleFaces::kLamp ? std::string()
-                                                                  : SansTitre(Libelle(r.name, 1), f.outputCategory),
-                                     zone});
-                plan.occupe.push_back(zone);
-            }
-        Etiquete(f.background, plan, controles, etiquettes);
+                controles.push_back(ControleRangee(f, r, TailleModule(r)));
+        EtiquetePlaque(f.background, controles, etiquettes);
+    }
+}
+
+// Each filter type's plate: the face's jacks but the one the type hides,
+// the second frequency modulation where the type puts it, and the knobs
+// and selects the type shows.
+void AjouteFiltres(std::vector<Etiquette>& etiquettes)
+{
+    using FT = FilterTypes;
+    const ModuleFaces::Face& f = ModuleFaces::Get(ModuleFaces::kFilter);
+    const auto taille = [](const FT::Look& l) { return juce::Point<int>(l.width, l.height); };
+    for (int t = 0; t < FT::kNbrTypes; ++t)
+    {
+        const FT::TypeFace& type = FT::kFaces[t];
+        std::vector<Controle> controles;
+        for (ModuleFaces::Row r : f.rows)
+        {
+            if (r.x == ModuleFaces::kHidden || (r.IsInput() && r.Number(0) == FT::HiddenInput(0, t)))
+                continue;
+            if (r.Number(0) == FT::kFrequencyModulation2)
+                r.x = type.secondModulationX;
+            controles.push_back(ControleRangee(
+                f, r, taille(r.style == ModuleFaces::kOwnStyleB ? FT::kModulationLook : FT::kJackLook)));
+        }
+        const FT::Look& resonance = type.resonanceLikeCutoff ? FT::kCutoffLook : FT::kResonanceLook;
+        const std::pair<FT::Place, juce::Point<int>> boutons[] = {
+            {type.cutoff, taille(FT::kCutoffLook)},
+            {type.resonance, taille(resonance)},
+            {type.typeKnob, taille(type.sevenWay ? FT::kSevenWayLook : FT::kTwoWayLook)},
+            {type.gain, taille(FT::kGainLook)}};
+        for (size_t k = 0; k < std::size(boutons); ++k)
+            if (boutons[k].first.x != FT::kHidden)
+                controles.push_back(ControleModule(
+                    R(boutons[k].first.x, boutons[k].first.y, boutons[k].second.x, boutons[k].second.y),
+                    kNomsBoutonsFiltre[k]));
+        for (size_t k = 0; k < std::size(FT::kSelectPlaces); ++k)
+            controles.push_back(ControleModule(R(FT::kSelectPlaces[k].x, FT::kSelectPlaces[k].y,
+                                                 FT::kSelectLook.width, FT::kSelectLook.height),
+                                               kNomsSelecteursFiltre[k]));
+        EtiquetePlaque(type.background, controles, etiquettes);
     }
 }
 
@@ -613,6 +674,7 @@ std::vector<Etiquette> Toutes()
     AjouteTitres(etiquettes);
     AjouteTitresFiltres(etiquettes);
     AjouteModules(etiquettes);
+    AjouteFiltres(etiquettes);
     AjouteIcones(etiquettes);
     return etiquettes;
 }

@@ -155,6 +155,7 @@ constexpr SansPlace kSansPlace[] = {
     {"Stereo Width", "the chorus image is two knobs wide with no margin"},
     {"Rate", "the phaser image is two knobs wide with no margin"},
     {"Resonance", "the phaser image is two knobs wide with no margin"},
+    {"Seq", "a filter's sequencer select sits in its plate's bottom corner, under its modulation inputs"},
 };
 
 // The rack modules' plates with controls that carry no name, by plate,
@@ -173,8 +174,6 @@ constexpr PlaqueSansPlace kPlaquesSansPlace[] = {
     {2511, "the LFO's outputs stand in a tight row at the plate's bottom edge"},
     {2506, "the frequency shifter's modulation inputs stand side by side at the bottom edge"},
     {2507, "the formant filter's small knobs stand against their modulation inputs"},
-    {2503, "the filter's knobs and selects change with its type and are placed by its own panel, not by the "
-           "face table the labels are laid out from"},
 };
 
 bool PlaqueExcusee(int bitmap)
