@@ -517,12 +517,22 @@ Controle ControleModule(const R& zone, const std::string& texte)
     return {zone, texte, zone};
 }
 
-// A face row's control, its size given, labelled with its name less the
-// words of the module's title.
+// A face row's label: its name less the words of the module's title, and
+// less its number unless another row of the face has the same name
+// ("Freq. modulation 1" to "3" keep theirs).
+std::string LibelleRangee(const ModuleFaces::Face& f, const ModuleFaces::Row& r)
+{
+    const std::string libelle = Libelle(r.name, 1);
+    const auto memes = std::count_if(f.rows.begin(), f.rows.end(),
+                                     [&](const ModuleFaces::Row& o) { return Libelle(o.name, 1) == libelle; });
+    return SansTitre(memes > 1 ? std::string(r.name) : libelle, f.outputCategory);
+}
+
+// A face row's control, its size given, with its label.
 Controle ControleRangee(const ModuleFaces::Face& f, const ModuleFaces::Row& r, juce::Point<int> taille)
 {
     return ControleModule(R(r.x, r.y, taille.x, taille.y),
-                          r.kind == ModuleFaces::kLamp ? std::string() : SansTitre(Libelle(r.name, 1), f.outputCategory));
+                          r.kind == ModuleFaces::kLamp ? std::string() : LibelleRangee(f, r));
 }
 
 void EtiquetePlaque(int fond, const std::vector<Controle>& controles, std::vector<Etiquette>& etiquettes)

@@ -155,7 +155,6 @@ constexpr SansPlace kSansPlace[] = {
     {"Stereo Width", "the chorus image is two knobs wide with no margin"},
     {"Rate", "the phaser image is two knobs wide with no margin"},
     {"Resonance", "the phaser image is two knobs wide with no margin"},
-    {"Seq", "a filter's sequencer select sits in its plate's bottom corner, under its modulation inputs"},
 };
 
 // The rack modules' plates with controls that carry no name, by plate,
