@@ -389,7 +389,8 @@ void AjouteTitres(std::vector<Etiquette>& etiquettes)
         const std::string base = juce::String(f.outputCategory).trim().toStdString();
         if (f.title == ModuleFaces::kNoTitle)
         {
-            etiquettes.push_back({f.background, R(0, 2, Entree(f.background)->largeur, kHauteurLigne + 2), base, true, {}});
+            const R haut(0, 2, Entree(f.background)->largeur, kHauteurLigne + 2);
+            etiquettes.push_back({f.background, haut, base, true, {}});
             continue;
         }
         for (int i = 0; i < NbrTitres(f.title); ++i)
@@ -504,8 +505,9 @@ void AjouteClavier(std::vector<Etiquette>& etiquettes)
     const auto& page = placesPages::kKeyboardBounds;
     Feuille fond = NouvelleFeuille(kFondContenu, R(0, 0, page.width, page.height), {-page.x, -page.y},
                                    {page.x, page.y});
-    zonesPages::ChaqueZoneClavier(
-        [&](const PageRows::Zone& z) { fond.Ajoute(R(z.x, z.y, z.size.width, z.size.height), LibellePage(z, kTitre)); });
+    zonesPages::ChaqueZoneClavier([&](const PageRows::Zone& z) {
+        fond.Ajoute(R(z.x, z.y, z.size.width, z.size.height), LibellePage(z, kTitre));
+    });
     Etiquete(fond.bitmap, fond.plan, fond.controles, etiquettes);
 }
 

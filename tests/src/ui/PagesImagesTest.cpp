@@ -128,33 +128,36 @@ bool SansNom(AComponent* c)
 // neighbours, by the label the inventory gives them.
 struct SansPlace
 {
+    int bitmap; // the image the label would go on
     const char* texte;
     const char* raison;
 };
 constexpr SansPlace kSansPlace[] = {
-    {"Synchro On", "each oscillator's sync switch touches its outputs and its neighbour's FM inputs"},
-    {"synchro", "each oscillator's sync input stands between its sync switch and its FM inputs"},
-    {"FM 1", "the drivers' modulation inputs stand in a grid with no gap"},
-    {"FM 2", "the drivers' modulation inputs stand in a grid with no gap"},
-    {"PWM 1", "the drivers' modulation inputs stand in a grid with no gap"},
-    {"PWM 2", "the drivers' modulation inputs stand in a grid with no gap"},
-    {"Slope Time", "amplifier 2's small knobs touch its envelope knobs"},
-    {"In 10", "the mixer's inputs stand between the channels' switches"},
-    {"Out 13", "the mixer's outputs stand between the channels' modulation inputs"},
-    {"Sequencer output 3", "the sequencer outputs stand in a tight row beside the keyboard follow outputs"},
-    {"Sequencer output 4", "the sequencer outputs stand in a tight row beside the keyboard follow outputs"},
-    {"500", "the middle of the filter bank's grid of gains and Qs"},
-    {"700", "the middle of the filter bank's grid of gains and Qs"},
-    {"1400", "the middle of the filter bank's grid of gains and Qs"},
-    {"2000", "the middle of the filter bank's grid of gains and Qs"},
-    {"Rate Right", "the delay's right column stands against the effect image"},
-    {"Feed Back Right", "the delay's right column stands against the effect image"},
-    {"Cross Feed Back Right", "the delay's right column stands against the effect image"},
-    {"Delay Chorus", "the chorus image is two knobs wide with no margin"},
-    {"Stereo Rate", "the chorus image is two knobs wide with no margin"},
-    {"Stereo Width", "the chorus image is two knobs wide with no margin"},
-    {"Rate", "the phaser image is two knobs wide with no margin"},
-    {"Resonance", "the phaser image is two knobs wide with no margin"},
+    {kFondContenu, "Synchro On", "each oscillator's sync switch touches its outputs and its neighbour's FM inputs"},
+    {kFondContenu, "synchro", "each oscillator's sync input stands between its sync switch and its FM inputs"},
+    {kFondContenu, "FM 1", "the drivers' modulation inputs stand in a grid with no gap"},
+    {kFondContenu, "FM 2", "the drivers' modulation inputs stand in a grid with no gap"},
+    {kFondContenu, "PWM 1", "the drivers' modulation inputs stand in a grid with no gap"},
+    {kFondContenu, "PWM 2", "the drivers' modulation inputs stand in a grid with no gap"},
+    {kFondContenu, "Slope Time", "amplifier 2's small knobs touch its envelope knobs"},
+    {kFondContenu, "In 10", "the mixer's inputs stand between the channels' switches"},
+    {kFondContenu, "Out 13", "the mixer's outputs stand between the channels' modulation inputs"},
+    {kFondContenu, "Sequencer output 3",
+     "the sequencer outputs stand in a tight row beside the keyboard follow outputs"},
+    {kFondContenu, "Sequencer output 4",
+     "the sequencer outputs stand in a tight row beside the keyboard follow outputs"},
+    {kFondContenu, "500", "the middle of the filter bank's grid of gains and Qs"},
+    {kFondContenu, "700", "the middle of the filter bank's grid of gains and Qs"},
+    {kFondContenu, "1400", "the middle of the filter bank's grid of gains and Qs"},
+    {kFondContenu, "2000", "the middle of the filter bank's grid of gains and Qs"},
+    {kFondContenu, "Rate Right", "the delay's right column stands against the effect image"},
+    {kFondContenu, "Feed Back Right", "the delay's right column stands against the effect image"},
+    {kFondContenu, "Cross Feed Back Right", "the delay's right column stands against the effect image"},
+    {inventaireSequenceur::kChorusImage, "Delay Chorus", "the chorus image is two knobs wide with no margin"},
+    {inventaireSequenceur::kChorusImage, "Stereo Rate", "the chorus image is two knobs wide with no margin"},
+    {inventaireSequenceur::kChorusImage, "Stereo Width", "the chorus image is two knobs wide with no margin"},
+    {inventaireSequenceur::kPhaserImage, "Rate", "the phaser image is two knobs wide with no margin"},
+    {inventaireSequenceur::kPhaserImage, "Resonance", "the phaser image is two knobs wide with no margin"},
 };
 
 // The rack modules' plates with controls that carry no name, by plate,
@@ -181,10 +184,11 @@ bool PlaqueExcusee(int bitmap)
                        [bitmap](const PlaqueSansPlace& p) { return p.bitmap == bitmap; });
 }
 
-bool DansSansPlace(const char* texte)
+bool DansSansPlace(const Etiquette& e)
 {
-    return std::any_of(std::begin(kSansPlace), std::end(kSansPlace),
-                       [texte](const SansPlace& s) { return std::string(s.texte) == texte; });
+    return std::any_of(std::begin(kSansPlace), std::end(kSansPlace), [&e](const SansPlace& s) {
+        return s.bitmap == e.bitmap && std::string(s.texte) == e.texte;
+    });
 }
 
 // Whether a printed label or heading names the control standing at
@@ -198,7 +202,7 @@ bool Nomme(const juce::Rectangle<int>& zone, int fond)
         const bool surFond = e.bitmap == fond || (fond == kFondContenu && std::count(std::begin(kEffets),
                                                                                       std::end(kEffets), e.bitmap));
         if (surFond && e.controleX == zone.getX() && e.controleY == zone.getY() &&
-            (e.largeur > 0 || DansSansPlace(e.texte)))
+            (e.largeur > 0 || DansSansPlace(e)))
             return true;
     }
     return false;

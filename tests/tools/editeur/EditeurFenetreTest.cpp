@@ -256,7 +256,8 @@ struct PageFenetre
     int hauteur; // of the window
 };
 const PageFenetre kPagesFenetre[4] = {
-    {"window-page-1", ZelkPanel::SEQUENCER_PAGE, placesPages::kSequencerBounds, zonesPages::Sequenceur, kHauteurEditeur},
+    {"window-page-1", ZelkPanel::SEQUENCER_PAGE, placesPages::kSequencerBounds, zonesPages::Sequenceur,
+     kHauteurEditeur},
     {"window-page-2", ZelkPanel::DESIGN_PAGE, placesPages::kDesignBounds, zonesPages::Conception, kHauteurEditeur},
     {"window-page-3", ZelkPanel::KEYBOARD_PAGE, placesPages::kKeyboardBounds, zonesPages::Clavier, kHauteurEditeur},
     {"window-page-4", ZelkPanel::KEYBOARD_PAGE, placesPages::kKeyboardBounds, zonesPages::Clavier, kHauteurReduite},
