@@ -521,13 +521,18 @@ Controle ControleModule(const R& zone, const std::string& texte)
 
 // A face row's label: its name less the words of the module's title, and
 // less its number unless another row of the face has the same name
-// ("Freq. modulation 1" to "3" keep theirs).
+// ("Freq. modulation 1" to "3" keep theirs, "Freq Formant1" reads "Freq 1").
 std::string LibelleRangee(const ModuleFaces::Face& f, const ModuleFaces::Row& r)
 {
-    const std::string libelle = Libelle(r.name, 1);
     const auto memes = std::count_if(f.rows.begin(), f.rows.end(),
-                                     [&](const ModuleFaces::Row& o) { return Libelle(o.name, 1) == libelle; });
-    return SansTitre(memes > 1 ? std::string(r.name) : libelle, f.outputCategory);
+                                     [&](const ModuleFaces::Row& o) { return Libelle(o.name, 1) == Libelle(r.name, 1); });
+    std::string nom(r.name);
+    const size_t chiffres = nom.find_last_not_of("0123456789") + 1;
+    if (memes < 2 || chiffres == nom.size())
+        return SansTitre(Libelle(r.name, 1), f.outputCategory);
+    if (nom[chiffres - 1] != ' ')
+        nom.insert(chiffres, " ");
+    return SansTitre(nom, f.outputCategory);
 }
 
 // A face row's control, its size given, with its label.
