@@ -1,13 +1,5 @@
 #include "FilterTypes.h"
 
-namespace
-{
-// Connection parameters of filter 0; each further filter adds this.
-constexpr int kResonanceModulation = 573;
-constexpr int kFrequencyModulation1 = 574;
-constexpr int kFilterStride = 5;
-} // namespace
-
 int FilterTypes::TypeOfValue(float value)
 {
     const double steps = double(value) * (kNbrTypes - 1) + 0.5;

@@ -61,8 +61,10 @@ constexpr Stride kZoneNotes[] = {{468, kZoneStep, 168, kZonePitch, 75, 0, kZones
                                  {470, kZoneStep, 168, kZonePitch, 63, 0, kZones},
                                  {471, kZoneStep, 157, kZonePitch, 87, 0, kZones},
                                  {472, kZoneStep, 179, kZonePitch, 87, 0, kZones}};
+constexpr const char* kZoneNoteNames[] = {"Threshold", "Pivot", "Low", "High"};
 constexpr Stride kZoneSwitchesA = {473, kZoneStep, 182, kZonePitch, 114, 0, kZones};
 constexpr Stride kZoneSwitchesB = {474, kZoneStep, 151, kZonePitch, 114, 0, kZones};
+constexpr const char* kZoneSwitchNames[] = {"Porta", "Bend"};
 // Bend ranges, then general volume and tune.
 constexpr Place kGlobalKnobs[] = {{344, 29, 31}, {345, 75, 31}, {342, 586, 30}, {343, 586, 89}};
 constexpr const char* kGlobalNames[] = {"Osc Bend", "Filter Bend", "Volume", "Tune"};
@@ -88,7 +90,9 @@ void ChaqueZone(Size keyboard, Size detune, F f)
 {
     using PageRows::kNoParameter;
     auto place = [&](const Place& p, Size s, const char* name = nullptr) { f(Zone{p.x, p.y, s, p.index, name}); };
-    auto each = [&](const Stride& row, Size s) { PageRows::Each(row, [&](const Place& p, int) { place(p, s); }); };
+    auto each = [&](const Stride& row, Size s, const char* name = nullptr) {
+        PageRows::Each(row, [&](const Place& p, int) { place(p, s, name); });
+    };
     for (int w = 0; w < 2; ++w)
         place(kWheels[w], kWheelLook, kWheelNames[w]);
     for (int c = 0; c < kFilters; ++c)
@@ -103,11 +107,11 @@ void ChaqueZone(Size keyboard, Size detune, F f)
     for (int g = 0; g < 4; ++g)
         place(kGlobalKnobs[g], kKnobLook, kGlobalNames[g]);
     place(kPlayMode, kPlayModeLook, "Play Mode");
-    for (const Stride& row : kZoneNotes)
-        each(row, kSelectLook);
+    for (int n = 0; n < 4; ++n)
+        each(kZoneNotes[n], kSelectLook, kZoneNoteNames[n]);
     place(kPortamentoTime, kKnobLook);
-    each(kZoneSwitchesA, kZoneALook);
-    each(kZoneSwitchesB, kZoneBLook);
+    each(kZoneSwitchesA, kZoneALook, kZoneSwitchNames[0]);
+    each(kZoneSwitchesB, kZoneBLook, kZoneSwitchNames[1]);
     place(kLegato, kSmallSwitchLook, "Legato");
     place(kRetrigger, kSmallSwitchLook, "Retrigger");
     for (const Place& p : kReadOuts)

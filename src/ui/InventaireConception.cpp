@@ -243,13 +243,13 @@ const Ligne kLignesInterSyncOsc[] = {
         .colonnes(kXInterSyncOsc),
 };
 const Ligne kLignesMixeurRangee1[] = {
-    Ligne(G::Interrupteur, IndexMixe::kLien(1), kSans, nullptr, kInterPartage4, A(93, 514)).pas(1).pasX(kPasMixeur),
+    Ligne(G::Interrupteur, IndexMixe::kLien(1), kSans, "Link", kInterPartage4, A(93, 514)).pas(1).pasX(kPasMixeur),
 };
 const Ligne kLignesMixeurRangee3[] = {
-    Ligne(G::Interrupteur, IndexMixe::kInverse(0), kSans, nullptr, kInterPartage3, A(93, 546)).pas(1).pasX(kPasMixeur),
+    Ligne(G::Interrupteur, IndexMixe::kInverse(0), kSans, "Invert", kInterPartage3, A(93, 546)).pas(1).pasX(kPasMixeur),
 };
 const Ligne kLignesMixeurRangee2[] = {
-    Ligne(G::Interrupteur, IndexMixe::kClip(0), kSans, nullptr, kInterPartage2, A(93, 530)).pas(1).pasX(kPasMixeur),
+    Ligne(G::Interrupteur, IndexMixe::kClip(0), kSans, "Clip", kInterPartage2, A(93, 530)).pas(1).pasX(kPasMixeur),
 };
 const Ligne kLignesSaturation[] = {
     Ligne(G::Interrupteur, IndexVca::kClip(1), kSans, nullptr, kInterPartage2, A(878, 527)),
@@ -261,11 +261,11 @@ const Ligne kLignesGainsMixeur[] = {
         .pasX(kPasMixeur),
 };
 const Ligne kLignesSelecteursPilote[] = {
-    Ligne(G::Selecteur, IndexSelecteur::kPremierPilote(0) + 0, kSans, nullptr, kSelecteur, A(0, 499))
+    Ligne(G::Selecteur, IndexSelecteur::kPremierPilote(0) + 0, kSans, "Key", kSelecteur, A(0, 499))
         .pas(kPasPilote)
         .colonnes(kXSuiviClavier)
         .entrees(kListeSuiviClavier),
-    Ligne(G::Selecteur, IndexSelecteur::kPremierPilote(0) + 1, kSans, nullptr, kSelecteur, A(0, 499))
+    Ligne(G::Selecteur, IndexSelecteur::kPremierPilote(0) + 1, kSans, "Seq", kSelecteur, A(0, 499))
         .pas(kPasPilote)
         .colonnes(kXSequence)
         .entrees(kListeSequence),

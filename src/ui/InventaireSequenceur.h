@@ -102,8 +102,16 @@ constexpr Place kDirection = {387, 33, 175};
 constexpr Place kBankReset = {814, 721, 282};
 constexpr Place kSequencerLamp = {0, 38, 17};
 
-// The name of a control that shows no label.
-constexpr const char* kUnlabelled = "";
+// The names printed for the step columns' controls, which the
+// parameters' names do not give: a row heading each.
+constexpr const char* kStepRowNames[] = {"Row 1", "Row 2", "Row 3"};
+constexpr const char* kNextStepName = "Next";
+constexpr const char* kSetStepName = "Set";
+constexpr const char* kWaitName = "Wait";
+constexpr const char* kTieName = "Tie";
+constexpr const char* kRepeatName = "Repeat";
+constexpr const char* kLineOrderName = "Order";
+constexpr const char* kBankResetName = "Reset";
 
 // Which effect a control belongs to: it shows on that effect's image only.
 enum class Effet
@@ -121,16 +129,17 @@ template <typename F>
 void ChaqueZone(Size phaserKnob, Size stepLamp, Size direction, F f)
 {
     using PageRows::kNoParameter;
-    auto place = [&](const Place& p, Size s, Effet e = Effet::Aucun) { f(Zone{p.x, p.y, s, p.index, nullptr}, e); };
-    auto each = [&](const Stride& row, Size s) { PageRows::Each(row, [&](const Place& p, int) { place(p, s); }); };
-    // A step's controls stand too close for their names; the step numbers
-    // under the columns say which is which.
-    auto steps = [&](const Stride& row, Size s) {
-        PageRows::Each(row, [&](const Place& p, int) { f(Zone{p.x, p.y, s, p.index, kUnlabelled}, Effet::Aucun); });
+    auto place = [&](const Place& p, Size s, Effet e = Effet::Aucun, const char* name = nullptr) {
+        f(Zone{p.x, p.y, s, p.index, name}, e);
     };
-    for (const Stride& row : kStepValues)
-        steps(row, kStandard);
-    steps(kNextStepKnobs, kStandard);
+    // A step's controls stand too close for a name each; each row shares
+    // one, and the step numbers under the columns say which is which.
+    auto each = [&](const Stride& row, Size s, const char* name = nullptr) {
+        PageRows::Each(row, [&](const Place& p, int) { place(p, s, Effet::Aucun, name); });
+    };
+    for (int r = 0; r < 3; ++r)
+        each(kStepValues[r], kStandard, kStepRowNames[r]);
+    each(kNextStepKnobs, kStandard, kNextStepName);
     for (const Place& p : kGlides)
         place(p, kStandard);
     for (int c = 0; c < kBankColumns; ++c)
@@ -162,14 +171,14 @@ void ChaqueZone(Size phaserKnob, Size stepLamp, Size direction, F f)
                    [&](const Place& p, int k) { f(Zone{p.x, p.y, kJackLook, p.index, kStepJacks[k]}, Effet::Aucun); });
     for (const Named& n : kOtherInputs)
         f(Zone{n.x, n.y, kJackLook, n.index, n.name}, Effet::Aucun);
-    each(kStepKicks, kSmallSwitch);
+    each(kStepKicks, kSmallSwitch, kSetStepName);
     for (const Place& p : kLineKicks)
-        place(p, kSmallSwitch);
-    each(kLowerStepSwitches, kSmallSwitch);
-    each(kUpperStepSwitches, kSmallSwitch);
-    place(kLineOrder, kWideSelect);
-    each(kStepSelects, kNarrowSelect);
-    steps(kNextStepSelects, kNarrowSelect);
+        place(p, kSmallSwitch, Effet::Aucun, kSetStepName);
+    each(kLowerStepSwitches, kSmallSwitch, kRepeatName);
+    each(kUpperStepSwitches, kSmallSwitch, kTieName);
+    place(kLineOrder, kWideSelect, Effet::Aucun, kLineOrderName);
+    each(kStepSelects, kNarrowSelect, kWaitName);
+    each(kNextStepSelects, kNarrowSelect, kNextStepName);
     place(kStart, kSmallSwitch);
     place(kStop, kSmallSwitch);
     PageRows::Each(kStepLampRow, [&](const Place& p, int) { f(Zone{p.x, p.y, stepLamp, kNoParameter, nullptr}, Effet::Aucun); });
@@ -177,7 +186,7 @@ void ChaqueZone(Size phaserKnob, Size stepLamp, Size direction, F f)
     place(kSustainTime, kStandard);
     place(kTempoSync, kBus);
     place(kDirection, direction);
-    place(kBankReset, kSmallSwitch);
+    place(kBankReset, kSmallSwitch, Effet::Aucun, kBankResetName);
     f(Zone{kSequencerLamp.x, kSequencerLamp.y, kLampLook, kNoParameter, nullptr}, Effet::Aucun);
 }
 } // namespace inventaireSequenceur

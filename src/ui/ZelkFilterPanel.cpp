@@ -21,7 +21,7 @@ using namespace ControlArguments;
 
 namespace
 {
-constexpr int kHidden = -1;
+constexpr int kHidden = FilterTypes::kHidden;
 
 // Each filter's knob parameters: cutoff, resonance and gain 7 apart, the
 // type knob one apart.
@@ -32,33 +32,10 @@ constexpr int kKnobStride = IndexFiltre::kCoupure(2) - IndexFiltre::kCoupure(1);
 constexpr int kTypeKnob = IndexFiltre::kType(1);
 constexpr int kModulationRow = 191;
 
-struct Place
-{
-    int x;
-    int y;
-};
+using Place = FilterTypes::Place;
+using TypeFace = FilterTypes::TypeFace;
+constexpr const TypeFace* kTypes = FilterTypes::kFaces;
 
-// What each type shows.
-struct TypeFace
-{
-    int background;
-    bool resonanceInput; // the shared place holds "Res. modulation", else "Freq. modulation 1"
-    Place cutoff;
-    Place resonance;
-    bool resonanceLikeCutoff; // the resonance knob takes the cutoff's look, else its own
-    Place typeKnob;
-    bool sevenWay; // the type knob's look: seven ways, else two
-    Place gain;
-    bool namesResonance;
-    int secondModulationX;
-};
-
-constexpr TypeFace kTypes[FilterTypes::kNbrTypes] = {
-    {2503, true, {59, 97}, {2, 97}, true, {36, 41}, true, {47, 158}, true, 54},
-    {2500, false, {30, 43}, {70, 103}, false, {kHidden, 0}, true, {kHidden, 0}, true, 49},
-    {2501, false, {29, 43}, {kHidden, 0}, false, {kHidden, 0}, true, {kHidden, 0}, true, 49},
-    {2502, true, {59, 97}, {2, 97}, true, {36, 41}, false, {kHidden, 0}, false, 54},
-};
 // Where "Freq. modulation 2" stands before the first type is shown.
 constexpr int kSecondModulationX = 54;
 
@@ -76,12 +53,12 @@ const char* const kSelectLists[2][kSelectEntries] = {
     {"No", "K1", "K2", "K3", "K4"},
     {"No", "S1", "S2", "S3", "S4"},
 };
-constexpr Place kSelectPlaces[2] = {{76, 226}, {95, 226}};
+constexpr const Place* kSelectPlaces = FilterTypes::kSelectPlaces;
 constexpr VSTGUI::CColor kSelectText{255, 224, 0, 255};
 
-AKnobStyle Style(int bitmap, int width, int height, int frames, bool stepped = false, bool stepOnClick = false)
+AKnobStyle Style(const FilterTypes::Look& look, int frames, bool stepped = false, bool stepOnClick = false)
 {
-    AKnobStyle s(BitmapManager::getBitmap(bitmap), width, height, frames, true, nullptr);
+    AKnobStyle s(BitmapManager::getBitmap(look.bitmap), look.width, look.height, frames, true, nullptr);
     s.stepped = stepped;
     s.stepOnClick = stepOnClick;
     return s;
@@ -90,11 +67,17 @@ AKnobStyle Style(int bitmap, int width, int height, int frames, bool stepped = f
 
 ZelkFilterPanel::ZelkFilterPanel(ZelkInterface* instrument, int index, const char* name, ModifiableRack* rack)
     : Panel2U(instrument, name, rack), zelk_(instrument), index_(index),
-      cutoffStyle_(Style(6050, 54, 52, kKnobFrames)), resonanceStyle_(Style(6004, 44, 45, kKnobFrames)),
-      sevenWayStyle_(Style(6052, 46, 44, 7, true)), twoWayStyle_(Style(6053, 46, 44, 2, true, true)),
-      gainStyle_(Style(6005, 27, 24, kKnobFrames)), jackStyle_(BitmapManager::getBitmap(9000), 19, 19, true),
-      modulationStyle_(BitmapManager::getBitmap(9002), 20, 20, true, kKnobFrames),
-      selectStyle_(BitmapManager::getBitmap(4020), 18, 11, 10, kSelectText)
+      cutoffStyle_(Style(FilterTypes::kCutoffLook, kKnobFrames)),
+      resonanceStyle_(Style(FilterTypes::kResonanceLook, kKnobFrames)),
+      sevenWayStyle_(Style(FilterTypes::kSevenWayLook, 7, true)),
+      twoWayStyle_(Style(FilterTypes::kTwoWayLook, 2, true, true)),
+      gainStyle_(Style(FilterTypes::kGainLook, kKnobFrames)),
+      jackStyle_(BitmapManager::getBitmap(FilterTypes::kJackLook.bitmap), FilterTypes::kJackLook.width,
+                 FilterTypes::kJackLook.height, true),
+      modulationStyle_(BitmapManager::getBitmap(FilterTypes::kModulationLook.bitmap),
+                       FilterTypes::kModulationLook.width, FilterTypes::kModulationLook.height, true, kKnobFrames),
+      selectStyle_(BitmapManager::getBitmap(FilterTypes::kSelectLook.bitmap), FilterTypes::kSelectLook.width,
+                   FilterTypes::kSelectLook.height, 10, kSelectText)
 {
     for (int t = 0; t < FilterTypes::kNbrTypes; ++t)
         backgrounds_[size_t(t)] = BitmapManager::getBitmap(kTypes[t].background);

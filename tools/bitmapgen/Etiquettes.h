@@ -7,7 +7,9 @@
 // The words printed on the panel images: each control's label beside it
 // and each module's title, laid out from the same inventories the pages
 // and modules build their controls from. A label goes where it covers no
-// control and no other label, below its control first.
+// control and no other label, below its control first; a row of like
+// controls with no room for each label shares one heading; a label with
+// no room in full takes its short form.
 namespace etiquettes
 {
 struct Etiquette
@@ -16,6 +18,10 @@ struct Etiquette
     juce::Rectangle<int> zone;  // where, in that image's pixels; empty: no room found
     std::string texte;
     bool titre;                 // a module title: bold
+    // The controls it names, each in the pixels of the panel that holds it
+    // (the content panel, or a rack module's face): one, or a row under a
+    // heading; none for a title.
+    std::vector<juce::Rectangle<int>> nommes;
 };
 
 // The font every label is printed in, and the sizes of its two styles.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "AFrame.h"
@@ -12,10 +13,22 @@
 #include "AKnobStyle.h"
 #include "APanel.h"
 #include "BancPages.h"
+#include "InventaireSequenceur.h"
+#include "ADisplay.h"
+#include "AHighlightCadre.h"
+#include "AHitZone.h"
+#include "AKeyboard.h"
+#include "ALamp.h"
+#include "CBitmap.h"
 #include "CBitmapResources.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
 #include "ComparaisonImage.h"
+#include "ModulePanel.h"
+#include "Rack1U.h"
+#include "Rack2U.h"
+#include "RackModel.h"
+#include "ZelkEditor.h"
 #include "PlacesPages.h"
 #include "ZelkDesignPanel.h"
 #include "ZelkPanel.h"
@@ -68,12 +81,14 @@ constexpr Page kPages[] = {
 };
 constexpr const Page& kPageConception = kPages[1];
 
-// The labels the image generator printed, where it printed them.
+// The labels the image generator printed, where it printed them, one row
+// per control each names (in the pixels of the panel holding it).
 struct Etiquette
 {
     int bitmap;
     int x, y, largeur, hauteur; // all 0: no room was found
     const char* texte;
+    int controleX, controleY, controleLargeur, controleHauteur; // all 0: a title
 };
 constexpr Etiquette kEtiquettes[] = {
 #include "Etiquettes.inc"
@@ -98,6 +113,119 @@ int Encre(const juce::Image& image, const juce::Rectangle<int>& zone)
     return encre;
 }
 constexpr int kEncreMin = 6; // pixels: a short word's strokes at 8 pixels
+
+// Controls that carry no printed name, by kind, with the reason.
+bool SansNom(AComponent* c)
+{
+    return dynamic_cast<ALamp*>(c) != nullptr              // a lamp shows a state, named by the control it lights for
+           || dynamic_cast<AKeyboard*>(c) != nullptr        // the keyboard is its own name
+           || dynamic_cast<ADisplay*>(c) != nullptr         // a read-out shows its own text
+           || dynamic_cast<AHighlightCadre*>(c) != nullptr  // the frame lit over a strip the title names
+           || dynamic_cast<AHitZone*>(c) != nullptr;        // the about zone opens the about box, no setting
+}
+
+// The controls with no room for a name at 8 pixels between their
+// neighbours, by the label the inventory gives them.
+struct SansPlace
+{
+    int bitmap; // the image the label would go on
+    const char* texte;
+    const char* raison;
+};
+constexpr SansPlace kSansPlace[] = {
+    {kFondContenu, "Synchro On", "each oscillator's sync switch touches its outputs and its neighbour's FM inputs"},
+    {kFondContenu, "synchro", "each oscillator's sync input stands between its sync switch and its FM inputs"},
+    {kFondContenu, "FM 1", "the drivers' modulation inputs stand in a grid with no gap"},
+    {kFondContenu, "FM 2", "the drivers' modulation inputs stand in a grid with no gap"},
+    {kFondContenu, "PWM 1", "the drivers' modulation inputs stand in a grid with no gap"},
+    {kFondContenu, "PWM 2", "the drivers' modulation inputs stand in a grid with no gap"},
+    {kFondContenu, "Slope Time", "amplifier 2's small knobs touch its envelope knobs"},
+    {kFondContenu, "In 10", "the mixer's inputs stand between the channels' switches"},
+    {kFondContenu, "Out 13", "the mixer's outputs stand between the channels' modulation inputs"},
+    {kFondContenu, "Sequencer output 3",
+     "the sequencer outputs stand in a tight row beside the keyboard follow outputs"},
+    {kFondContenu, "Sequencer output 4",
+     "the sequencer outputs stand in a tight row beside the keyboard follow outputs"},
+    {kFondContenu, "500", "the middle of the filter bank's grid of gains and Qs"},
+    {kFondContenu, "700", "the middle of the filter bank's grid of gains and Qs"},
+    {kFondContenu, "1400", "the middle of the filter bank's grid of gains and Qs"},
+    {kFondContenu, "2000", "the middle of the filter bank's grid of gains and Qs"},
+    {kFondContenu, "Rate Right", "the delay's right column stands against the effect image"},
+    {kFondContenu, "Feed Back Right", "the delay's right column stands against the effect image"},
+    {kFondContenu, "Cross Feed Back Right", "the delay's right column stands against the effect image"},
+    {inventaireSequenceur::kChorusImage, "Delay Chorus", "the chorus image is two knobs wide with no margin"},
+    {inventaireSequenceur::kChorusImage, "Stereo Rate", "the chorus image is two knobs wide with no margin"},
+    {inventaireSequenceur::kChorusImage, "Stereo Width", "the chorus image is two knobs wide with no margin"},
+    {inventaireSequenceur::kPhaserImage, "Rate", "the phaser image is two knobs wide with no margin"},
+    {inventaireSequenceur::kPhaserImage, "Resonance", "the phaser image is two knobs wide with no margin"},
+};
+
+// The rack modules' plates with controls that carry no name, by plate,
+// with the reason.
+struct PlaqueSansPlace
+{
+    int bitmap;
+    const char* raison;
+};
+constexpr PlaqueSansPlace kPlaquesSansPlace[] = {
+    {2512, "the envelope's four knobs stand 1 px apart on a plate 6 px wider than they are"},
+    {2513, "the trigger delay's knobs fill the plate's width and stand 1 px apart"},
+    {2514, "the noise module's jacks stand in a grid with no gap on a 55-px plate"},
+    {2508, "the ring modulator's small switch stands between its jacks"},
+    {2509, "the follower's threshold knob fills the plate's width between its jacks"},
+    {2511, "the LFO's outputs stand in a tight row at the plate's bottom edge"},
+    {2506, "the frequency shifter's modulation inputs stand side by side at the bottom edge"},
+    {2507, "the formant filter's small knobs stand against their modulation inputs"},
+};
+
+bool PlaqueExcusee(int bitmap)
+{
+    return std::any_of(std::begin(kPlaquesSansPlace), std::end(kPlaquesSansPlace),
+                       [bitmap](const PlaqueSansPlace& p) { return p.bitmap == bitmap; });
+}
+
+bool DansSansPlace(const Etiquette& e)
+{
+    return std::any_of(std::begin(kSansPlace), std::end(kSansPlace), [&e](const SansPlace& s) {
+        return s.bitmap == e.bitmap && std::string(s.texte) == e.texte;
+    });
+}
+
+// Whether a printed label or heading names the control standing at
+// `zone` of the panel drawn on `fond` (the content panel, or a module),
+// or the generator found no room for one the list above excuses.
+bool Nomme(const juce::Rectangle<int>& zone, int fond)
+{
+    constexpr int kEffets[] = {inventaireSequenceur::kChorusImage, inventaireSequenceur::kPhaserImage};
+    for (const Etiquette& e : kEtiquettes)
+    {
+        const bool surFond = e.bitmap == fond || (fond == kFondContenu && std::count(std::begin(kEffets),
+                                                                                      std::end(kEffets), e.bitmap));
+        if (surFond && e.controleX == zone.getX() && e.controleY == zone.getY() &&
+            (e.largeur > 0 || DansSansPlace(e)))
+            return true;
+    }
+    return false;
+}
+
+// The controls under `panneau` that no label names, by their place and
+// the panel they stand on.
+void SansEtiquette(APanel& panneau, juce::Point<int> origine, int fond, std::vector<std::string>& manquants)
+{
+    for (AComponent* c : panneau.getComponents())
+    {
+        if (!c->isVisible() || SansNom(c))
+            continue;
+        const juce::Rectangle<int> zone(origine.x + c->getX(), origine.y + c->getY(), c->getWidth(), c->getHeight());
+        if (auto* module = dynamic_cast<ModulePanel*>(c))
+            SansEtiquette(*module, {}, module->background()->getResourceId(), manquants);
+        else if (auto* sous = dynamic_cast<APanel*>(c))
+            SansEtiquette(*sous, zone.getPosition(), fond, manquants);
+        else if (!zone.isEmpty() && !Nomme(zone, fond))
+            manquants.push_back(zone.toString().toStdString() + " on " + std::to_string(fond) + " (" +
+                                typeid(*c).name() + ")");
+    }
+}
 
 // Every visible control under `panneau`, in the coordinates of the panel
 // the walk started from, named by its place.
@@ -208,4 +336,35 @@ TEST(PagesImages, EveryPlacedLabelShowsInk)
             EXPECT_GE(Encre(contenu, zone), kEncreMin);
         }
     }
+}
+
+// A player finds every control named: by its own label, or by the heading
+// of its row of like controls.
+TEST(PagesImages, EveryControlIsNamedByALabelOrAHeading)
+{
+    Contenu b;
+    std::vector<std::string> manquants;
+    SansEtiquette(*b.panneau, {0, 0}, kFondContenu, manquants);
+    for (const std::string& m : manquants)
+        ADD_FAILURE() << "no label names the control at " << m;
+}
+
+// Every module of both racks, in a slot or not, but the plates listed above.
+TEST(PagesImages, EveryRackModuleControlIsNamedByALabelOrAHeading)
+{
+    Contenu b;
+    RackModel& modele = b.k->getEditor()->Racks();
+    Rack1U rack1U(b.facade.get(), modele);
+    Rack2U rack2U(b.facade.get(), modele);
+    std::vector<std::string> manquants;
+    for (ModifiableRack* rack : {static_cast<ModifiableRack*>(&rack1U), static_cast<ModifiableRack*>(&rack2U)})
+        for (int m = 0; m < rack->getModuleCount(); ++m)
+        {
+            ModulePanel* module = rack->getModule(m);
+            const int plaque = module->background()->getResourceId();
+            if (!PlaqueExcusee(plaque))
+                SansEtiquette(*module, {}, plaque, manquants);
+        }
+    for (const std::string& m : manquants)
+        ADD_FAILURE() << "no label names the control at " << m;
 }

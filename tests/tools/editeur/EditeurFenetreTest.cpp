@@ -31,6 +31,7 @@
 #include "AFrame.h"
 #include "ZelkEditor.h"
 #include "ZelkPanel.h"
+#include "ZonesPages.h"
 
 // Xlib's macros (None, Bool, Status) clash with the test framework's names:
 // both come last.
@@ -237,10 +238,48 @@ juce::Image VersJuce(const FenetreHote::Image& image, int x = 0, int y = 0, int 
     return j;
 }
 
-ComparaisonImage CompareAvecReference(const juce::Image& image, const std::string& nom)
+ComparaisonImage CompareAvecReference(const juce::Image& image, const std::string& nom,
+                                      const std::vector<ComparaisonImage::Region>& regions = {})
 {
     return ComparaisonImage::Compare(image, std::string(KORVANE_REFERENCES_DIR) + "/" + nom + ".png",
-                                     KORVANE_IMAGE_FAILURES_DIR);
+                                     KORVANE_IMAGE_FAILURES_DIR, regions);
+}
+
+// What each page button shows: the page, its place in the content panel
+// and its controls from the inventories the page builds from.
+struct PageFenetre
+{
+    const char* reference;
+    int page; // the content panel's page, whose offset the panel scrolls to
+    const placesPages::Bounds& bornes;
+    std::vector<juce::Rectangle<int>> (*zones)();
+    int hauteur; // of the window
+};
+const PageFenetre kPagesFenetre[4] = {
+    {"window-page-1", ZelkPanel::SEQUENCER_PAGE, placesPages::kSequencerBounds, zonesPages::Sequenceur,
+     kHauteurEditeur},
+    {"window-page-2", ZelkPanel::DESIGN_PAGE, placesPages::kDesignBounds, zonesPages::Conception, kHauteurEditeur},
+    {"window-page-3", ZelkPanel::KEYBOARD_PAGE, placesPages::kKeyboardBounds, zonesPages::Clavier, kHauteurEditeur},
+    {"window-page-4", ZelkPanel::KEYBOARD_PAGE, placesPages::kKeyboardBounds, zonesPages::Clavier, kHauteurReduite},
+};
+
+// The controls a page shows whole in the window, in window pixels: each
+// moved by the page's place in the content panel, the panel's scroll (the
+// page's offset, or less where the panel's last row reaches the window's
+// bottom) and the toolbar above it.
+std::vector<ComparaisonImage::Region> RegionsFenetre(const PageFenetre& p)
+{
+    const juce::Rectangle<int> visible(0, kBarre, kLargeurEditeur, p.hauteur - kBarre);
+    const int defilement = std::min(ZelkPanel::pageOffset(p.page), ZelkPanel::kHeight - visible.getHeight());
+    const int dy = p.bornes.y - defilement + kBarre;
+    std::vector<ComparaisonImage::Region> regions;
+    for (const juce::Rectangle<int>& z : p.zones())
+    {
+        const juce::Rectangle<int> zone = z.translated(p.bornes.x, dy);
+        if (visible.contains(zone))
+            regions.push_back({"control at " + zone.toString().toStdString(), zone});
+    }
+    return regions;
 }
 
 // Columns between two jacks where no pixel changed from `sans` to `avec`,
@@ -425,17 +464,44 @@ TEST(EditeurFenetre, EachPageShowsAsItsStoredImage)
     ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
     EXPECT_EQ(e.fenetre.Largeur(), kLargeurEditeur);
     EXPECT_EQ(e.fenetre.Hauteur(), kHauteurEditeur);
-    const char* const noms[4] = {"window-page-1", "window-page-2", "window-page-3", "window-page-4"};
     for (int page = 0; page < 4; ++page)
     {
-        SCOPED_TRACE(noms[page]);
+        const PageFenetre& p = kPagesFenetre[page];
+        SCOPED_TRACE(p.reference);
         e.Page(page);
         const FenetreHote::Image image = e.Immobile();
         EXPECT_EQ(image.largeur, kLargeurEditeur);
-        EXPECT_EQ(image.hauteur, page == 3 ? kHauteurReduite : kHauteurEditeur);
-        const ComparaisonImage c = CompareAvecReference(VersJuce(image), noms[page]);
+        EXPECT_EQ(image.hauteur, p.hauteur);
+        const std::vector<ComparaisonImage::Region> regions = RegionsFenetre(p);
+        EXPECT_FALSE(regions.empty());
+        const ComparaisonImage c = CompareAvecReference(VersJuce(image), p.reference, regions);
         EXPECT_TRUE(c.conforme) << c.message;
     }
+}
+
+// A window picture is compared control by control: one knob erased from
+// the stored design page fails its own region, although the picture as a
+// whole stays within its share of differing pixels.
+TEST(EditeurFenetre, OneControlDifferingFailsItsRegionOfTheWindow)
+{
+    if (std::getenv("KORVANE_UPDATE_REFERENCES") != nullptr)
+        GTEST_SKIP() << "references being written";
+    const PageFenetre& p = kPagesFenetre[1];
+    const juce::Image reference =
+        juce::ImageFileFormat::loadFrom(juce::File(std::string(KORVANE_REFERENCES_DIR) + "/" + p.reference + ".png"));
+    ASSERT_TRUE(reference.isValid());
+    const std::vector<ComparaisonImage::Region> regions = RegionsFenetre(p);
+    ASSERT_FALSE(regions.empty());
+    // The design page's first control: a driver's frequency knob.
+    const juce::Rectangle<int> bouton = regions.front().zone;
+    juce::Image efface = reference.createCopy();
+    efface.clear(bouton, efface.getPixelAt(bouton.getX() - 1, bouton.getY() - 1));
+    EXPECT_TRUE(CompareAvecReference(reference.createCopy(), p.reference, regions).conforme);
+    const ComparaisonImage c = CompareAvecReference(efface, p.reference, regions);
+    EXPECT_FALSE(c.conforme) << "an erased knob passed";
+    EXPECT_GE(c.partProches, ComparaisonImage::kPartProchesMin) << "the whole picture alone would have failed";
+    ASSERT_EQ(c.regionsDifferentes.size(), 1u) << c.message;
+    EXPECT_EQ(c.regionsDifferentes.front(), regions.front().nom);
 }
 
 TEST(EditeurFenetre, DraggingTheGeneralVolumeDownPlaysAsTheValueSetDirectly)
