@@ -82,6 +82,9 @@ public:
     CKorvaner(audioMasterCallback host, const IdentiteGreffon& identite);
     // The instrument build without a host.
     CKorvaner();
+    // The instrument build without a host, over an engine of its own that the
+    // caller made: a subclass that changes only how the engine is rebuilt.
+    explicit CKorvaner(std::unique_ptr<MoteurZelk> moteur);
     // Drives the given engine seam instead (which must outlive the plug-in);
     // the plug-in then has no engine of its own, and starts from a zeroed
     // record rather than a preset.

@@ -114,6 +114,11 @@ CKorvaner::CKorvaner(audioMasterCallback host, const IdentiteGreffon& identite)
 
 CKorvaner::CKorvaner() : CKorvaner(nullptr, kIdentiteInstrument) {}
 
+CKorvaner::CKorvaner(std::unique_ptr<MoteurZelk> moteur)
+    : CKorvaner(nullptr, kIdentiteInstrument, std::move(moteur), nullptr)
+{
+}
+
 CKorvaner::CKorvaner(MoteurKorvaner& moteur, audioMasterCallback host)
     : CKorvaner(host, kIdentiteInstrument, nullptr, &moteur)
 {

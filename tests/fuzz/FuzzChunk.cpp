@@ -4,11 +4,13 @@
 // a chunk which restores to itself.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "FuzzJeu.h"
 #include "FuzzParts.h"
 #include "KorvanerZelk.h"
+#include "MoteurRestaurationLue.h"
 #include "ParamProgramme.h"
 #include "TempDataRoot.h"
 
@@ -22,10 +24,18 @@ constexpr uint8_t kMarqueInverse = 1; // first byte: reverse the words before re
 struct Banc
 {
     TempDataRoot racine;
-    CKorvaner k;
-    AEffect* effet = k.getAeffect();
+    MoteurRestaurationLue* moteur = nullptr; // owned by the plug-in
+    std::unique_ptr<CKorvaner> k;
+    AEffect* effet = nullptr;
 
-    Banc() { FuzzJeu::Demarre(effet); }
+    Banc()
+    {
+        auto propre = std::make_unique<MoteurRestaurationLue>();
+        moteur = propre.get();
+        k = std::make_unique<CKorvaner>(std::move(propre));
+        effet = k->getAeffect();
+        FuzzJeu::Demarre(effet);
+    }
 };
 
 Banc& LeBanc()
@@ -75,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     Restaure(banc.effet, chunk);
     FuzzJeu::JoueUnBloc(banc.effet);
     std::vector<uint8_t> rendu = Chunk(banc.effet);
+    banc.moteur->GardeAuProchain();
     Restaure(banc.effet, rendu);
     FuzzParts::Check(Chunk(banc.effet) == rendu, "a chunk the plug-in gave restores to itself");
     return 0;

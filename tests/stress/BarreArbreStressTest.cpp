@@ -3,11 +3,11 @@
 // deletes presets from its own thread: the toolbar's builds, its check of
 // the library's change count and the picks meet those changes. Run under
 // ThreadSanitizer (tools/stress.sh) and under AddressSanitizer with the
-// suite. Bounded in time.
+// suite. Bounded by work: both threads go on until each has done its count.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <cstddef>
 #include <random>
 #include <string>
 #include <thread>
@@ -19,12 +19,21 @@
 #include "KorvanerZelk.h"
 #include "PresetTree.h"
 #include "TempDataRoot.h"
+#include "ToursCroises.h"
 #include "ZelkBar.h"
 #include "ZelkInterface.h"
 
 namespace
 {
-constexpr auto kDuree = std::chrono::milliseconds(1000);
+// The threads, and the rounds each does at least: a toolbar idle rebuilds
+// its menus and a change writes the library on disk, both slow.
+enum Cote : std::size_t
+{
+    kChangements,
+    kBarre
+};
+constexpr int kNbrChangements = 40;
+constexpr int kNbrIdles = 20;
 // Presets the changing thread keeps in its sub-bank at most, so the files
 // stay few.
 constexpr long kPresetsMax = 6;
@@ -34,7 +43,7 @@ struct Banc
     TempDataRoot racine; // before the instances: their tree binds to it
     CKorvaner a;
     CKorvaner b;
-    std::atomic<bool> fin{false};
+    ToursCroises tours{kNbrChangements, kNbrIdles};
     std::atomic<long> changements{0};
     std::atomic<long> choix{0};
 
@@ -50,7 +59,7 @@ struct Banc
         std::mt19937 r(graine);
         int n = 0;
         b.SetIndicePreset(a.GetIndiceFichier(), a.GetIndiceBanque(), 0);
-        while (!fin.load(std::memory_order_acquire))
+        while (tours.Encore(kChangements))
         {
             const long bank = long(b.GetIndiceFichier());
             const long sub = long(b.GetIndiceBanque());
@@ -78,7 +87,7 @@ struct Banc
     void Barre(ZelkBar& barre, unsigned graine)
     {
         std::mt19937 r(graine);
-        while (!fin.load(std::memory_order_acquire))
+        while (tours.Encore(kBarre))
         {
             barre.idle();
             VSTGUI::COptionMenu* menu = barre.getShownSubBankMenu();
@@ -106,8 +115,6 @@ TEST(BarreArbreStress, ToolbarPicksMeetAnotherInstancesChanges)
                                   nullptr);
         std::thread autre([&banc] { banc.Changements(1); });
         std::thread editeur([&banc, barre] { banc.Barre(*barre, 2); });
-        std::this_thread::sleep_for(kDuree);
-        banc.fin.store(true, std::memory_order_release);
         autre.join();
         editeur.join();
         while (banc.a.ChargementEnCours() || banc.b.ChargementEnCours())

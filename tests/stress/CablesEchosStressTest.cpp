@@ -2,11 +2,12 @@
 // straight into cable jacks from another thread (any thread may echo) while
 // the GUI thread idles the cable panel, drags cables and draws. Echoes only
 // store atomics and mark jacks for repaint; the GUI thread does the rest.
-// Run under ThreadSanitizer by tools/stress.sh. Bounded in time.
+// Run under ThreadSanitizer by tools/stress.sh. Bounded by
+// work: each side goes on until all have done their counts.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <cstddef>
 #include <thread>
 
 #include "ACableConnectorStyle.h"
@@ -21,9 +22,19 @@
 #include "FacadeSimple.h"
 #include "GuiInterface.h"
 #include "InstrumentInterface.h"
+#include "ToursCroises.h"
 
 namespace
 {
+// The sides, and the rounds each does at least: a gesture round draws,
+// and twenty of them drag a cable from press to drop once.
+enum Cote : std::size_t
+{
+    kEchos,
+    kGestes
+};
+constexpr int kNbrEchos = 2000;
+constexpr int kNbrGestes = 20;
 // Connection values kept for the GUI thread only: every input plugged
 // into output 1, amounts at a half.
 class InstrumentCables : public FacadeSimple
@@ -75,9 +86,9 @@ TEST(CablesEchos, ConnectionEchoesAndHighlightsFromAnotherThreadWhileCablesSwing
     for (ACableInput* j : std::initializer_list<ACableInput*>{&entree, &entree2, &mod})
         manager.registerInputConnector(j, "Amp");
 
-    std::atomic<bool> fin{false};
+    ToursCroises tours{kNbrEchos, kNbrGestes};
     std::thread echos([&] {
-        for (int tour = 0; !fin.load(std::memory_order_relaxed); ++tour)
+        for (int tour = 0; tours.Encore(kEchos); ++tour)
         {
             entree.setParameter(2, (tour % 3) == 0 ? -2.0f : 1.0f);
             entree2.setParameter(3, (tour % 5) == 0 ? -2.0f : 1.0f);
@@ -85,9 +96,8 @@ TEST(CablesEchos, ConnectionEchoesAndHighlightsFromAnotherThreadWhileCablesSwing
             mod.setHighlight(static_cast<float>(tour % 6) - 1.0f);
         }
     });
-    const auto finTemps = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     int dessins = 0;
-    for (int n = 0; std::chrono::steady_clock::now() < finTemps; ++n)
+    for (int n = 0; tours.Encore(kGestes); ++n)
     {
         // A cable dragged from the output now and then, dropped on nothing.
         if (n % 20 == 0)
@@ -103,7 +113,6 @@ TEST(CablesEchos, ConnectionEchoesAndHighlightsFromAnotherThreadWhileCablesSwing
             ++dessins;
         }
     }
-    fin = true;
     echos.join();
     EXPECT_GT(dessins, 0);
     EXPECT_GE(panneau->getCableSet()->getCount(), 2);

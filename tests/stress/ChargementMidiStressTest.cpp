@@ -2,20 +2,31 @@
 // the audio thread sends program changes (each wakes the loader through its
 // semaphore) among bends and notes, while the host's thread restores chunks
 // and selects presets. The last bend sent reaches the parameter in the end.
+// Bounded by work: both threads go on until each has done its count.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "KorvanerZelk.h"
+#include "ToursCroises.h"
 
 namespace
 {
-constexpr auto kDuree = std::chrono::milliseconds(1500);
+// The threads, and the rounds each does at least: a restore rebuilds the
+// engine, so the host's are the fewest.
+enum Cote : std::size_t
+{
+    kAudio,
+    kHote
+};
+constexpr int kNbrRappels = 1500;
+constexpr int kNbrChargements = 10;
 constexpr int kTampon = 128;
 constexpr int kIndexBend = 243;
 constexpr float kPasBend = 16384.0f;
@@ -49,7 +60,8 @@ TEST(ChargementMidiStress, MidiHeldBackByLoadsAllArrives)
 {
     CKorvaner k;
     k.resume();
-    std::atomic<bool> fin{false};
+    ToursCroises tours{kNbrRappels, kNbrChargements};
+    std::atomic<bool> fin{false}; // the host's thread has stopped
     std::atomic<long> rappels{0};
     std::atomic<int> dernierBend{8192};
     std::atomic<bool> finAudio{false};
@@ -61,6 +73,7 @@ TEST(ChargementMidiStress, MidiHeldBackByLoadsAllArrives)
         float* sorties[2] = {g.data(), d.data()};
         while (!finAudio.load(std::memory_order_acquire))
         {
+            tours.Compte(kAudio);
             std::vector<std::array<unsigned char, 3>> octets;
             if (!fin.load(std::memory_order_acquire) && r() % 8 == 0)
                 octets.push_back({0xC0, static_cast<unsigned char>(r() % 4), 0});
@@ -82,7 +95,7 @@ TEST(ChargementMidiStress, MidiHeldBackByLoadsAllArrives)
         void* donnees = nullptr;
         const VstInt32 taille = k.getChunk(&donnees, false);
         std::vector<char> chunk(static_cast<char*>(donnees), static_cast<char*>(donnees) + taille);
-        while (!fin.load(std::memory_order_acquire))
+        while (tours.Encore(kHote))
         {
             if (r() % 2)
                 k.setChunk(chunk.data(), taille, false);
@@ -91,9 +104,8 @@ TEST(ChargementMidiStress, MidiHeldBackByLoadsAllArrives)
             std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
     });
-    std::this_thread::sleep_for(kDuree);
-    fin.store(true, std::memory_order_release);
     hote.join();
+    fin.store(true, std::memory_order_release);
     auto attendRappels = [&rappels](long n) {
         const long cible = rappels.load(std::memory_order_acquire) + n;
         while (rappels.load(std::memory_order_acquire) < cible)

@@ -3,11 +3,12 @@
 // from another thread (the audio thread delivers notes, any thread may
 // echo) while the GUI thread drags, turns, idles and draws them. Echoes
 // only store atomics and mark widgets; the GUI thread does the rest. Run
-// under ThreadSanitizer by tools/stress.sh. Bounded in time.
+// under ThreadSanitizer by tools/stress.sh. Bounded by
+// work: each side goes on until all have done their counts.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <cstddef>
 #include <thread>
 
 #include "ADoubleKnob.h"
@@ -25,9 +26,18 @@
 #include "FacadeSimple.h"
 #include "GuiInterface.h"
 #include "InstrumentInterface.h"
+#include "ToursCroises.h"
 
 namespace
 {
+// The sides, and the rounds each does at least.
+enum Cote : std::size_t
+{
+    kEchos,
+    kGestes
+};
+constexpr int kNbrEchos = 3000;
+constexpr int kNbrGestes = 500;
 // An instrument that keeps values for the GUI thread only and echoes its
 // writes there.
 class InstrumentGui : public FacadeSimple
@@ -87,9 +97,9 @@ TEST(ControlesEchos, EchoesHighlightsAndNotesFromAnotherThreadWhileTheGuiDragsAn
         panneau->addComponent(c);
     af->setContentPanel(panneau);
 
-    std::atomic<bool> fin{false};
+    ToursCroises tours{kNbrEchos, kNbrGestes};
     std::thread echos([&] {
-        for (int tour = 0; !fin.load(std::memory_order_relaxed); ++tour)
+        for (int tour = 0; tours.Encore(kEchos); ++tour)
         {
             const float v = static_cast<float>(tour % 100) / 100.0f;
             knob.setParameter(1, v);
@@ -101,9 +111,8 @@ TEST(ControlesEchos, EchoesHighlightsAndNotesFromAnotherThreadWhileTheGuiDragsAn
             clavier.setNote(36 + tour % 61, (tour & 64) != 0);
         }
     });
-    const auto finTemps = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     int dessins = 0;
-    for (int n = 0; std::chrono::steady_clock::now() < finTemps; ++n)
+    for (int n = 0; tours.Encore(kGestes); ++n)
     {
         knob.mousePressed(20, 20, 2);
         knob.mouseDragged(20, n % 40);
@@ -122,7 +131,6 @@ TEST(ControlesEchos, EchoesHighlightsAndNotesFromAnotherThreadWhileTheGuiDragsAn
             ++dessins;
         }
     }
-    fin = true;
     echos.join();
     EXPECT_GT(dessins, 0);
     for (AComponent* c : std::initializer_list<AComponent*>{&knob, &tune, &slider, &pad, &clavier})

@@ -1,12 +1,13 @@
 // Parameter echoes from the host's threads while the editor's thread builds
 // and destroys its listeners and idles: the listener registry is only ever
 // touched by the editor's thread, and every index ends with its last value.
-// Run under ThreadSanitizer by tools/stress.sh. Bounded in time.
+// Run under ThreadSanitizer by tools/stress.sh. Bounded by work: each
+// thread goes on until all have done their counts.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
-#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -14,9 +15,19 @@
 #include "AParameterReceptor.h"
 #include "GuiInterface.h"
 #include "KorvanerZelk.h"
+#include "ToursCroises.h"
 
 namespace
 {
+// The sides (a writer's side is its parity), and the rounds each does at least.
+enum Cote : std::size_t
+{
+    kPairs,
+    kImpairs,
+    kEditeur
+};
+constexpr int kNbrEchos = 600;
+constexpr int kNbrIdles = 1000;
 constexpr int kNbrIndices = 12;    // the rack slots, stored and echoed only
 constexpr int kPremierIndex = 412;
 constexpr float kDerniereValeur = 5.0f;
@@ -42,18 +53,17 @@ TEST(EchosEditeur, EchoesFromTwoThreadsReachListenersOnlyThroughTheEditorIdle)
     for (int i = 0; i < kNbrIndices; ++i)
         gui.addParameterListener(kPremierIndex + i, &fixe);
 
-    std::atomic<bool> fin{false};
+    ToursCroises tours{kNbrEchos, kNbrEchos, kNbrIdles};
     auto ecrivain = [&](int parite) {
-        for (int tour = 1; !fin.load(std::memory_order_relaxed); ++tour)
+        for (int tour = 1; tours.Encore(static_cast<std::size_t>(parite)); ++tour)
             for (int i = parite; i < kNbrIndices; i += 2)
                 k.setParameter(kPremierIndex + i, static_cast<float>(tour % 12));
         for (int i = parite; i < kNbrIndices; i += 2)
             k.setParameter(kPremierIndex + i, kDerniereValeur);
     };
-    std::thread audio(ecrivain, 0), automation(ecrivain, 1);
+    std::thread audio(ecrivain, kPairs), automation(ecrivain, kImpairs);
 
-    const auto finTemps = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (std::chrono::steady_clock::now() < finTemps)
+    while (tours.Encore(kEditeur))
     {
         // Widgets come and go while echoes arrive.
         std::vector<std::unique_ptr<Temoin>> passagers;
@@ -66,7 +76,6 @@ TEST(EchosEditeur, EchoesFromTwoThreadsReachListenersOnlyThroughTheEditorIdle)
         for (int i = 0; i < 8; ++i)
             gui.removeParameterListener(kPremierIndex + i, passagers[static_cast<size_t>(i)].get());
     }
-    fin = true;
     audio.join();
     automation.join();
     editeur->idle();

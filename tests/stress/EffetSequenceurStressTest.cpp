@@ -2,16 +2,31 @@
 // host's automation) while the editor's thread idles and paints the page:
 // the chorus and phaser groups change places only at the editor's idle, so
 // the widget tree is never touched by the writing thread. Run under
-// ThreadSanitizer by tools/stress.sh. Bounded in time.
+// ThreadSanitizer by tools/stress.sh. Bounded by work: each side goes on
+// until both have done their counts.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <cstddef>
 #include <thread>
 
 #include "../src/ui/BancPages.h"
 #include "COffscreenContext.h"
 #include "ZelkSequencerPanel.h"
+#include "ToursCroises.h"
+
+namespace
+{
+// The sides, and the rounds each does at least: a pass paints
+// the whole page.
+enum Cote : std::size_t
+{
+    kAutomation,
+    kPasses
+};
+constexpr int kNbrAutomations = 20000;
+constexpr int kNbrPasses = 10;
+} // namespace
 
 TEST(EffetSequenceur, TheEffectToggledFromAnotherThreadSwapsGroupsOnlyAtIdle)
 {
@@ -21,22 +36,20 @@ TEST(EffetSequenceur, TheEffectToggledFromAnotherThreadSwapsGroupsOnlyAtIdle)
     page.setBounds(0, 0, 1002, 323);
     VSTGUI::COffscreenContext ctx(nullptr, 1002, 323);
 
-    std::atomic<bool> fin{false};
+    ToursCroises tours{kNbrAutomations, kNbrPasses};
     std::thread automation([&] {
-        for (int tour = 0; !fin.load(std::memory_order_relaxed); ++tour)
+        for (int tour = 0; tours.Encore(kAutomation); ++tour)
             b.k->setParameter(kEffet, tour % 2 == 0 ? 0.8f : 0.2f);
         b.k->setParameter(kEffet, 0.8f);
     });
-    const auto finTemps = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     int passes = 0;
-    while (std::chrono::steady_clock::now() < finTemps)
+    while (tours.Encore(kPasses))
     {
         b.Idle();
         page.idle();
         page.paint(&ctx, 0, 0);
         ++passes;
     }
-    fin = true;
     automation.join();
     b.Idle();
     EXPECT_GT(passes, 0);

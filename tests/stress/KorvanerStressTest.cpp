@@ -2,11 +2,13 @@
 // renders with MIDI, one automates parameters and cables, one changes the
 // sample rate and block size, one loads chunks and presets, one idles the
 // editor and polls. Run under ThreadSanitizer (tools/stress.sh) and under
-// AddressSanitizer with the suite. Bounded in time.
+// AddressSanitizer with the suite. Bounded by work: each thread has its count
+// of rounds, and all go on until every one has done its count.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -15,18 +17,35 @@
 
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
+#include "ToursCroises.h"
 
 namespace
 {
-using Horloge = std::chrono::steady_clock;
-constexpr auto kDuree = std::chrono::milliseconds(1500);
+// The threads, and the rounds each does at least: a chunk rebuilds the
+// engine, a selection loads a preset and a rate runs a block of every
+// module, so they are the fewest.
+enum Cote : std::size_t
+{
+    kAudio,
+    kAutomatisation,
+    kFrequence,
+    kChargements,
+    kSelections,
+    kEditeur
+};
+constexpr int kNbrRappels = 2000;
+constexpr int kNbrAutomatisations = 20000;
+constexpr int kNbrFrequences = 4;
+constexpr int kNbrChargements = 6;
+constexpr int kNbrSelections = 10;
+constexpr int kNbrEditions = 1000;
 constexpr int kTamponMax = 512;
 constexpr VstInt32 kPrive = 0x54627258; // the maker's private request index
 
 struct Banc
 {
     CKorvaner k;
-    std::atomic<bool> fin{false};
+    ToursCroises tours{kNbrRappels, kNbrAutomatisations, kNbrFrequences, kNbrChargements, kNbrSelections, kNbrEditions};
     std::atomic<long> rappels{0};   // audio callbacks completed
     std::atomic<long> nonFinis{0};  // NaN or infinite output samples
     std::atomic<bool> finAudio{false};
@@ -52,6 +71,7 @@ struct Banc
         auto* ve = reinterpret_cast<VstEvents*>(liste.data());
         while (!finAudio.load(std::memory_order_acquire))
         {
+            tours.Compte(kAudio);
             const int n = 1 + static_cast<int>(r() % kTamponMax);
             ve->numEvents = static_cast<int>(r() % 4);
             for (int i = 0; i < ve->numEvents; ++i)
@@ -83,7 +103,7 @@ struct Banc
     void Automatisation(unsigned graine)
     {
         std::mt19937 r(graine);
-        while (!fin.load(std::memory_order_acquire))
+        while (tours.Encore(kAutomatisation))
         {
             if (r() % 4 == 0)
             {
@@ -100,7 +120,7 @@ struct Banc
     {
         std::mt19937 r(graine);
         const float frequences[] = {22050.0f, 44100.0f, 48000.0f, 96000.0f};
-        while (!fin.load(std::memory_order_acquire))
+        while (tours.Encore(kFrequence))
         {
             k.setSampleRate(frequences[r() % 4]);
             k.setBlockSize(static_cast<VstInt32>(32 + r() % 1024));
@@ -114,7 +134,7 @@ struct Banc
         void* donnees = nullptr;
         const VstInt32 taille = k.getChunk(&donnees, false);
         std::vector<char> chunk(static_cast<const char*>(donnees), static_cast<const char*>(donnees) + taille);
-        while (!fin.load(std::memory_order_acquire))
+        while (tours.Encore(kChargements))
         {
             const unsigned choix = r() % 3;
             if (choix == 0)
@@ -140,7 +160,7 @@ struct Banc
     void Selections(unsigned graine)
     {
         std::mt19937 r(graine);
-        while (!fin.load(std::memory_order_acquire))
+        while (tours.Encore(kSelections))
         {
             const long n = static_cast<long>(r() % 6) - 1;
             if (r() % 2)
@@ -154,7 +174,7 @@ struct Banc
     {
         std::mt19937 r(graine);
         long somme = 0;
-        while (!fin.load(std::memory_order_acquire))
+        while (tours.Encore(kEditeur))
         {
             k.getEditor()->idle();
             somme += k.GetEtatEntreeLeft() + k.GetEtatEntreeRight() + k.GetPulseLfo(0) + k.GetPulseSequencer() +
@@ -202,12 +222,10 @@ TEST(KorvanerStress, HostThreadsMeetThePlugInSafely)
     fils.emplace_back([&b] { b.Chargements(4); });
     fils.emplace_back([&b] { b.Editeur(5); });
     fils.emplace_back([&b] { b.Selections(6); });
-    std::this_thread::sleep_for(kDuree);
 
     // Then, with only the audio running (and only notes, since program and
     // bank changes load presets), every automated value reaches the record,
     // and with it the engine, within two callbacks.
-    b.fin.store(true, std::memory_order_release);
     for (size_t i = 1; i < fils.size(); ++i)
         fils[i].join();
     b.programmes.store(false, std::memory_order_release);

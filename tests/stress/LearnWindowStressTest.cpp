@@ -1,11 +1,11 @@
 // The MIDI-learn window reads the learn state at every editor idle while
 // controllers arrive on the audio thread and are learnt there. Run under
-// ThreadSanitizer (tools/stress.sh) and with the sanitized suite. Bounded in
-// time.
+// ThreadSanitizer (tools/stress.sh) and with the sanitized suite. Bounded by
+// work: both threads go on until each has done its count of rounds.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <cstddef>
 #include <random>
 #include <thread>
 #include <vector>
@@ -18,11 +18,19 @@
 #include "APanel.h"
 #include "BitmapManager.h"
 #include "KorvanerZelk.h"
+#include "ToursCroises.h"
 #include "ZelkInterface.h"
 
 namespace
 {
-constexpr auto kDuration = std::chrono::milliseconds(1000);
+// The threads, and the rounds each does at least.
+enum Side : std::size_t
+{
+    kAudio,
+    kEditor
+};
+constexpr int kAudioBlocks = 1000;
+constexpr int kEditorRounds = 500;
 constexpr int kBlock = 64;
 constexpr int kParameters[] = {10, 40, 41, 120};
 } // namespace
@@ -43,7 +51,7 @@ TEST(LearnWindowStress, IdleReadsTheLearnStateWhileMidiIsLearnt)
         knob.setLocation(100, 100);
         root.addComponent(&knob);
 
-        std::atomic<bool> stop{false};
+        ToursCroises rounds{kAudioBlocks, kEditorRounds};
         std::thread audio([&] {
             std::mt19937 r(1);
             std::vector<float> left(kBlock), right(kBlock);
@@ -51,7 +59,7 @@ TEST(LearnWindowStress, IdleReadsTheLearnStateWhileMidiIsLearnt)
             // The event list ends in an open array: room for one pointer.
             std::vector<char> list(sizeof(VstEvents) + sizeof(VstEvent*));
             auto* events = reinterpret_cast<VstEvents*>(list.data());
-            while (!stop.load(std::memory_order_acquire))
+            while (rounds.Encore(kAudio))
             {
                 m = VstMidiEvent{};
                 m.type = kVstMidiType;
@@ -70,8 +78,7 @@ TEST(LearnWindowStress, IdleReadsTheLearnStateWhileMidiIsLearnt)
         });
 
         std::mt19937 r(2);
-        const auto end = std::chrono::steady_clock::now() + kDuration;
-        while (std::chrono::steady_clock::now() < end)
+        while (rounds.Encore(kEditor))
         {
             const unsigned choice = r() % 10;
             if (choice == 0 || f.getLearnWindow() == nullptr)
@@ -93,7 +100,6 @@ TEST(LearnWindowStress, IdleReadsTheLearnStateWhileMidiIsLearnt)
             client.handleAssignmentRequest();
             root.idle();
         }
-        stop.store(true, std::memory_order_release);
         audio.join();
 
         // Quiet now: what the window shows is what the map holds.

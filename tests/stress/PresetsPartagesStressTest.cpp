@@ -2,12 +2,13 @@
 // and presets, so the tree re-finds the other's place from that thread,
 // while the other selects, renders with program changes and bank selects,
 // and reads its names. Run under ThreadSanitizer (tools/stress.sh) and under
-// AddressSanitizer with the suite. Bounded in time.
+// AddressSanitizer with the suite. Bounded by work: each thread has its count
+// of rounds, and all go on until every one has done its count.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <random>
 #include <string>
 #include <thread>
@@ -17,10 +18,21 @@
 #include "MessageMidi.h"
 #include "PresetTree.h"
 #include "TempDataRoot.h"
+#include "ToursCroises.h"
 
 namespace
 {
-constexpr auto kDuree = std::chrono::milliseconds(1500);
+// The threads, and the rounds each does at least: a change writes the
+// library on disk, so changes are the fewest.
+enum Cote : std::size_t
+{
+    kChangements,
+    kSelections,
+    kAudio
+};
+constexpr int kNbrChangements = 15;
+constexpr int kNbrSelections = 150;
+constexpr int kNbrRappels = 100;
 constexpr int kBloc = 128;
 // Real banks the changing thread keeps at least, so deletions always leave
 // something to select.
@@ -31,7 +43,7 @@ struct Banc
     TempDataRoot racine; // before the instances: their tree binds to it
     CKorvaner a;
     CKorvaner b;
-    std::atomic<bool> fin{false};
+    ToursCroises tours{kNbrChangements, kNbrSelections, kNbrRappels};
     std::atomic<long> changements{0};
     std::atomic<long> selections{0};
     std::atomic<long> rappels{0};
@@ -53,7 +65,7 @@ struct Banc
     {
         std::mt19937 r(graine);
         int n = 0;
-        while (!fin.load(std::memory_order_acquire))
+        while (tours.Encore(kChangements))
         {
             const long bank = long(a.GetIndiceFichier());
             const bool ecrivable = Arbre().IsBankWritable(int(bank));
@@ -88,7 +100,7 @@ struct Banc
     {
         std::mt19937 r(graine);
         size_t longueurs = 0;
-        while (!fin.load(std::memory_order_acquire))
+        while (tours.Encore(kSelections))
         {
             const long x = static_cast<long>(r() % 5) - 1;
             switch (r() % 4)
@@ -114,7 +126,7 @@ struct Banc
         std::mt19937 r(graine);
         std::vector<float> g(kBloc), d(kBloc);
         MessageMidi message(0x90, 48, 0);
-        while (!fin.load(std::memory_order_acquire))
+        while (tours.Encore(kAudio))
         {
             const unsigned choix = r() % 4;
             message.Pose(choix == 0 ? 0x90 : choix == 1 ? 0xC0 : 0xB0,
@@ -139,8 +151,6 @@ TEST(PresetsPartagesStress, AnotherInstancesChangesMeetSelectionsAndAudio)
     fils.emplace_back([&banc] { banc.Changements(1); });
     fils.emplace_back([&banc] { banc.Selections(2); });
     fils.emplace_back([&banc] { banc.Audio(3); });
-    std::this_thread::sleep_for(kDuree);
-    banc.fin.store(true, std::memory_order_release);
     for (std::thread& f : fils)
         f.join();
     while (banc.b.ChargementEnCours())

@@ -1,11 +1,13 @@
 // Rack slots changed from two threads (the host's automation and the
 // editor) while the editor opens and closes: the slot decisions stay
 // consistent, and the unplug writes never reach a target that has gone.
-// Run under ThreadSanitizer by tools/stress.sh. Bounded in time.
+// Run under ThreadSanitizer by tools/stress.sh. Bounded by work: each
+// thread goes on until all have done their counts.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <thread>
 
@@ -13,23 +15,37 @@
 #include "ParameterRackWrites.h"
 #include "RackModel.h"
 #include "ZelkInterface.h"
+#include "ToursCroises.h"
+
+namespace
+{
+// The sides, and the rounds each does at least: the editor's round keeps
+// its writes plugged in for a pause.
+enum Cote : std::size_t
+{
+    kAutomation,
+    kEditeur,
+    kFacade
+};
+constexpr int kNbrEcritures = 1500;
+constexpr int kNbrFacades = 100;
+} // namespace
 
 TEST(RacksStress, SlotEchoesFromTwoThreadsWhileTheEditorComesAndGoes)
 {
     CKorvaner k;
     RackModel& racks = k.getEditor()->Racks();
-    std::atomic<bool> fin{false};
-    auto ecrivain = [&](int premier, int nbr, int modules) {
-        for (int tour = 0; !fin.load(std::memory_order_relaxed); ++tour)
+    ToursCroises tours{kNbrEcritures, kNbrEcritures, kNbrFacades};
+    auto ecrivain = [&](Cote cote, int premier, int nbr, int modules) {
+        for (int tour = 0; tours.Encore(cote); ++tour)
         {
             k.setParameter(premier + tour % nbr, float((tour * 7) % (modules + 2)) - 1.0f);
             k.setParameter(588, 51.0f);
         }
     };
-    std::thread automation(ecrivain, 416, 8, 15), editeur(ecrivain, 412, 4, 6);
+    std::thread automation(ecrivain, kAutomation, 416, 8, 15), editeur(ecrivain, kEditeur, 412, 4, 6);
 
-    const auto finTemps = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-    while (std::chrono::steady_clock::now() < finTemps)
+    while (tours.Encore(kFacade))
     {
         auto facade = std::make_unique<ZelkInterface>(&k, k.getEditor());
         auto ecritures = std::make_unique<ParameterRackWrites>(*facade, std::vector<int>{577, 588, 596});
@@ -38,7 +54,6 @@ TEST(RacksStress, SlotEchoesFromTwoThreadsWhileTheEditorComesAndGoes)
         (void)racks.Menu(RackModules::kRack1U);
         racks.setWrites(nullptr);
     }
-    fin = true;
     automation.join();
     editeur.join();
 

@@ -1,25 +1,33 @@
 // Editors of several plug-in instances come and go on their own GUI
 // threads and share one set of control looks: every look asked for while an
 // editor lives is whole, and the last editor leaves none behind.
-// Run under ThreadSanitizer by tools/stress.sh. Bounded in time.
+// Run under ThreadSanitizer by tools/stress.sh. Bounded by work: each
+// thread goes on until all have done their count of editors.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "BitmapManager.h"
+#include "ToursCroises.h"
 #include "ZelkGuiInterface.h"
+
+namespace
+{
+constexpr int kNbrFils = 3;
+constexpr int kNbrEditeurs = 15; // per thread
+} // namespace
 
 TEST(StylesPartagesStress, EditorsOnSeveralThreadsShareAndFreeTheLooks)
 {
     BitmapManager::regist();
     std::atomic<int> fautes{0};
-    const auto finTemps = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    ToursCroises tours{kNbrEditeurs, kNbrEditeurs, kNbrEditeurs};
     auto editeurs = [&](int graine) {
-        for (int tour = graine; std::chrono::steady_clock::now() < finTemps; ++tour)
+        for (int tour = graine; tours.Encore(static_cast<std::size_t>(graine)); ++tour)
         {
             auto gui = std::make_unique<ZelkGuiInterface>();
             const int i = tour % ZelkGuiInterface::kNbrKnobStyles;
@@ -32,7 +40,7 @@ TEST(StylesPartagesStress, EditorsOnSeveralThreadsShareAndFreeTheLooks)
         }
     };
     std::vector<std::thread> fils;
-    for (int f = 0; f < 3; ++f)
+    for (int f = 0; f < kNbrFils; ++f)
         fils.emplace_back(editeurs, f);
     for (std::thread& f : fils)
         f.join();

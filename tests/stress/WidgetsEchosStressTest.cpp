@@ -1,11 +1,12 @@
 // Echoes written straight into 200 widgets from another thread while the
 // GUI thread idles the frame control and draws: widgets only store the
 // value and mark themselves, and the GUI thread paints. Run under
-// ThreadSanitizer by tools/stress.sh. Bounded in time.
+// ThreadSanitizer by tools/stress.sh. Bounded by work: each side goes on
+// until both have done their counts.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -15,9 +16,19 @@
 #include "AParameterReceptor.h"
 #include "CDrawContext.h"
 #include "CFrame.h"
+#include "ToursCroises.h"
 
 namespace
 {
+// The sides, and the rounds each does at least: an echo round
+// sets every widget once.
+enum Cote : std::size_t
+{
+    kEchos,
+    kDessins
+};
+constexpr int kNbrEchos = 2000;
+constexpr int kNbrIdles = 160;
 constexpr int kNbrWidgets = 200;
 
 class Jauge : public AComponent, public AParameterReceptor
@@ -59,15 +70,14 @@ TEST(WidgetsEchos, EchoesFromAnotherThreadWhileTheGuiIdlesAndDraws)
     }
     af->setContentPanel(panneau);
 
-    std::atomic<bool> fin{false};
+    ToursCroises tours{kNbrEchos, kNbrIdles};
     std::thread echos([&] {
-        for (int tour = 0; !fin.load(std::memory_order_relaxed); ++tour)
+        for (int tour = 0; tours.Encore(kEchos); ++tour)
             for (int i = 0; i < kNbrWidgets; ++i)
                 jauges[static_cast<size_t>(i)]->setParameter(i, static_cast<float>((tour + i) % 10) / 10.0f);
     });
-    const auto finTemps = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
     int dessins = 0;
-    while (std::chrono::steady_clock::now() < finTemps)
+    while (tours.Encore(kDessins))
     {
         af->idle(0, 0);
         if (af->isDirty())
@@ -76,7 +86,6 @@ TEST(WidgetsEchos, EchoesFromAnotherThreadWhileTheGuiIdlesAndDraws)
             ++dessins;
         }
     }
-    fin = true;
     echos.join();
     EXPECT_GT(dessins, 0);
     for (auto& j : jauges)

@@ -2,14 +2,32 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <thread>
 
 #include "PresetFolders.h"
 #include "PresetTree.h"
+#include "ToursCroises.h"
 
 // The editor changes the tree while the audio thread, on program changes,
 // reads names and counts without ever waiting. Run under ThreadSanitizer.
+// Bounded by work: each thread goes on until all have done their counts.
+namespace
+{
+// The threads, and the rounds each does at least: an editor's change syncs
+// its files to disk, so its are the fewest.
+enum Cote : std::size_t
+{
+    kEditeur,
+    kAudio,
+    kHote
+};
+constexpr int kNbrChangements = 40;
+constexpr int kNbrEssais = 1000;
+constexpr int kNbrLectures = 400;
+} // namespace
+
 TEST(PresetTreeStress, TheAudioThreadOnlyTriesTheTreeWhileTheEditorChangesIt)
 {
     TempDataRoot root;
@@ -20,11 +38,11 @@ TEST(PresetTreeStress, TheAudioThreadOnlyTriesTheTreeWhileTheEditorChangesIt)
     PluginSpecific names("Korvane2", "ZELK");
     PresetTree tree(names);
 
-    std::atomic<bool> done{false};
+    ToursCroises tours{kNbrChangements, kNbrEssais, kNbrLectures};
     std::atomic<int> reads{0};
     std::atomic<int> busy{0};
     std::thread audio([&] {
-        while (!done.load())
+        while (tours.Encore(kAudio))
         {
             auto guard = tree.TryLock();
             if (!guard.owns_lock())
@@ -44,15 +62,14 @@ TEST(PresetTreeStress, TheAudioThreadOnlyTriesTheTreeWhileTheEditorChangesIt)
         }
     });
     std::thread host([&] {
-        while (!done.load())
+        while (tours.Encore(kHote))
         {
             EXPECT_GE(tree.GetNbrBanque(0), 1);
             std::this_thread::yield();
         }
     });
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
-    for (int i = 0; i < 40 && std::chrono::steady_clock::now() < end; ++i)
+    for (int i = 0; tours.Encore(kEditeur); ++i)
     {
         std::string preset = "n" + std::to_string(i);
         EXPECT_EQ(tree.CreerRepertoireInstrument(preset, 0, 0), 0);
@@ -66,7 +83,6 @@ TEST(PresetTreeStress, TheAudioThreadOnlyTriesTheTreeWhileTheEditorChangesIt)
         // land between them.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    done.store(true);
     audio.join();
     host.join();
     EXPECT_GT(reads.load(), 0);

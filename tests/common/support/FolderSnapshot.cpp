@@ -1,25 +1,24 @@
 #include "FolderSnapshot.h"
 
+#include "ContenuFichier.h"
+
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 FolderSnapshot TakeSnapshot(const std::string& top)
 {
     FolderSnapshot snapshot;
     if (!std::filesystem::exists(top))
         return snapshot;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(top))
+    const std::filesystem::path base(top);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(base))
     {
-        const std::string relative = std::filesystem::relative(entry.path(), top).string();
+        // The entries are found under top as spelt: the relative path needs
+        // no look at the disk (relative() resolves links, a call per part).
+        const std::string relative = entry.path().lexically_relative(base).string();
         if (entry.is_directory())
             snapshot[relative] = kFolderMark;
         else
-        {
-            std::ifstream in(entry.path(), std::ios::binary);
-            snapshot[relative] =
-                std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
+            snapshot[relative] = ContenuFichier(entry.path());
     }
     return snapshot;
 }

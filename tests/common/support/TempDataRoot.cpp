@@ -1,9 +1,10 @@
 #include "TempDataRoot.h"
 
+#include "ContenuFichier.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace
@@ -45,8 +46,7 @@ void TempDataRoot::WriteFile(const std::string& relative, const std::string& byt
 
 std::string TempDataRoot::ReadFile(const std::string& relative) const
 {
-    std::ifstream in(At(relative), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ContenuFichier(At(relative));
 }
 
 bool TempDataRoot::Exists(const std::string& relative) const

@@ -1,10 +1,11 @@
 #include "FuzzParts.h"
 
+#include "ContenuFichier.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace FuzzParts
 {
@@ -43,8 +44,7 @@ void WriteFile(const std::string& path, const std::string& bytes)
 
 std::string ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return ContenuFichier(path);
 }
 
 void Fail(const char* what)
