@@ -71,8 +71,7 @@ void CGestionFifo::AllocationFifo()
 {
     if (buffer_ || capaciteMax_ <= 0)
         return;
-    if (buffer_.Reserve(static_cast<std::size_t>(capaciteMax_ + kDevant)))
-        buffer_.Engage(static_cast<std::size_t>(Longueur()));
+    buffer_.ReserveEngagee(static_cast<std::size_t>(capaciteMax_ + kDevant), static_cast<std::size_t>(Longueur()));
 }
 
 void CGestionFifo::LiberationFifo()
