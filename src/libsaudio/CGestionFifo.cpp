@@ -65,14 +65,15 @@ void CGestionFifo::Redimensionne(long capacite)
     posEcriture_ = 0;
     posRecent_ = capacite_ - 1;
     buffer_.Engage(static_cast<std::size_t>(Longueur()));
+    silencieuse_.store(true, std::memory_order_relaxed);
 }
 
 void CGestionFifo::AllocationFifo()
 {
     if (buffer_ || capaciteMax_ <= 0)
         return;
-    if (buffer_.Reserve(static_cast<std::size_t>(capaciteMax_ + kDevant)))
-        buffer_.Engage(static_cast<std::size_t>(Longueur()));
+    buffer_.ReserveEngagee(static_cast<std::size_t>(capaciteMax_ + kDevant), static_cast<std::size_t>(Longueur()));
+    silencieuse_.store(true, std::memory_order_relaxed);
 }
 
 void CGestionFifo::LiberationFifo()
@@ -82,7 +83,8 @@ void CGestionFifo::LiberationFifo()
 
 void CGestionFifo::ReInitFifo()
 {
-    buffer_.Prepare(static_cast<std::size_t>(Longueur()));
+    if (!silencieuse_.exchange(true, std::memory_order_relaxed))
+        buffer_.Prepare(static_cast<std::size_t>(Longueur()));
 }
 
 float CGestionFifo::SortieFifoLineaire(float delaiMs)

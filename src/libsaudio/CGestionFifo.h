@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cmath>
 
 #include "ContratModule.h"
@@ -45,6 +46,7 @@ public:
     {
         float* anneau = buffer_.Donnees() + kDevant;
         anneau[posEcriture_] = x;
+        silencieuse_.store(false, std::memory_order_relaxed);
         if (posEcriture_ >= capacite_ - kDevant)
             anneau[posEcriture_ - capacite_] = x;
         posRecent_ = posEcriture_;
@@ -115,6 +117,11 @@ private:
     static constexpr long kDevant = 2;
 
     ReserveFlottants buffer_;
+    // Nothing written since the line was last cleared, so that a restart of
+    // a line that never sounded (every preset load of a new instance) does
+    // not write its megabytes of zeros again. Atomic: a restart may come
+    // from another thread while a block writes.
+    std::atomic<bool> silencieuse_{true};
     float maxDelaiMs_ = 0.0f;
     long capaciteMax_ = 0;  // the capacity at the highest rate, reserved
     long capacite_ = 0;     // C: the ring's length at the current rate

@@ -181,9 +181,14 @@ long COscillateur::Init(ParamOscillateur* record, long /*code*/, long sampleRate
         }
     }
 
-    anneaux_.reset(new float[kNbrVoiesMax * 4 * tailleAnneau_]());
-    anneauE_.reset(new int64_t[kNbrVoiesMax * tailleAnneau_]);
-    std::fill(anneauE_.get(), anneauE_.get() + kNbrVoiesMax * tailleAnneau_, int64_t{kFluxVide});
+    const auto nbrAnneaux = static_cast<std::size_t>(kNbrVoiesMax * 4 * tailleAnneau_);
+    const auto nbrPositions = static_cast<std::size_t>(kNbrVoiesMax * tailleAnneau_);
+    if (!anneaux_.ReserveEngagee(nbrAnneaux, nbrAnneaux) || !anneauE_.ReserveEngagee(nbrPositions, nbrPositions))
+    {
+        Fin();
+        return 1;
+    }
+    std::fill(anneauE_.Donnees(), anneauE_.Donnees() + nbrPositions, int64_t{kFluxVide});
 
     for (EtatVoie& s : voies_)
     {
@@ -212,8 +217,8 @@ long COscillateur::Init(ParamOscillateur* record, long /*code*/, long sampleRate
 void COscillateur::Fin()
 {
     sorties_.Fin();
-    anneaux_.reset();
-    anneauE_.reset();
+    anneaux_.Libere();
+    anneauE_.Libere();
     travail_.reset();
     expo_ = lineaire_ = pwm_ = nullptr;
     sinusPropre_ = std::vector<float>();

@@ -9,6 +9,7 @@
 #include "DescripteurTable.h"
 #include "EntreeModule.h"
 #include "ParamOscillateur.h"
+#include "ReservePages.h"
 #include "SortiesModule.h"
 #include "TableCreneau.h"
 #include "Voie.h"
@@ -165,8 +166,8 @@ private:
     void LitAnneau(const float* anneau, long debut, float* out) const;
     void EffaceAnneau(float* anneau, long debut) const;
 
-    float* Anneau(int quel, long v) { return anneaux_.get() + (v * 4 + quel) * tailleAnneau_; }
-    int64_t* AnneauPositions(long v) { return anneauE_.get() + v * tailleAnneau_; }
+    float* Anneau(int quel, long v) { return anneaux_.Donnees() + (v * 4 + quel) * tailleAnneau_; }
+    int64_t* AnneauPositions(long v) { return anneauE_.Donnees() + v * tailleAnneau_; }
 
     // Rate and its derived constants.
     double frequenceEch_ = 44100.0;
@@ -187,8 +188,8 @@ private:
     SortiesModule sorties_;
     std::array<EntreeModule, 8> entrees_{};  // ports 9..16
     std::array<EtatVoie, kNbrVoiesMax> voies_{};
-    std::unique_ptr<float[]> anneaux_;     // rings A saw, B pulse, C low-range triangle, D sine
-    std::unique_ptr<int64_t[]> anneauE_;   // ring E: positions
+    ReservePages<float> anneaux_;     // rings A saw, B pulse, C low-range triangle, D sine
+    ReservePages<int64_t> anneauE_;   // ring E: positions
 
     // Modulation work buffers (guard + block, sample 0 after the guard).
     std::unique_ptr<float[]> travail_;

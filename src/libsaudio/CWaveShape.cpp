@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <new>
 
 namespace
 {
@@ -41,8 +42,10 @@ long CWaveShape::Init(long sampleRate)
     facteur_ = kFacteurSurEchantillonnage;
     coefficientsParPhase_ = kCoefficientsParPhase;
 
-    memoire_.assign(2 * kNbrCanaux * HistoriqueRechantillonnage::kLongueur, 0.0f);
-    float* p = memoire_.data();
+    constexpr auto kFlottants = static_cast<std::size_t>(2 * kNbrCanaux * HistoriqueRechantillonnage::kLongueur);
+    if (!memoire_.ReserveEngagee(kFlottants, kFlottants))
+        throw std::bad_alloc();
+    float* p = memoire_.Donnees();
     for (long c = 0; c < kNbrCanaux; ++c)
     {
         interpolation_[c].Attache(p);
@@ -65,8 +68,7 @@ void CWaveShape::Fin()
         interpolation_[c].Detache();
         decimation_[c].Detache();
     }
-    memoire_.clear();
-    memoire_.shrink_to_fit();
+    memoire_.Libere();
 }
 
 void CWaveShape::ChgtFreq(float sampleRate)

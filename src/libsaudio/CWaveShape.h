@@ -1,9 +1,8 @@
 #pragma once
-#include <vector>
-
 #include "ContratModule.h"
 #include "HistoriqueRechantillonnage.h"
 #include "ParamWaveShape.h"
+#include "ReservePages.h"
 #include "Voie.h"
 
 // Soft saturator at twice the sample rate: each input sample is interpolated
@@ -70,7 +69,7 @@ private:
     long nbrCoefficients_ = 0;
     long facteur_ = 0;
     long coefficientsParPhase_ = 0;
-    std::vector<float> memoire_;  // the 64 histories of 512 floats
+    ReservePages<float> memoire_;  // the 64 histories, committed at Init
     HistoriqueRechantillonnage interpolation_[kNbrCanaux];
     HistoriqueRechantillonnage decimation_[kNbrCanaux];
     const float* distortion_ = nullptr;

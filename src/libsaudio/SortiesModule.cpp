@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 void SortiesModule::Init(const std::vector<Port>& ports, long nbrEchGarde, long nbrEchSynthese)
 {
@@ -16,14 +17,19 @@ void SortiesModule::Init(const std::vector<Port>& ports, long nbrEchGarde, long 
     long nbrFlux = 0;
     for (const Port& p : ports_)
         (p.typeFlux == kFluxFlottant ? nbrFlottants : nbrFlux) += kNbrVoiesMax;
-    echantillons_.reset(nbrFlottants ? new float[nbrFlottants * longueur]() : nullptr);
-    flux_.reset(nbrFlux ? new int64_t[nbrFlux * longueur]() : nullptr);
+    const auto flottants = static_cast<std::size_t>(nbrFlottants * longueur);
+    const auto mots = static_cast<std::size_t>(nbrFlux * longueur);
+    if (!echantillons_.ReserveEngagee(flottants, flottants) || !flux_.ReserveEngagee(mots, mots))
+    {
+        Fin();
+        throw std::bad_alloc();
+    }
 
     buffers_.assign(nbrBuffers, BufferAudio{});
     compteVoie_.assign(nbrBuffers, 0);
     comptePort_.assign(ports_.size(), 0);
-    float* ech = echantillons_.get();
-    int64_t* flux = flux_.get();
+    float* ech = echantillons_.Donnees();
+    int64_t* flux = flux_.Donnees();
     for (size_t port = 0; port < ports_.size(); ++port)
     {
         for (long voie = 0; voie < kNbrVoiesMax; ++voie)
@@ -54,8 +60,8 @@ void SortiesModule::Init(const std::vector<Port>& ports, long nbrEchGarde, long 
 
 void SortiesModule::Fin()
 {
-    echantillons_.reset();
-    flux_.reset();
+    echantillons_.Libere();
+    flux_.Libere();
     buffers_.clear();
     compteVoie_.clear();
     comptePort_.clear();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BufferAudio.h"
+#include "ReservePages.h"
 #include "Voie.h"
 
 // The output ports of a per-voice module: one BufferAudio per port and voice
@@ -20,7 +21,9 @@ public:
         long sourceCommune = 0;         // initial shared-source flag of every slot
     };
 
-    // Allocates, zeroed, guard + block elements for every port and all 32 slots.
+    // Allocates, zeroed, guard + block elements for every port and all 32
+    // slots, committed now. Throws std::bad_alloc, as an allocation would,
+    // when the system refuses the memory.
     void Init(const std::vector<Port>& ports, long nbrEchGarde, long nbrEchSynthese);
     // Frees everything; safe to call twice.
     void Fin();
@@ -59,8 +62,8 @@ private:
     std::vector<BufferAudio> buffers_;
     std::vector<long> compteVoie_;
     std::vector<long> comptePort_;
-    std::unique_ptr<float[]> echantillons_;
-    std::unique_ptr<int64_t[]> flux_;
+    ReservePages<float> echantillons_;
+    ReservePages<int64_t> flux_;
     long garde_ = 0;
     long synthese_ = 0;
     long utilisateurs_ = 0;

@@ -118,6 +118,14 @@ TEST_F(CGestionFifoTest, ReInitSilencesAtOnceWithoutMovingPositions)
     ligne.EntreeFifo(5.0f);
     EXPECT_EQ(ligne.SortieFifo(0.0f), 5.0f);
     EXPECT_EQ(ligne.SortieFifo(1.0f), 0.0f);
+    // A restart of a silent line may skip its clearing; one written since
+    // the last restart must still be cleared.
+    ligne.ReInitFifo();
+    ligne.ReInitFifo();
+    EXPECT_EQ(ligne.SortieFifo(1.0f), 0.0f);
+    ligne.EntreeFifo(7.0f);
+    ligne.ReInitFifo();
+    EXPECT_EQ(ligne.SortieFifo(0.0f), 0.0f);
 }
 
 TEST_F(CGestionFifoTest, ReadsStayInsideTheLineWhateverTheDelay)

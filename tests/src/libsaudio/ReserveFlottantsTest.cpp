@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "ReserveFlottants.h"
@@ -57,4 +58,29 @@ TEST(ReserveFlottantsTest, OnlyThePreparedPartTakesMemoryAndEverythingReadsZero)
         r.Prepare(10);  // nothing held: nothing done
         r.Engage(10);
     }
+}
+
+// A reserve committed as it is made holds exactly the asked pages, for any
+// plain type, and every value of it reads 0 without having been written.
+template <typename T>
+void VerifieReserveEngagee()
+{
+    const std::size_t parPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) / sizeof(T);
+    ReservePages<T> r;
+    ASSERT_TRUE(r.ReserveEngagee(64 * parPage, 5 * parPage + 1));
+    const long page = ::sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> v(64);
+    ASSERT_EQ(::mincore(r.Donnees(), 64 * static_cast<std::size_t>(page), v.data()), 0);
+    for (std::size_t p = 0; p < v.size(); ++p)
+        EXPECT_EQ((v[p] & 1) != 0, p < 6) << "page " << p;
+    for (std::size_t i = 0; i < r.Taille(); i += parPage / 2)
+        EXPECT_EQ(r.Donnees()[i], T{}) << "value " << i;
+    EXPECT_TRUE(r.ReserveEngagee(0, 0));
+    EXPECT_FALSE(r);
+}
+
+TEST(ReserveFlottantsTest, AReserveCommittedAsItIsMadeHoldsTheAskedPagesReadingZero)
+{
+    VerifieReserveEngagee<float>();
+    VerifieReserveEngagee<int64_t>();
 }
