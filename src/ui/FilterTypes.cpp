@@ -1,12 +1,6 @@
 #include "FilterTypes.h"
 
-namespace
-{
-// Connection parameters of filter 0; each further filter adds this.
-constexpr int kResonanceModulation = 573;
-constexpr int kFrequencyModulation1 = 574;
-constexpr int kFilterStride = 5;
-} // namespace
+#include "IndexParametres.h"
 
 int FilterTypes::TypeOfValue(float value)
 {
@@ -23,6 +17,6 @@ int FilterTypes::NextType(int type)
 
 int FilterTypes::HiddenInput(int filter, int type)
 {
-    const int hidden = type == 1 || type == 2 ? kResonanceModulation : kFrequencyModulation1;
-    return hidden + kFilterStride * filter;
+    const int n = filter + 1;
+    return type == 1 || type == 2 ? IndexFiltre::kEntreeRm(n) : IndexFiltre::kEntreeFm(n, 1);
 }

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "AHitZoneListener.h"
+#include "IndexParametres.h"
 #include "APanel.h"
 #include "AParameterReceptor.h"
 #include "PageParts.h"
@@ -22,7 +23,8 @@ class ZelkKeyboardPanel : public APanel, public AParameterReceptor, public AHitZ
 {
 public:
     // The connection parameters of filters 1 to 3's inputs, one lamp each.
-    static constexpr std::array<int, 3> kFilterInputs = {577, 582, 587};
+    static constexpr std::array<int, 3> kFilterInputs = {
+        IndexFiltre::kEntreeAudio(1), IndexFiltre::kEntreeAudio(2), IndexFiltre::kEntreeAudio(3)};
     // Every this many idle passes the pad read-outs are refreshed.
     static constexpr int kPadsEvery = 12;
     static constexpr int kAboutZone = 0;

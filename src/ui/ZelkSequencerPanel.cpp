@@ -51,8 +51,12 @@ constexpr int kChorusFrame[] = {913, 15, 30, 9};
 constexpr float kEffectThreshold = 0.5f;
 
 // The order in which each group is put on the page.
-constexpr int kChorusOrder[] = {348, 283, 282, 281, 284, 285, 287};
-constexpr int kPhaserOrder[] = {349, 290, 292, 288, 291, 289, 293};
+constexpr int kChorusOrder[] = {IndexChorus::kType,          IndexChorus::kVitesse,       IndexChorus::kRetard,
+                                IndexChorus::kProfondeur,    IndexChorus::kVitesseStereo, IndexChorus::kLargeurStereo,
+                                IndexChorus::kNiveauEffet};
+constexpr int kPhaserOrder[] = {IndexPhaser::kType,        IndexPhaser::kVitesse,     IndexPhaser::kProfondeur,
+                                IndexPhaser::kBalayage,    IndexPhaser::kNiveauEffet, IndexPhaser::kResonance,
+                                IndexPhaser::kLargeurStereo};
 
 constexpr const char* kSequencerCategory = "Sequencer";
 constexpr Named kTriggerOutputs[] = {{108, 0, 0, "Sequencer trigger"}};

@@ -26,7 +26,7 @@ class ZelkSequencerPanel : public APanel, public AParameterReceptor
 {
 public:
     // The effect selection: 0.5 or less the chorus, above the phaser.
-    static constexpr int kEffectSelect = 424;
+    static constexpr int kEffectSelect = IndexBus::kSelecteurEffet;
     static constexpr int kChorusShown = 0;
     static constexpr int kPhaserShown = 1;
     static constexpr int kNoEffectShown = -1;
@@ -64,8 +64,8 @@ private:
     AHighlightCadre* frame_ = nullptr;
     int effect_ = kNoEffectShown;
     PageParts parts_;
-    // Chorus: type switch 348 and knobs 283, 282, 281, 284, 285, 287.
-    // Phaser: type switch 349 and knobs 290, 292, 288, 291, 289, 293.
+    // Each effect's type switch and knobs, in the order of kChorusOrder and
+    // kPhaserOrder.
     std::array<AComponent*, 7> chorus_{};
     std::array<AComponent*, 7> phaser_{};
     std::array<ALamp*, kSteps> stepLamps_{};
