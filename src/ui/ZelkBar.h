@@ -245,6 +245,8 @@ private:
     ZelkGuiInterface* Gui() const;
     VSTGUI::COptionMenu* NewMenu(const VSTGUI::CRect& r, long tag, VSTGUI::CBitmap* icon, const char* tooltip);
     void FreeMenus();
+    VSTGUI::COptionMenu* BuildBankMenu(long i);
+    void BuildBankSaveMenu(long i);
     void ToggleCableFilter(long entry);
     // True, asking for a rebuild, when the library changed since the build.
     bool StaleBuild();

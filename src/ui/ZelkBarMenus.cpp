@@ -42,8 +42,6 @@ void ZelkBar::buildMenuBanks()
     // count past this one, and the next idle builds again.
     builtChanges_ = facade_->getTreeChanges();
 
-    const CRect bankRect = Place(placesBarre::kBankMenu);
-    const CRect subBankRect = Place(placesBarre::kSubBankMenu);
     browse_ = NewMenu(Place(placesBarre::kBrowse), kTagPresetMenu, menuIcon_, kBankDisplayTooltip);
     bankCount_ = facade_->getBankCount();
     const long n = bankCount_;
@@ -60,21 +58,7 @@ void ZelkBar::buildMenuBanks()
 
     for (long i = 0; i < n; ++i)
     {
-        const size_t bi = static_cast<size_t>(i);
-        COptionMenu* bankMenu = NewMenu(bankRect, kTagPresetMenu, menuIcon_, kSubbankDisplayTooltip);
-        bankMenus_[bi] = bankMenu;
-        const long m = facade_->getSubBankCount(i);
-        subBankCounts_[bi] = m;
-        for (long j = 0; j < m; ++j)
-        {
-            COptionMenu* sub = NewMenu(subBankRect, kTagPresetMenu, menuIcon_, kPresetDisplayTooltip);
-            const long c = facade_->getPresetCount(i, j);
-            presetCounts_[bi].push_back(c);
-            subBankMenus_[bi].push_back(sub);
-            for (long k = 0; k < c; ++k)
-                sub->addEntry(facade_->getPresetName(i, j, k).c_str(), k);
-            bankMenu->addEntry(sub, facade_->getSubBankName(i, j).c_str());
-        }
+        COptionMenu* bankMenu = BuildBankMenu(i);
         if (facade_->isBankWritable(i))
         {
             if (firstWritable_ == n)
@@ -83,24 +67,7 @@ void ZelkBar::buildMenuBanks()
                 saveSlots_ = n - i - 1;
                 browse_->addEntry(kSeparator);
             }
-            COptionMenu* bankSave = NewMenu(bankRect, kTagSaveAsMenu, menuIcon_, nullptr);
-            subBankSaveMenus_.emplace_back();
-            for (long j = 0; j < m; ++j)
-            {
-                COptionMenu* subSave = NewMenu(subBankRect, kTagSaveAsMenu, menuIcon_, kSaveBankTooltip);
-                const long c = presetCounts_[bi][static_cast<size_t>(j)];
-                for (long k = 0; k < c; ++k)
-                    subSave->addEntry(facade_->getPresetName(i, j, k).c_str(), k);
-                subSave->addEntry(kSeparator);
-                subSave->addEntry(kNewPreset);
-                bankSave->addEntry(subSave, facade_->getSubBankName(i, j).c_str());
-                subBankSaveMenus_.back().push_back(subSave);
-            }
-            bankSave->addEntry(kSeparator);
-            bankSave->addEntry(kNewSubBank);
-            saveAs_->addEntry(bankSave, facade_->getBankName(i).c_str());
-            bankSaveMenus_.push_back(bankSave);
-            saveBanks_.push_back(i);
+            BuildBankSaveMenu(i);
         }
         browse_->addEntry(bankMenu, facade_->getBankName(i).c_str());
     }
@@ -111,6 +78,52 @@ void ZelkBar::buildMenuBanks()
     updateMenuSpecialOptions();
     for (COptionMenu* m : old)
         m->forget();
+}
+
+// Bank i's menu of sub-banks, each a menu of its presets.
+COptionMenu* ZelkBar::BuildBankMenu(long i)
+{
+    const size_t bi = static_cast<size_t>(i);
+    COptionMenu* bankMenu = NewMenu(Place(placesBarre::kBankMenu), kTagPresetMenu, menuIcon_, kSubbankDisplayTooltip);
+    bankMenus_[bi] = bankMenu;
+    const long m = facade_->getSubBankCount(i);
+    subBankCounts_[bi] = m;
+    for (long j = 0; j < m; ++j)
+    {
+        COptionMenu* sub = NewMenu(Place(placesBarre::kSubBankMenu), kTagPresetMenu, menuIcon_, kPresetDisplayTooltip);
+        const long c = facade_->getPresetCount(i, j);
+        presetCounts_[bi].push_back(c);
+        subBankMenus_[bi].push_back(sub);
+        for (long k = 0; k < c; ++k)
+            sub->addEntry(facade_->getPresetName(i, j, k).c_str(), k);
+        bankMenu->addEntry(sub, facade_->getSubBankName(i, j).c_str());
+    }
+    return bankMenu;
+}
+
+// Writable bank i's entry in the save-as menu: its sub-banks, each ending
+// with a new preset, then a new sub-bank.
+void ZelkBar::BuildBankSaveMenu(long i)
+{
+    const size_t bi = static_cast<size_t>(i);
+    COptionMenu* bankSave = NewMenu(Place(placesBarre::kBankMenu), kTagSaveAsMenu, menuIcon_, nullptr);
+    subBankSaveMenus_.emplace_back();
+    for (long j = 0; j < subBankCounts_[bi]; ++j)
+    {
+        COptionMenu* subSave = NewMenu(Place(placesBarre::kSubBankMenu), kTagSaveAsMenu, menuIcon_, kSaveBankTooltip);
+        const long c = presetCounts_[bi][static_cast<size_t>(j)];
+        for (long k = 0; k < c; ++k)
+            subSave->addEntry(facade_->getPresetName(i, j, k).c_str(), k);
+        subSave->addEntry(kSeparator);
+        subSave->addEntry(kNewPreset);
+        bankSave->addEntry(subSave, facade_->getSubBankName(i, j).c_str());
+        subBankSaveMenus_.back().push_back(subSave);
+    }
+    bankSave->addEntry(kSeparator);
+    bankSave->addEntry(kNewSubBank);
+    saveAs_->addEntry(bankSave, facade_->getBankName(i).c_str());
+    bankSaveMenus_.push_back(bankSave);
+    saveBanks_.push_back(i);
 }
 
 void ZelkBar::updateMenuButtons()

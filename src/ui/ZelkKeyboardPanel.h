@@ -2,11 +2,16 @@
 #include <array>
 
 #include "AHitZoneListener.h"
-#include "IndexParametres.h"
 #include "APanel.h"
 #include "AParameterReceptor.h"
+#include "IndexParametres.h"
 #include "PageParts.h"
+#include "PageRows.h"
 
+class AComponent;
+class ADisplay;
+class AKnob;
+class AKnobStyle;
 class ALamp;
 class CableConnectionManager;
 class ZelkGuiInterface;
@@ -46,7 +51,20 @@ public:
     int getIdleCounter() const { return idleCounter_; }
 
 private:
+    // The page's controls, in the order they are added (their drawing
+    // order).
     void build(ZelkGuiInterface* gui);
+    void Add(AComponent* c);
+    AKnob* KnobAt(AKnobStyle* style, const PageRows::Place& p);
+    void BuildWheels();
+    void BuildPads();
+    void BuildEnvelopeSliders();
+    void BuildFollowControls(AKnobStyle* knob);
+    void BuildPlaySwitches();
+    void BuildHiddenOutputs();
+    std::array<ADisplay*, 4> BuildReadOuts();
+    void BuildFilterLamps();
+    void BuildVoiceControls(ZelkGuiInterface* gui);
     void FilterLamp(int filter);
 
     ZelkInterface* facade_;

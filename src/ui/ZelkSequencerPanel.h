@@ -1,12 +1,19 @@
 #pragma once
 #include <array>
+#include <string>
 
 #include "APanel.h"
 #include "AParameterReceptor.h"
 #include "InventaireSequenceur.h"
 #include "PageParts.h"
 
+class ACableConnectorStyle;
 class AComponent;
+class AKickButton;
+class AKnob;
+class AKnobStyle;
+class ASwitch;
+class ASwitchStyle;
 class AHighlightCadre;
 class ALamp;
 class CableConnectionManager;
@@ -53,7 +60,40 @@ public:
     AHighlightCadre* getHighlightFrame() const { return frame_; }
 
 private:
+    // The looks the page makes for itself, kept by its parts.
+    struct Looks
+    {
+        AKnobStyle* standard;
+        AKnobStyle* rate;
+        AKnobStyle* small;
+        ASwitchStyle* vca1Bus;
+        ASwitchStyle* vca2Bus;
+        ASwitchStyle* tempoSync;
+        ACableConnectorStyle* triggerJack;
+        ASwitchStyle* smallA;
+        ASwitchStyle* smallB;
+    };
+
+    // The page's controls, in the order they are added (their drawing
+    // order).
     void build();
+    Looks MakeLooks();
+    void BuildStepKnobs(const Looks& l);
+    void BuildFilterBank(const Looks& l);
+    void BuildDelay(const Looks& l);
+    void BuildChorus(const Looks& l);
+    void BuildTriggerInputs(const Looks& l);
+    void BuildStepSwitches(const Looks& l);
+    void BuildStepLamps();
+    void BuildHiddenOutputs(const Looks& l);
+    void BuildSettings(const Looks& l);
+    void BuildPhaser();
+    void Add(AComponent* c);
+    AKnob* KnobAt(AKnobStyle* style, const PageRows::Place& p);
+    ASwitch* SwitchAt(ASwitchStyle* style, const PageRows::Place& p);
+    AKickButton* KickAt(ASwitchStyle* style, const PageRows::Place& p);
+    // Puts `c` in `group` at the place `order` gives `index`.
+    static void Member(std::array<AComponent*, 7>& group, const int (&order)[7], int index, AComponent* c);
     void Show(const std::array<AComponent*, 7>& group);
     void Hide(const std::array<AComponent*, 7>& group);
 
