@@ -60,6 +60,7 @@ constexpr int kSelecteur(int n) { return 453 + 4 * (n - 1); }
 constexpr int kSuiviClavier(int n) { return kSelecteur(n) + 1; }
 constexpr int kRangee(int n) { return kSelecteur(n) + 2; }
 constexpr int kQuatriemeModulation(int n) { return kSelecteur(n) + 3; }
+constexpr int kChoix(int n) { return 464 + n; } // kept for the editor, sent nowhere
 constexpr int kEntreeRm(int n) { return 573 + 5 * (n - 1); }
 constexpr int kEntreeFm(int n, int j) { return kEntreeRm(n) + j; } // j = 1..3
 constexpr int kEntreeAudio(int n) { return kEntreeRm(n) + 4; }

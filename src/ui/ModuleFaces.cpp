@@ -28,7 +28,7 @@ constexpr int kJack = 0, kModJack = 1, kTrigJack = 2;
 // How far the second module's index stands from the first's: a row's stride.
 constexpr int Pas(int (*index)(int))
 {
-    return index(2) - index(1);
+    return PasIndex(index, 1);
 }
 
 // Rows: kind, number, stride, amount, amount stride, name, style, x, y,

@@ -58,6 +58,8 @@ TEST(IndexParametres, EachNamedIndexCarriesTheKeyOfItsMeaning)
         {IndexFiltre::kSelecteur(1),            "SELECT_FILTRE1"},
         {IndexFiltre::kSuiviClavier(3),         "CHOIX_KEYB_FILTRE3"},
         {IndexFiltre::kRangee(2),               "CHOIX_SEQ_FILTRE2"},
+        {IndexFiltre::kChoix(1),                "CHOIX_FILTRE1"},
+        {IndexFiltre::kChoix(3),                "CHOIX_FILTRE3"},
         {IndexOscillateur::kLargeur(0),         "WIDTH_OSC1"},
         {IndexOscillateur::kAccordFin(8),       "TUNE_OSC9"},
         {IndexOscillateur::kTransposition(4),   "FREQ_OSC5"},
