@@ -230,6 +230,16 @@ bool PresetTree::RecoverIfFailed(int status)
     return true;
 }
 
+int PresetTree::EndSubBankChange(int status)
+{
+    if (RecoverIfFailed(status))
+        return status;
+    RefreshBankAll();
+    FreeRemoved();
+    NotifySubBankList();
+    return kOk;
+}
+
 int PresetTree::WriteNameFile(const std::string& path, const std::string& text)
 {
     Io io(CCPFileIO::GetFileIO(&specific_));
@@ -350,12 +360,7 @@ int PresetTree::SuprimeRepertoireBanque(int bank, int subBank)
     int status = target->RemoveSubBankAt(getBankPath(bank), subBank);
     if (status == kOk)
         status = target->Sort(getBankPath(bank));
-    if (RecoverIfFailed(status))
-        return status;
-    RefreshBankAll();
-    FreeRemoved();
-    NotifySubBankList();
-    return kOk;
+    return EndSubBankChange(status);
 }
 
 int PresetTree::SuprimeRepertoireInstrument(int bank, int subBank, int preset)

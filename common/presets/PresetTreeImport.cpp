@@ -166,12 +166,7 @@ int PresetTree::CopySubBankFile(int fromBank, int toBank)
     BuildTreeFile(true);
     if (IsRealBank(toBank) && status == kOk)
         status = banks_[size_t(toBank)]->Sort(getBankPath(toBank));
-    if (RecoverIfFailed(status))
-        return status;
-    RefreshBankAll();
-    FreeRemoved();
-    NotifySubBankList();
-    return kOk;
+    return EndSubBankChange(status);
 }
 
 int PresetTree::CopyPresetFile(int fromBank, int fromSubBank, int toBank, int toSubBank)
@@ -201,10 +196,5 @@ int PresetTree::CopyPresetFile(int fromBank, int fromSubBank, int toBank, int to
     CSubBank* rebuilt = RealSubBank(toBank, toSubBank);
     if (rebuilt != nullptr && status == kOk)
         status = rebuilt->Sort(getBankPath(toBank), toSubBank);
-    if (RecoverIfFailed(status))
-        return status;
-    RefreshBankAll();
-    FreeRemoved();
-    NotifySubBankList();
-    return kOk;
+    return EndSubBankChange(status);
 }
