@@ -7,6 +7,13 @@
 // mixer channel 0..15, formant band 0..3, filter-bank band 0..13); `j`
 // counts a module's own inputs or amounts from 1.
 
+// How far the index of instance `premier + 1` stands from that of
+// `premier`: the stride of a family of controls laid out in a row.
+constexpr int PasIndex(int (*index)(int), int premier)
+{
+    return index(premier + 1) - index(premier);
+}
+
 // The two amplifiers and their envelopes.
 namespace IndexVca
 {
@@ -53,7 +60,10 @@ constexpr int kSelecteur(int n) { return 453 + 4 * (n - 1); }
 constexpr int kSuiviClavier(int n) { return kSelecteur(n) + 1; }
 constexpr int kRangee(int n) { return kSelecteur(n) + 2; }
 constexpr int kQuatriemeModulation(int n) { return kSelecteur(n) + 3; }
-constexpr int kEntreeAudio(int n) { return 577 + 5 * (n - 1); }
+constexpr int kChoix(int n) { return 464 + n; } // kept for the editor, sent nowhere
+constexpr int kEntreeRm(int n) { return 573 + 5 * (n - 1); }
+constexpr int kEntreeFm(int n, int j) { return kEntreeRm(n) + j; } // j = 1..3
+constexpr int kEntreeAudio(int n) { return kEntreeRm(n) + 4; }
 } // namespace IndexFiltre
 
 // Oscillators 0 to 8.
@@ -127,6 +137,8 @@ namespace IndexSuiveur
 constexpr int kTemps(int n) { return 294 + 2 * (n - 1); }
 constexpr int kSeuil(int n) { return kTemps(n) + 1; }
 constexpr int kPlage(int n) { return 757 + n; }
+constexpr int kEntree(int n) { return 762 + 2 * (n - 1); }
+constexpr int kEntreeControle(int n) { return kEntree(n) + 1; }
 } // namespace IndexSuiveur
 
 // Sample-and-hold 1 and 2.
@@ -135,12 +147,16 @@ namespace IndexSample
 constexpr int kVitesse(int n) { return 302 + 2 * (n - 1); }
 constexpr int kGlisse(int n) { return kVitesse(n) + 1; }
 constexpr int kSortieTrigg(int n) { return 378 + n; }
+constexpr int kEntree(int n) { return 770 + 3 * (n - 1); }
+constexpr int kEntreeFm(int n) { return kEntree(n) + 1; }
+constexpr int kEntreeTrigg(int n) { return kEntree(n) + 2; }
 } // namespace IndexSample
 
 namespace IndexDelaiTrigg
 {
 constexpr int kTemps(int j) { return 706 + j; } // j = 1..2
 constexpr int kMode = 709;
+constexpr int kEntree(int j) { return kMode + j; } // j = 1..2
 } // namespace IndexDelaiTrigg
 
 // Voices, keyboard and performance.
@@ -192,6 +208,8 @@ namespace IndexNoise
 {
 constexpr int kPasseHaut = 222;
 constexpr int kPasseBas = 223;
+constexpr int kEntreePasseHaut = 712;
+constexpr int kEntreePasseBas = 713;
 } // namespace IndexNoise
 
 namespace IndexRingMod
@@ -201,6 +219,10 @@ constexpr int kProfondeur = 307;
 constexpr int kFm = 308;
 constexpr int kModulationProfondeur = 309;
 constexpr int kHauteQualite = 390;
+constexpr int kEntree = 776;
+constexpr int kEntreeMult = 777;
+constexpr int kEntreeFm = 778;
+constexpr int kEntreeProfondeur = 779;
 } // namespace IndexRingMod
 
 // The frequency shifter.
@@ -210,6 +232,8 @@ constexpr int kFrequence = 310;
 constexpr int kMelange = 311;
 constexpr int kFm(int j) { return kMelange + j; } // j = 1..3
 constexpr int kGamme = 389;
+constexpr int kEntree = 794;
+constexpr int kEntreeFm(int j) { return kEntree + j; } // j = 1..3
 } // namespace IndexBodshift
 
 // The formant filter: its vowel and four bands.
@@ -224,6 +248,12 @@ constexpr int kResonance(int i) { return kFrequence(i) + 2; }
 constexpr int kFm(int i) { return 330 + kNbrReglagesBande * i; }
 constexpr int kModulationGain(int i) { return kFm(i) + 1; }
 constexpr int kModulationResonance(int i) { return kFm(i) + 2; }
+constexpr int kEntree = 780;
+constexpr int kNbrBandes = 4;
+constexpr int kEntreeFm(int i) { return kEntree + 1 + i; }
+constexpr int kEntreeGain(int i) { return kEntreeFm(i) + kNbrBandes; }
+constexpr int kEntreeResonance(int i) { return kEntreeGain(i) + kNbrBandes; }
+constexpr int kEntreeVoyelle = kEntreeResonance(kNbrBandes);
 } // namespace IndexFormant
 
 // The two output buses: pans, filter banks, chorus or phaser, delay.
@@ -275,6 +305,15 @@ constexpr int kNiveauDirect = 279;
 constexpr int kNiveauEffet = 280;
 constexpr int kSynchroTempo = 384;
 } // namespace IndexDelai
+
+// The racks' slots: which module stands in each, 2U slots 1..4, 1U slots 1..8.
+namespace IndexTranche
+{
+constexpr int kNbrTranches2U = 4;
+constexpr int kNbrTranches1U = 8;
+constexpr int kTranche2U(int n) { return 411 + n; }
+constexpr int kTranche1U(int n) { return kTranche2U(kNbrTranches2U) + n; }
+} // namespace IndexTranche
 
 // Runs of indices that each hold a cable: the output jack plugged into an
 // input. The sequencer's set-step trigger inputs sit apart, among its steps
@@ -330,3 +369,19 @@ constexpr int kMembrePilote(int rangee, int i)
     }
 }
 } // namespace IndexSelecteur
+
+// Indices the editor keeps for itself: no preset stores them and the host
+// never sees them.
+namespace IndexEditeur
+{
+// The toolbar's effect switches, each standing for a pair of bus switches:
+// filter bank, delay, chorus or phaser.
+constexpr int kInterBanc = 990;
+constexpr int kInterDelai = 991;
+constexpr int kInterEffet = 992;
+// The range of the assignment being learnt, edited in the learn window.
+constexpr int kApprentissageMin = 1061;
+constexpr int kApprentissageMax = 1062;
+// The toolbar's cable tension slider.
+constexpr int kTensionCables = 2000;
+} // namespace IndexEditeur

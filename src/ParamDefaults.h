@@ -1,13 +1,17 @@
 #pragma once
+#include "IndexParametres.h"
 #include "ParamIndexMap.h"
 
 // The default patch: what every parameter holds before a preset or a chunk
 // is laid over it. No cable is plugged in it.
-constexpr int kIndexSelecteurBanque = 696;  // bank selector, first of three (bank, sub-bank, preset)
-constexpr int kIndexSelecteurSousBanque = 697;
-constexpr int kIndexSelecteurPreset = 698;  // the selectors keep the current position: never defaulted
-constexpr int kIndexPremierRack = 412;      // rack-slot layout of the editor, 412..423
-constexpr int kIndexDernierRack = 423;
+// The bank selector, first of three (bank, sub-bank, preset).
+constexpr int kIndexSelecteurBanque = IndexSelecteur::kFichier;
+constexpr int kIndexSelecteurSousBanque = IndexSelecteur::kBanque;
+// The selectors keep the current position: never defaulted.
+constexpr int kIndexSelecteurPreset = IndexSelecteur::kInstrument;
+// The rack-slot layout of the editor.
+constexpr int kIndexPremierRack = IndexTranche::kTranche2U(1);
+constexpr int kIndexDernierRack = IndexTranche::kTranche1U(IndexTranche::kNbrTranches1U);
 constexpr float kValeurMarque = 2.0f;       // written into slot 0 to mark a record made here
 constexpr float kDebrancheDefaut = -1.0f;   // a cable that is not plugged
 

@@ -9,8 +9,8 @@
 namespace
 {
 // Filter 1 to 3 choices: stored for the editor, sent nowhere.
-constexpr int kPremierChoixFiltre = 465;
-constexpr int kDernierChoixFiltre = 467;
+constexpr int kPremierChoixFiltre = IndexFiltre::kChoix(1);
+constexpr int kDernierChoixFiltre = IndexFiltre::kChoix(3);
 } // namespace
 
 bool EstNormalisee(int index)

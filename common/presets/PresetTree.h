@@ -235,6 +235,9 @@ private:
     ItemNames NamesOf(int bank, const int* subBank, const int* preset) const;
     bool FindByNames(const ItemNames& names, int& bank, int* subBank, int* preset) const;
     bool RecoverIfFailed(int status);
+    // The end of a change to a bank's sub-banks: a failure recovers from the
+    // disk, a success refreshes the merged bank and tells the listeners.
+    int EndSubBankChange(int status);
     void DropBanks();
     void FreeRemoved();
     void NotifyAll();

@@ -1,5 +1,7 @@
 #include "FilterTypes.h"
 
+#include "IndexParametres.h"
+
 int FilterTypes::TypeOfValue(float value)
 {
     const double steps = double(value) * (kNbrTypes - 1) + 0.5;
@@ -15,6 +17,6 @@ int FilterTypes::NextType(int type)
 
 int FilterTypes::HiddenInput(int filter, int type)
 {
-    const int hidden = type == 1 || type == 2 ? kResonanceModulation : kFrequencyModulation1;
-    return hidden + kFilterStride * filter;
+    const int n = filter + 1;
+    return type == 1 || type == 2 ? IndexFiltre::kEntreeRm(n) : IndexFiltre::kEntreeFm(n, 1);
 }

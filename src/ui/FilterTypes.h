@@ -1,4 +1,5 @@
 #pragma once
+#include "IndexParametres.h"
 
 // The four types of filters 1 to 3 as the editor shows them: the type
 // parameter holds type / 3, and each type hides one of the two modulation
@@ -11,10 +12,10 @@ public:
     static constexpr int kHidden = -1;
     // Connection parameters of filter 0's modulation inputs; each further
     // filter adds kFilterStride.
-    static constexpr int kResonanceModulation = 573;
-    static constexpr int kFrequencyModulation1 = 574;
-    static constexpr int kFrequencyModulation2 = 575;
-    static constexpr int kFilterStride = 5;
+    static constexpr int kResonanceModulation = IndexFiltre::kEntreeRm(1);
+    static constexpr int kFrequencyModulation1 = IndexFiltre::kEntreeFm(1, 1);
+    static constexpr int kFrequencyModulation2 = IndexFiltre::kEntreeFm(1, 2);
+    static constexpr int kFilterStride = IndexFiltre::kEntreeRm(2) - IndexFiltre::kEntreeRm(1);
 
     struct Place
     {

@@ -1,4 +1,5 @@
 #pragma once
+#include "IndexParametres.h"
 #include "PageRows.h"
 
 // What the keyboard page shows, as data: its looks' sizes and every
@@ -27,11 +28,12 @@ constexpr Size kSelectLook = {18, 11};
 constexpr Size kDisplayLook = {65, 11};
 
 // The wheels: pitch bend springs back to the centre, modulation stays.
-constexpr int kPitchBend = 243;
-constexpr Place kWheels[] = {{kPitchBend, 115, 191}, {244, 152, 191}};
+constexpr int kPitchBend = IndexJeu::kBend;
+constexpr Place kWheels[] = {{kPitchBend, 115, 191}, {IndexJeu::kMolette, 152, 191}};
 constexpr const char* kWheelNames[] = {"Bend", "Mod"};
 // Filter 1 to 3 cutoffs.
-constexpr Place kCutoffs[] = {{40, 844, 48}, {47, 888, 48}, {54, 932, 48}};
+constexpr Place kCutoffs[] = {
+    {IndexFiltre::kCoupure(1), 844, 48}, {IndexFiltre::kCoupure(2), 888, 48}, {IndexFiltre::kCoupure(3), 932, 48}};
 constexpr const char* kCutoffNames[] = {"Cutoff 1", "Cutoff 2", "Cutoff 3"};
 constexpr int kKeyboardX = 207;
 constexpr int kKeyboardY = 167;
@@ -42,43 +44,53 @@ struct Pad
     int left;
     int top;
 };
-constexpr Pad kPads[] = {{245, 246, 649, 51}, {247, 248, 754, 51}};
+constexpr Pad kPads[] = {{IndexJoystick::kAxe(1), IndexJoystick::kAxe(2), 649, 51},
+                         {IndexJoystick::kAxe(3), IndexJoystick::kAxe(4), 754, 51}};
 constexpr const char* kPadNames[] = {"Joystick 1", "Joystick 2"};
 // VCA 1 and 2 envelopes: attack, decay, sustain level, release.
 constexpr int kEnvelopeStages = 4;
 constexpr int kVcas = 2;
 constexpr int kSliderX[kEnvelopeStages] = {452, 478, 504, 530};
-constexpr int kVcaEnvelopes[kVcas][kEnvelopeStages] = {{0, 2, 5, 3}, {8, 10, 13, 11}};
+constexpr int kVcaEnvelopes[kVcas][kEnvelopeStages] = {
+    {IndexVca::kAttaque(1), IndexVca::kDecay(1), IndexVca::kSustain(1), IndexVca::kRelease(1)},
+    {IndexVca::kAttaque(2), IndexVca::kDecay(2), IndexVca::kSustain(2), IndexVca::kRelease(2)}};
 constexpr int kVcaSliderY[kVcas] = {26, 88};
 constexpr const char* kStageNames[kEnvelopeStages] = {"A", "D", "S", "R"};
-// Keyboard-follow zones z = 0..3: seven parameters from 468 + 7z, side by
+// Keyboard-follow zones z = 0..3, each with its seven parameters, side by
 // side 69 pixels apart.
 constexpr int kZones = 4;
-constexpr int kZoneStep = 7;
+namespace Z = IndexZone;
+constexpr int kZoneStep = PasIndex(Z::kSeuil, 0);
 constexpr int kZonePitch = 69;
-constexpr Stride kZoneKnobs = {469, kZoneStep, 155, kZonePitch, 18, 0, kZones};
-constexpr Stride kZoneNotes[] = {{468, kZoneStep, 168, kZonePitch, 75, 0, kZones},
-                                 {470, kZoneStep, 168, kZonePitch, 63, 0, kZones},
-                                 {471, kZoneStep, 157, kZonePitch, 87, 0, kZones},
-                                 {472, kZoneStep, 179, kZonePitch, 87, 0, kZones}};
+constexpr Stride kZoneKnobs = {Z::kPente(0), kZoneStep, 155, kZonePitch, 18, 0, kZones};
+constexpr Stride kZoneNotes[] = {{Z::kSeuil(0), kZoneStep, 168, kZonePitch, 75, 0, kZones},
+                                 {Z::kPivot(0), kZoneStep, 168, kZonePitch, 63, 0, kZones},
+                                 {Z::kTriggBas(0), kZoneStep, 157, kZonePitch, 87, 0, kZones},
+                                 {Z::kTriggHaut(0), kZoneStep, 179, kZonePitch, 87, 0, kZones}};
 constexpr const char* kZoneNoteNames[] = {"Threshold", "Pivot", "Low", "High"};
-constexpr Stride kZoneSwitchesA = {473, kZoneStep, 182, kZonePitch, 114, 0, kZones};
-constexpr Stride kZoneSwitchesB = {474, kZoneStep, 151, kZonePitch, 114, 0, kZones};
+constexpr Stride kZoneSwitchesA = {Z::kPortamento(0), kZoneStep, 182, kZonePitch, 114, 0, kZones};
+constexpr Stride kZoneSwitchesB = {Z::kBend(0), kZoneStep, 151, kZonePitch, 114, 0, kZones};
 constexpr const char* kZoneSwitchNames[] = {"Porta", "Bend"};
 // Bend ranges, then general volume and tune.
-constexpr Place kGlobalKnobs[] = {{344, 29, 31}, {345, 75, 31}, {342, 586, 30}, {343, 586, 89}};
+constexpr Place kGlobalKnobs[] = {{IndexJeu::kPlageBendOsc, 29, 31},
+                                  {IndexJeu::kPlageBendFiltre, 75, 31},
+                                  {IndexJeu::kVolumeGeneral, 586, 30},
+                                  {IndexJeu::kAccordGeneral, 586, 89}};
 constexpr const char* kGlobalNames[] = {"Osc Bend", "Filter Bend", "Volume", "Tune"};
-constexpr Place kPlayMode = {381, 46, 76};
-constexpr Place kPortamentoTime = {160, 58, 191};
-constexpr Place kLegato = {382, 36, 124};
-constexpr Place kRetrigger = {383, 94, 124};
+constexpr Place kPlayMode = {IndexJeu::kModeJeu, 46, 76};
+constexpr Place kPortamentoTime = {IndexJeu::kTempsPortamento, 58, 191};
+constexpr Place kLegato = {IndexJeu::kLegato, 36, 124};
+constexpr Place kRetrigger = {IndexJeu::kRetrigg, 94, 124};
 // Pad 1 X, pad 1 Y, pad 2 X, pad 2 Y.
 constexpr Place kReadOuts[] = {{0, 659, 18}, {1, 659, 32}, {2, 764, 18}, {3, 764, 32}};
 constexpr int kFilters = 3;
-constexpr Place kLamps[kFilters] = {{577, 857, 33}, {582, 901, 33}, {587, 945, 33}};
-constexpr Place kVoices = {798, 101, 87};
-constexpr Place kPortamentoOn = {357, 65, 250};
-constexpr Place kDetune = {315, 65, 123};
+// Each filter's lamp shows whether its audio input is plugged.
+constexpr Place kLamps[kFilters] = {{IndexFiltre::kEntreeAudio(1), 857, 33},
+                                    {IndexFiltre::kEntreeAudio(2), 901, 33},
+                                    {IndexFiltre::kEntreeAudio(3), 945, 33}};
+constexpr Place kVoices = {IndexJeu::kNbrVoies, 101, 87};
+constexpr Place kPortamentoOn = {IndexJeu::kPortamento, 65, 250};
+constexpr Place kDetune = {IndexJeu::kDesaccord, 65, 123};
 constexpr int kAboutBounds[] = {886, 115, 90, 30};
 
 // Calls f(zone) for every control the page places, with its label: the

@@ -1,4 +1,5 @@
 #pragma once
+#include "IndexParametres.h"
 #include "PageRows.h"
 
 // What the sequencer page shows, as data: its looks' sizes and every
@@ -40,19 +41,26 @@ constexpr const char* kStepJacks[kSteps] = {"Sequencer step 1", "Sequencer step 
                                             "Sequencer step 4", "Sequencer step 5", "Sequencer step 6",
                                             "Sequencer step 7", "Sequencer step 8"};
 constexpr int kStepPitch = 44;
-constexpr Stride kStepValues[] = {{249, 3, 88, kStepPitch, 39, 0, kSteps},
-                                  {250, 3, 88, kStepPitch, 84, 0, kSteps},
-                                  {251, 3, 88, kStepPitch, 129, 0, kSteps}};
-constexpr Stride kNextStepKnobs = {360, 1, 88, kStepPitch, 235, 0, kSteps};
-constexpr Place kGlides[] = {{237, 495, 39}, {238, 495, 85}, {239, 495, 129}, {240, 495, 188}};
+namespace S = IndexSequenceur;
+// The index steps from one step's controls to the next's.
+constexpr int kStepValueStep = S::kValeurPas(1, 1) - S::kValeurPas(0, 1);
+constexpr int kNextStepStep = PasIndex(S::kPasSuivant, 0);
+constexpr int kStepSettingStep = PasIndex(S::kAttente, 0);
+constexpr Stride kStepValues[] = {{S::kValeurPas(0, 1), kStepValueStep, 88, kStepPitch, 39, 0, kSteps},
+                                  {S::kValeurPas(0, 2), kStepValueStep, 88, kStepPitch, 84, 0, kSteps},
+                                  {S::kValeurPas(0, 3), kStepValueStep, 88, kStepPitch, 129, 0, kSteps}};
+constexpr Stride kNextStepKnobs = {S::kPasSuivant(0), kNextStepStep, 88, kStepPitch, 235, 0, kSteps};
+constexpr Place kGlides[] = {
+    {S::kGlisse(1), 495, 39}, {S::kGlisse(2), 495, 85}, {S::kGlisse(3), 495, 129}, {S::kGlisse(4), 495, 188}};
 
 // The filter bank: columns c = 0..3 of three rows r, bands 2 to 13.
 constexpr int kBankColumns = 4;
 constexpr int kBankRows = 3;
 constexpr int kBankPitchX = 44;
 constexpr int kBankPitchY = 75;
-constexpr Stride kBankGains = {164, 3, 575, kBankPitchX, 39, kBankPitchY, kBankColumns};
-constexpr Stride kBankQs = {177, 3, 587, kBankPitchX, 85, kBankPitchY, kBankColumns};
+constexpr Stride kBankGains = {IndexBus::kNiveauBande(1), kBankRows, 575, kBankPitchX, 39, kBankPitchY, kBankColumns};
+constexpr Stride kBankQs = {
+    IndexBus::kQualiteBandeInterieure(1), kBankRows, 587, kBankPitchX, 85, kBankPitchY, kBankColumns};
 constexpr const char* kBandFrequencies[] = {"125",  "175",  "250",  "350",  "500",  "700",
                                             "1000", "1400", "2000", "2800", "4000", "5600"};
 struct Named
@@ -62,44 +70,55 @@ struct Named
     int y;
     const char* name;
 };
-constexpr Named kOuterBands[] = {{163, 548, 128, "85 Hz Band Gain"}, {176, 755, 128, "8000 Hz Band Gain"}};
-constexpr Named kBankVolume = {189, 675, 282, "Filter Bank Gain"};
+constexpr Named kOuterBands[] = {{IndexBus::kNiveauBande(0), 548, 128, "85 Hz Band Gain"},
+                                 {IndexBus::kNiveauBande(13), 755, 128, "8000 Hz Band Gain"}};
+constexpr Named kBankVolume = {IndexBus::kVolumeBanc, 675, 282, "Filter Bank Gain"};
 // Each effect's pair of switches sends it to the VCA 1 and VCA 2 buses.
 constexpr const char* kBusNames[] = {"VCA 1", "VCA 2"};
-constexpr Place kBankBuses[] = {{352, 570, 274}, {353, 613, 274}};
-constexpr Place kDelayKnobs[] = {{273, 789, 69},  {274, 833, 69},  {275, 789, 119}, {276, 833, 119},
-                                 {277, 789, 169}, {278, 833, 169}, {279, 789, 219}, {280, 833, 219}};
-constexpr Place kDelayBuses[] = {{350, 791, 274}, {351, 834, 274}};
-constexpr Place kDelaySync = {384, 824, 34};
-constexpr Place kChorusType = {348, 907, 29};
-// Knob 286 belongs to both effects and stays on the page.
-constexpr int kSharedEffectKnob = 286;
-constexpr Place kChorusKnobs[] = {{283, 906, 69},  {282, 884, 119}, {281, 928, 119}, {284, 884, 169},
-                                  {285, 928, 169}, {286, 884, 219}, {287, 928, 219}};
-constexpr Place kChorusBuses[] = {{346, 886, 274}, {347, 929, 274}};
-constexpr Place kPhaserKnobs[] = {{292, 885, 69},  {288, 929, 69},  {290, 885, 119},
-                                  {293, 885, 169}, {289, 929, 169}, {291, 929, 219}};
-constexpr Place kPhaserType = {349, 937, 137};
+constexpr Place kBankBuses[] = {{IndexBus::kBancSurBus(1), 570, 274}, {IndexBus::kBancSurBus(2), 613, 274}};
+namespace D = IndexDelai;
+constexpr Place kDelayKnobs[] = {{D::kTemps(1), 789, 69},        {D::kTemps(2), 833, 69},
+                                 {D::kReinjection(1), 789, 119}, {D::kReinjection(2), 833, 119},
+                                 {D::kCroisee(1), 789, 169},     {D::kCroisee(2), 833, 169},
+                                 {D::kNiveauDirect, 789, 219},   {D::kNiveauEffet, 833, 219}};
+constexpr Place kDelayBuses[] = {{IndexBus::kDelaiSurBus(1), 791, 274}, {IndexBus::kDelaiSurBus(2), 834, 274}};
+constexpr Place kDelaySync = {D::kSynchroTempo, 824, 34};
+namespace C = IndexChorus;
+constexpr Place kChorusType = {C::kType, 907, 29};
+// The dry level belongs to both effects and stays on the page.
+constexpr int kSharedEffectKnob = IndexBus::kDirect;
+constexpr Place kChorusKnobs[] = {{C::kVitesse, 906, 69},        {C::kRetard, 884, 119},
+                                  {C::kProfondeur, 928, 119},    {C::kVitesseStereo, 884, 169},
+                                  {C::kLargeurStereo, 928, 169}, {kSharedEffectKnob, 884, 219},
+                                  {C::kNiveauEffet, 928, 219}};
+constexpr Place kChorusBuses[] = {{IndexBus::kEffetSurBus(1), 886, 274}, {IndexBus::kEffetSurBus(2), 929, 274}};
+namespace Ph = IndexPhaser;
+constexpr Place kPhaserKnobs[] = {{Ph::kProfondeur, 885, 69},     {Ph::kBalayage, 929, 69},
+                                  {Ph::kVitesse, 885, 119},       {Ph::kLargeurStereo, 885, 169},
+                                  {Ph::kResonance, 929, 169},     {Ph::kNiveauEffet, 929, 219}};
+constexpr Place kPhaserType = {Ph::kType, 937, 137};
 
-constexpr Stride kStepInputs = {725, 4, 79, kStepPitch, 283, 0, kSteps};
-constexpr Named kOtherInputs[] = {{719, 451, 54, "Sequencer line 1"},  {720, 451, 99, "Sequencer line 2"},
-                                  {721, 451, 144, "Sequencer line 3"}, {755, 22, 156, "Sequencer LFO on"},
-                                  {756, 53, 156, "Sequencer LFO off"}, {757, 45, 283, "Sequencer next"}};
-constexpr Stride kStepKicks = {371, 1, 100, kStepPitch, 283, 0, kSteps};
-constexpr Place kLineKicks[] = {{368, 472, 53}, {369, 472, 98}, {370, 472, 143}};
-constexpr Stride kLowerStepSwitches = {724, 4, 101, kStepPitch, 199, 0, kSteps};
-constexpr Stride kUpperStepSwitches = {723, 4, 123, kStepPitch, 174, 0, kSteps};
-constexpr Place kLineOrder = {718, 472, 205};
-constexpr Stride kStepSelects = {722, 4, 83, kStepPitch, 203, 0, kSteps};
-constexpr Stride kNextStepSelects = {360, 1, 101, kStepPitch, 223, 0, kSteps};
-constexpr Place kStart = {358, 22, 130};
-constexpr Place kStop = {359, 53, 130};
+constexpr Stride kStepInputs = {S::kEntreePas(0), kStepSettingStep, 79, kStepPitch, 283, 0, kSteps};
+constexpr Named kOtherInputs[] = {
+    {S::kEntreeRangee(1), 451, 54, "Sequencer line 1"}, {S::kEntreeRangee(2), 451, 99, "Sequencer line 2"},
+    {S::kEntreeRangee(3), 451, 144, "Sequencer line 3"}, {S::kEntreeMarche, 22, 156, "Sequencer LFO on"},
+    {S::kEntreeArret, 53, 156, "Sequencer LFO off"},     {S::kEntreeSuivant, 45, 283, "Sequencer next"}};
+constexpr Stride kStepKicks = {S::kBoutonPas(0), PasIndex(S::kBoutonPas, 0), 100, kStepPitch, 283, 0, kSteps};
+constexpr Place kLineKicks[] = {
+    {S::kBoutonRangee(1), 472, 53}, {S::kBoutonRangee(2), 472, 98}, {S::kBoutonRangee(3), 472, 143}};
+constexpr Stride kLowerStepSwitches = {S::kRepetition(0), kStepSettingStep, 101, kStepPitch, 199, 0, kSteps};
+constexpr Stride kUpperStepSwitches = {S::kLiaison(0), kStepSettingStep, 123, kStepPitch, 174, 0, kSteps};
+constexpr Place kLineOrder = {S::kTypeSortie4, 472, 205};
+constexpr Stride kStepSelects = {S::kAttente(0), kStepSettingStep, 83, kStepPitch, 203, 0, kSteps};
+constexpr Stride kNextStepSelects = {S::kPasSuivant(0), kNextStepStep, 101, kStepPitch, 223, 0, kSteps};
+constexpr Place kStart = {S::kBoutonMarche, 22, 130};
+constexpr Place kStop = {S::kBoutonArret, 53, 130};
 constexpr Stride kStepLampRow = {0, 0, 102, kStepPitch, 21, 0, kSteps};
-constexpr Place kRate = {236, 19, 36};
-constexpr Place kSustainTime = {241, 25, 221};
-constexpr Place kTempoSync = {388, 34, 95};
-constexpr Place kDirection = {387, 33, 175};
-constexpr Place kBankReset = {814, 721, 282};
+constexpr Place kRate = {S::kVitesse, 19, 36};
+constexpr Place kSustainTime = {S::kTenue, 25, 221};
+constexpr Place kTempoSync = {S::kSynchroTempo, 34, 95};
+constexpr Place kDirection = {S::kDirection, 33, 175};
+constexpr Place kBankReset = {IndexBus::kResetBanc, 721, 282};
 constexpr Place kSequencerLamp = {0, 38, 17};
 
 // The names printed for the step columns' controls, which the

@@ -1,5 +1,7 @@
 #include "RackModules.h"
 
+#include "IndexParametres.h"
+
 #include <iterator>
 
 namespace
@@ -15,7 +17,7 @@ Module FromFace(const char* name, ModuleFaces::Module face, int i = 0)
 
 Rack Build2U()
 {
-    Rack r{412, 4, {}};
+    Rack r{IndexTranche::kTranche2U(1), IndexTranche::kNbrTranches2U, {}};
     r.modules = {
         FromFace("Filter 1", ModuleFaces::kFilter, 0),
         FromFace("Filter 2", ModuleFaces::kFilter, 1),
@@ -33,7 +35,7 @@ Rack Build1U()
                                              "Envelope 4", "Envelope 5", "Envelope 6"};
     static const char* const kFollowers[] = {"Env. Follow. 1", "Env. Follow. 2", "Env. Follow. 3", "Env. Follow. 4"};
     static const char* const kSampleHolds[] = {"S & H 1", "S & H 2"};
-    Rack r{416, 8, {}};
+    Rack r{IndexTranche::kTranche1U(1), IndexTranche::kNbrTranches1U, {}};
     for (int i = 0; i < int(std::size(kEnvelopes)); ++i)
         r.modules.push_back(FromFace(kEnvelopes[i], ModuleFaces::kEnvelope, i));
     r.modules.push_back(FromFace("Trig", ModuleFaces::kTriggerDelay));

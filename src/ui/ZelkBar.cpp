@@ -17,6 +17,7 @@
 #include "GuiInterface.h"
 #include "GuiUtilities.h"
 #include "LearnDialogProvider.h"
+#include "PlacesBarre.h"
 #include "ToolbarTextEdit.h"
 #include "ZelkGuiInterface.h"
 #include "ZelkInterface.h"
@@ -79,19 +80,28 @@ CBitmap* Bitmap(int id)
     return BitmapManager::getBitmap(id);
 }
 
-std::string Quoted(const char* prefix, const std::string& name)
-{
-    return std::string(prefix) + "\"" + name + "\"";
-}
-
 struct Kick
 {
     long tag;
-    CRect r;
+    int place;
     int bitmap;
-    CCoord imageHeight; // 0: the bitmap's own
+    CCoord imageHeight; // kOwnImageHeight: the bitmap's own
     const char* tooltip;
 };
+constexpr CCoord kOwnImageHeight = 0;
+constexpr CCoord kPageImageHeight = 22;
+constexpr CCoord kSizeImageHeight = 11;
+// The page and size buttons' images.
+constexpr int kBitmapPage1 = 9120;
+constexpr int kBitmapPage2 = 9121;
+constexpr int kBitmapPage3 = 9122;
+constexpr int kBitmapPage4 = 9123;
+constexpr int kBitmapSizeUp = 9125;
+constexpr int kBitmapSizeDown = 9126;
+// The MIDI lamp's image: two frames of ten rows.
+constexpr int kLampFrames = 2;
+constexpr CCoord kLampFrameHeight = 10;
+constexpr long kEffectTags[] = {ZelkBar::kTagFxFilter, ZelkBar::kTagFxDelay, ZelkBar::kTagFxChorus};
 } // namespace
 
 ZelkBar::ZelkBar(const CRect& rect, CFrame* frame, CBitmap* background, ZelkInterface* facade, ZelkPanel* panel)
@@ -103,64 +113,102 @@ ZelkBar::ZelkBar(const CRect& rect, CFrame* frame, CBitmap* background, ZelkInte
     saveAsIcon_ = Bitmap(kSaveAsMenuIcon);
     menuIcon_ = Bitmap(kMenuIcon);
 
+    AddKicks();
+    AddFileButtons();
+    buildMenuBanks();
+    AddNameFields();
+    AddMidiChannel();
+    AddCableControls();
+    AddEffectSwitches();
+    CRect learnMenu = Place(placesBarre::kLearnMenu);
+    CRect learnButton = Place(placesBarre::kLearnButton);
+    learn_.create(learnMenu, learnButton, this, this, facade_->getControlMapClient());
+
+    rebuildAll_ = rebuildMenus_ = refreshButtons_ = true;
+    modified_ = false;
+    ListenToEffects();
+}
+
+CRect ZelkBar::Place(int place)
+{
+    const placesBarre::Bords& b = placesBarre::kPlaces[place];
+    return CRect(b.left, b.top, b.right, b.bottom);
+}
+
+// The page, window-size and preset-step buttons, then the MIDI lamp.
+void ZelkBar::AddKicks()
+{
+    using namespace placesBarre;
     const Kick kicks[] = {
-        {kTagPage1, CRect(877, 1, 907, 23), 9120, 22, kPage1Tooltip},
-        {kTagPage2, CRect(907, 1, 936, 23), 9121, 22, kPage2Tooltip},
-        {kTagPage3, CRect(936, 1, 965, 23), 9122, 22, kPage3Tooltip},
-        {kTagPage4, CRect(966, 1, 995, 23), 9123, 22, kPage4Tooltip},
-        {kTagSizeDown, CRect(995, 0, 1014, 11), 9126, 11, kSizeDecTooltip},
-        {kTagSizeUp, CRect(995, 11, 1014, 22), 9125, 11, kSizeIncTooltip},
-        {kTagPreviousPreset, CRect(411, 3, 426, 11), kPreviousBitmap, 0, nullptr},
-        {kTagNextPreset, CRect(411, 11, 426, 20), kNextBitmap, 0, nullptr},
+        {kTagPage1, kPage1, kBitmapPage1, kPageImageHeight, kPage1Tooltip},
+        {kTagPage2, kPage2, kBitmapPage2, kPageImageHeight, kPage2Tooltip},
+        {kTagPage3, kPage3, kBitmapPage3, kPageImageHeight, kPage3Tooltip},
+        {kTagPage4, kPage4, kBitmapPage4, kPageImageHeight, kPage4Tooltip},
+        {kTagSizeDown, kSizeDown, kBitmapSizeDown, kSizeImageHeight, kSizeDecTooltip},
+        {kTagSizeUp, kSizeUp, kBitmapSizeUp, kSizeImageHeight, kSizeIncTooltip},
+        {kTagPreviousPreset, kPrevious, kPreviousBitmap, kOwnImageHeight, nullptr},
+        {kTagNextPreset, kNext, kNextBitmap, kOwnImageHeight, nullptr},
     };
     for (const Kick& k : kicks)
     {
-        auto* b = k.imageHeight > 0 ? new CKickButton(k.r, this, k.tag, k.imageHeight, Bitmap(k.bitmap))
-                                    : new CKickButton(k.r, this, k.tag, Bitmap(k.bitmap));
+        auto* b = k.imageHeight > 0 ? new CKickButton(Place(k.place), this, k.tag, k.imageHeight, Bitmap(k.bitmap))
+                                    : new CKickButton(Place(k.place), this, k.tag, Bitmap(k.bitmap));
         SetTooltip(*b, k.tooltip);
         addView(b);
     }
 
-    lamp_ = new CMovieBitmap(CRect(562, 6, 572, 16), this, kTagMidiLamp, 2, 10, Bitmap(kMidiLampBitmap));
+    lamp_ = new CMovieBitmap(Place(kMidiLamp), this, kTagMidiLamp, kLampFrames, kLampFrameHeight,
+                             Bitmap(kMidiLampBitmap));
     SetTooltip(*lamp_, kMidiInputActivityTooltip);
     addView(lamp_);
+}
 
-    const Kick files[] = {{kTagSave, CRect(3, 1, 33, 23), kTagSave, 22, kSavePresetTooltip},
-                          {kTagImport, CRect(438, 1, 468, 23), kTagImport, 22, kImportPresetTooltip}};
+// Save and import, whose images go by their tags, and the export menu.
+void ZelkBar::AddFileButtons()
+{
+    using namespace placesBarre;
+    const Kick files[] = {{kTagSave, kSave, kTagSave, kPageImageHeight, kSavePresetTooltip},
+                          {kTagImport, kImport, kTagImport, kPageImageHeight, kImportPresetTooltip}};
     for (const Kick& k : files)
     {
-        auto* b = new CKickButton(k.r, this, k.tag, k.imageHeight, Bitmap(k.bitmap));
+        auto* b = new CKickButton(Place(k.place), this, k.tag, k.imageHeight, Bitmap(k.bitmap));
         SetTooltip(*b, k.tooltip);
         addView(b);
     }
-    auto* exportMenu = new COptionMenu(CRect(469, 1, 499, 23), this, kTagExportMenu, Bitmap(kTagExportMenu),
+    auto* exportMenu = new COptionMenu(Place(kExport), this, kTagExportMenu, Bitmap(kTagExportMenu),
                                        Bitmap(kTagExportMenu), kNoTextMenuStyle);
     exportMenu->addEntry("Bank", kExportBank);
     exportMenu->addEntry("Subbank", kExportSubBank);
     exportMenu->addEntry("Preset", kExportPreset);
     SetTooltip(*exportMenu, kExportPresetTooltip);
     addView(exportMenu);
+}
 
-    buildMenuBanks();
-
+// The bank, sub-bank and preset names of the current preset.
+void ZelkBar::AddNameFields()
+{
     const long bank = facade_->getCurrentBank();
     const long subBank = facade_->getCurrentSubBank();
     const std::string texts[3] = {facade_->getBankName(bank), facade_->getSubBankName(bank, subBank),
                                   facade_->getPresetName(bank, subBank, facade_->getCurrentPreset())};
-    const CRect nameRects[3] = {CRect(87, 3, 180, 20), CRect(200, 3, 293, 20), CRect(312, 3, 405, 20)};
+    const int places[3] = {placesBarre::kBankName, placesBarre::kSubBankName, placesBarre::kPresetName};
     const long nameTags[3] = {kTagBankName, kTagSubBankName, kTagPresetName};
     const char* nameTips[3] = {kBankDisplayTooltip, kSubbankDisplayTooltip, kPresetDisplayTooltip};
     for (size_t i = 0; i < names_.size(); ++i)
     {
-        names_[i] = new ToolbarTextEdit(nameRects[i], this, nameTags[i], texts[i].c_str(), Bitmap(kNameBackground));
+        names_[i] = new ToolbarTextEdit(Place(places[i]), this, nameTags[i], texts[i].c_str(), Bitmap(kNameBackground));
         SetTooltip(*names_[i], nameTips[i]);
         names_[i]->setFont(kNormalFontSmall);
         names_[i]->setFontColor(kNameColor);
         addView(names_[i]);
     }
+}
 
-    channelMenu_ = new COptionMenu(CRect(534, 3, 557, 19), this, kTagMidiChannel, Bitmap(kMidiChannelBitmap),
-                                   Bitmap(kMidiChannelBitmap), 0);
+// The input channel menu, showing the facade's channel.
+void ZelkBar::AddMidiChannel()
+{
+    channelMenu_ = new COptionMenu(Place(placesBarre::kMidiChannel), this, kTagMidiChannel,
+                                   Bitmap(kMidiChannelBitmap), Bitmap(kMidiChannelBitmap), 0);
     channelMenu_->setFont(kNormalFontSmall);
     channelMenu_->setFontColor(kNameColor);
     for (long c = 0; c < kMidiChannels; ++c)
@@ -170,16 +218,21 @@ ZelkBar::ZelkBar(const CRect& rect, CFrame* frame, CBitmap* background, ZelkInte
                                                                                           : channel)));
     SetTooltip(*channelMenu_, kMidiChannelTooltip);
     addView(channelMenu_);
+}
 
-    tension_ = new CHorizontalSlider(CRect(634, 13, 677, 23), this, kTagCableTension, 634, 667,
-                                     Bitmap(kTensionHandle), Bitmap(kTensionBackground), CPoint(0, 0),
-                                     kTensionSliderStyle);
+// The cable tension slider, the cable filter menu and the Newton switch.
+void ZelkBar::AddCableControls()
+{
+    tension_ = new CHorizontalSlider(Place(placesBarre::kTension), this, kTagCableTension, placesBarre::kTensionMin,
+                                     placesBarre::kTensionMax, Bitmap(kTensionHandle), Bitmap(kTensionBackground),
+                                     CPoint(0, 0), kTensionSliderStyle);
     tension_->setDrawTransparentHandle(false);
     SetTooltip(*tension_, kCableTensionTooltip);
     addView(tension_);
 
-    cableMenu_ = new COptionMenu(CRect(618, 7, 633, 16), this, kTagCableFilterMenu, Bitmap(kCableFilterMenuImage),
-                                 Bitmap(kCableFilterMenuImageClicked), kCableFilterMenuStyle);
+    cableMenu_ = new COptionMenu(Place(placesBarre::kCableFilterMenu), this, kTagCableFilterMenu,
+                                 Bitmap(kCableFilterMenuImage), Bitmap(kCableFilterMenuImageClicked),
+                                 kCableFilterMenuStyle);
     for (long e = 0; e < kCableFilters; ++e)
     {
         const bool on = cableFilters_[static_cast<size_t>(e)];
@@ -190,35 +243,37 @@ ZelkBar::ZelkBar(const CRect& rect, CFrame* frame, CBitmap* background, ZelkInte
     SetTooltip(*cableMenu_, kShowCablesTooltip);
     addView(cableMenu_);
 
-    auto* newton = new COnOffButton(CRect(678, 1, 701, 23), this, kTagCableNewton, Bitmap(kNewtonBitmap), 0);
+    auto* newton = new COnOffButton(Place(placesBarre::kNewton), this, kTagCableNewton, Bitmap(kNewtonBitmap), 0);
     newton->setValue(1.0f);
     SetTooltip(*newton, kCableNewtonTooltip);
     addView(newton);
+}
 
-    const long fxTags[3] = {kTagFxFilter, kTagFxDelay, kTagFxChorus};
+// The filter bank, delay and chorus switches, side by side; each listens to
+// the parameter its tag names.
+void ZelkBar::AddEffectSwitches()
+{
     const int fxBitmaps[3] = {kFxFilterBitmap, kFxDelayBitmap, kFxChorusBitmap};
     const char* fxTips[3] = {kFxFilterTooltip, kFxDelayToltip, kFxChorusTooltip};
     for (size_t i = 0; i < fx_.size(); ++i)
     {
-        const CCoord left = 710 + 37 * static_cast<CCoord>(i);
-        fx_[i] = new COnOffButton(CRect(left, 1, left + 37, 23), this, fxTags[i], Bitmap(fxBitmaps[i]));
+        CRect r = Place(placesBarre::kFirstEffect);
+        r.offset(placesBarre::kEffectPitch * static_cast<CCoord>(i), 0);
+        fx_[i] = new COnOffButton(r, this, kEffectTags[i], Bitmap(fxBitmaps[i]));
         SetTooltip(*fx_[i], fxTips[i]);
     }
-    GuiInterface* gui = facade_->getGuiInterface();
-    if (gui != nullptr)
-        for (long tag : fxTags)
+    if (GuiInterface* gui = facade_->getGuiInterface())
+        for (long tag : kEffectTags)
             gui->addParameterListener(static_cast<int>(tag), this);
     for (COnOffButton* b : fx_)
         addView(b);
+}
 
-    CRect menuRect(861, 0, 873, 24);
-    CRect buttonRect(827, 0, 861, 24);
-    learn_.create(menuRect, buttonRect, this, this, facade_->getControlMapClient());
-
-    rebuildAll_ = rebuildMenus_ = refreshButtons_ = true;
-    modified_ = false;
-
-    if (gui != nullptr)
+// Listens to the chorus-or-phaser choice and shows the effect parameters'
+// values as the facade holds them.
+void ZelkBar::ListenToEffects()
+{
+    if (GuiInterface* gui = facade_->getGuiInterface())
         gui->addParameterListener(kChorusPhaserSelection, this);
     for (int index : {kChorusPhaserSelection, static_cast<int>(kTagFxFilter), static_cast<int>(kTagFxDelay),
                       static_cast<int>(kTagFxChorus)})
@@ -300,22 +355,25 @@ void ZelkBar::valueChanged(CControl* control)
         panel_->getFrame()->hideMenu(false);
     const long tag = control->getTag();
     const float v = control->getValue();
-    const bool release = v < 0.5f;
+    if (CableControlChanged(tag, v) || PresetControlChanged(tag, v) || WindowControlChanged(tag, v))
+        return;
+    learn_.process(control, facade_->getControlMapClient());
+    DecodeMenus(control);
+}
+
+// The cable tension, filters and Newton switch and the effect switches.
+bool ZelkBar::CableControlChanged(long tag, float v)
+{
     switch (tag)
     {
-    case kTagBankName:
-    case kTagSubBankName:
-    case kTagPresetName:
-        Rename(tag);
-        return;
     case kTagCableTension:
         facade_->setParameter(kCableTensionParameter, v);
-        return;
+        return true;
     case kTagFxFilter:
     case kTagFxDelay:
     case kTagFxChorus:
         facade_->setParameter(static_cast<int>(tag), v);
-        return;
+        return true;
     case kTagCableFilterAll:
     case kTagCableFilterSolo:
     case kTagCableFilterRed:
@@ -332,62 +390,87 @@ void ZelkBar::valueChanged(CControl* control)
                                             &ZelkGuiInterface::setCableFilterWhite};
             (gui->*kSets[tag - kTagCableFilterAll])(v > 0);
         }
-        return;
+        return true;
     case kTagCableNewton:
         if (ZelkGuiInterface* gui = Gui())
             gui->setFingerActive(v > 0);
-        return;
+        return true;
+    case kTagCableFilterMenu:
+        ToggleCableFilter(static_cast<long>(v));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The names, file buttons, preset steps and MIDI channel.
+bool ZelkBar::PresetControlChanged(long tag, float v)
+{
+    const bool release = v < 0.5f;
+    switch (tag)
+    {
+    case kTagBankName:
+    case kTagSubBankName:
+    case kTagPresetName:
+        Rename(tag);
+        return true;
     case kTagSave:
         if (v > 0 && facade_->isCurrentPresetWritable())
         {
             facade_->save();
             rebuildAll_ = true;
         }
-        return;
+        return true;
     case kTagImport:
         if (v > 0)
         {
             facade_->importBank();
             rebuildAll_ = true;
         }
-        return;
+        return true;
     case kTagExportMenu:
         Export(static_cast<long>(v));
-        return;
+        return true;
     case kTagNextPreset:
         if (release)
             facade_->incrementPreset();
-        return;
+        return true;
     case kTagPreviousPreset:
         if (release)
             facade_->decrementPreset();
-        return;
+        return true;
     case kTagMidiChannel:
         facade_->setMidiChannel(static_cast<long>(v));
-        return;
-    case kTagCableFilterMenu:
-        ToggleCableFilter(static_cast<long>(v));
-        return;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The page and window-size buttons, acting on release.
+bool ZelkBar::WindowControlChanged(long tag, float v)
+{
+    const bool release = v < 0.5f;
+    switch (tag)
+    {
     case kTagPage1:
     case kTagPage2:
     case kTagPage3:
     case kTagPage4:
         if (release)
             SetPage(static_cast<int>(tag - kTagPage1));
-        return;
+        return true;
     case kTagSizeUp:
         if (release && panel_ != nullptr)
             panel_->sizeUp();
-        return;
+        return true;
     case kTagSizeDown:
         if (release && panel_ != nullptr)
             panel_->sizeDown();
-        return;
+        return true;
     default:
-        break;
+        return false;
     }
-    learn_.process(control, facade_->getControlMapClient());
-    DecodeMenus(control);
 }
 
 ZelkGuiInterface* ZelkBar::Gui() const
@@ -556,298 +639,4 @@ void ZelkBar::Rename(long tag)
         rebuildAll_ = true;
     }
     updateNamesDisplay();
-}
-
-// ---- Menus ----
-
-COptionMenu* ZelkBar::NewMenu(const CRect& r, long tag, CBitmap* icon, const char* tooltip)
-{
-    auto* m = new COptionMenu(r, this, tag, icon, icon, kNoTextMenuStyle);
-    SetTooltip(*m, tooltip);
-    menus_.push_back(m);
-    return m;
-}
-
-void ZelkBar::FreeMenus()
-{
-    for (COptionMenu* m : menus_)
-        m->forget();
-    menus_.clear();
-}
-
-void ZelkBar::buildMenuBanks()
-{
-    // The menus shown keep a reference of the toolbar until they are
-    // replaced below; the rest of the old build goes now, at idle.
-    std::vector<COptionMenu*> old;
-    old.swap(menus_);
-    // Read before the lists: a change made while they are read moves the
-    // count past this one, and the next idle builds again.
-    builtChanges_ = facade_->getTreeChanges();
-
-    const CRect bankRect(190, 3, 200, 20);
-    const CRect subBankRect(302, 3, 312, 20);
-    browse_ = NewMenu(CRect(77, 3, 87, 20), kTagPresetMenu, menuIcon_, kBankDisplayTooltip);
-    bankCount_ = facade_->getBankCount();
-    const long n = bankCount_;
-    bankMenus_.assign(static_cast<size_t>(n), nullptr);
-    subBankMenus_.assign(static_cast<size_t>(n), {});
-    subBankCounts_.assign(static_cast<size_t>(n), 0);
-    presetCounts_.assign(static_cast<size_t>(n), {});
-    saveAs_ = NewMenu(CRect(34, 1, 64, 23), kTagSaveAsMenu, saveAsIcon_, kSaveBankTooltip);
-    bankSaveMenus_.clear();
-    subBankSaveMenus_.clear();
-    saveBanks_.clear();
-    firstWritable_ = n;
-    saveSlots_ = 0;
-
-    for (long i = 0; i < n; ++i)
-    {
-        const size_t bi = static_cast<size_t>(i);
-        COptionMenu* bankMenu = NewMenu(bankRect, kTagPresetMenu, menuIcon_, kSubbankDisplayTooltip);
-        bankMenus_[bi] = bankMenu;
-        const long m = facade_->getSubBankCount(i);
-        subBankCounts_[bi] = m;
-        for (long j = 0; j < m; ++j)
-        {
-            COptionMenu* sub = NewMenu(subBankRect, kTagPresetMenu, menuIcon_, kPresetDisplayTooltip);
-            const long c = facade_->getPresetCount(i, j);
-            presetCounts_[bi].push_back(c);
-            subBankMenus_[bi].push_back(sub);
-            for (long k = 0; k < c; ++k)
-                sub->addEntry(facade_->getPresetName(i, j, k).c_str(), k);
-            bankMenu->addEntry(sub, facade_->getSubBankName(i, j).c_str());
-        }
-        if (facade_->isBankWritable(i))
-        {
-            if (firstWritable_ == n)
-            {
-                firstWritable_ = i;
-                saveSlots_ = n - i - 1;
-                browse_->addEntry(kSeparator);
-            }
-            COptionMenu* bankSave = NewMenu(bankRect, kTagSaveAsMenu, menuIcon_, nullptr);
-            subBankSaveMenus_.emplace_back();
-            for (long j = 0; j < m; ++j)
-            {
-                COptionMenu* subSave = NewMenu(subBankRect, kTagSaveAsMenu, menuIcon_, kSaveBankTooltip);
-                const long c = presetCounts_[bi][static_cast<size_t>(j)];
-                for (long k = 0; k < c; ++k)
-                    subSave->addEntry(facade_->getPresetName(i, j, k).c_str(), k);
-                subSave->addEntry(kSeparator);
-                subSave->addEntry(kNewPreset);
-                bankSave->addEntry(subSave, facade_->getSubBankName(i, j).c_str());
-                subBankSaveMenus_.back().push_back(subSave);
-            }
-            bankSave->addEntry(kSeparator);
-            bankSave->addEntry(kNewSubBank);
-            saveAs_->addEntry(bankSave, facade_->getBankName(i).c_str());
-            bankSaveMenus_.push_back(bankSave);
-            saveBanks_.push_back(i);
-        }
-        browse_->addEntry(bankMenu, facade_->getBankName(i).c_str());
-    }
-    saveAs_->addEntry(kSeparator);
-    saveAs_->addEntry(kNewBank);
-
-    updateMenuButtons();
-    updateMenuSpecialOptions();
-    for (COptionMenu* m : old)
-        m->forget();
-}
-
-void ZelkBar::updateMenuButtons()
-{
-    const long bank = facade_->getCurrentBank();
-    const long subBank = facade_->getCurrentSubBank();
-    std::array<COptionMenu*, 4> wanted{saveAs_, browse_, nullptr, nullptr};
-    if (bank >= 0 && bank < bankCount_)
-    {
-        const size_t b = static_cast<size_t>(bank);
-        wanted[kShownBank] = bankMenus_[b];
-        if (subBank >= 0 && subBank < static_cast<long>(subBankMenus_[b].size()))
-            wanted[kShownSubBank] = subBankMenus_[b][static_cast<size_t>(subBank)];
-    }
-    for (size_t place = 0; place < shown_.size(); ++place)
-    {
-        if (shown_[place] == wanted[place])
-            continue;
-        if (shown_[place] != nullptr)
-            removeView(shown_[place], true);
-        shown_[place] = wanted[place];
-        if (wanted[place] != nullptr)
-        {
-            // The toolbar's reference, besides the build's own.
-            wanted[place]->remember();
-            addView(wanted[place]);
-        }
-    }
-}
-
-void ZelkBar::TrimAndPlace(COptionMenu* menu, long count, const char* create, const char* caption, bool current)
-{
-    while (menu->getNbEntries() > count)
-        menu->removeEntry(count);
-    menu->addEntry(kSeparator, count);
-    menu->addEntry(create, count + 1);
-    if (current)
-    {
-        menu->addEntry(kSeparator, count + 2);
-        menu->addEntry(caption, count + 3);
-    }
-}
-
-void ZelkBar::updateMenuSpecialOptions()
-{
-    const long n = bankCount_;
-    const long bank = facade_->getCurrentBank();
-    const long subBank = facade_->getCurrentSubBank();
-    while (browse_->getNbEntries() > n + 1)
-        browse_->removeEntry(n);
-    browse_->addEntry(kSeparator, n + 1);
-    browse_->addEntry(kNewBank, n + 2);
-    if (bank >= 0 && bank < n && facade_->isBankWritable(bank))
-    {
-        bankCaption_ = Quoted(kDeleteBank, facade_->getBankName(bank));
-        browse_->addEntry(kSeparator, n + 3);
-        browse_->addEntry(bankCaption_.c_str(), n + 4);
-    }
-    for (long i = 0; i < n; ++i)
-    {
-        if (!facade_->isBankWritable(i))
-            continue;
-        const size_t bi = static_cast<size_t>(i);
-        const long m = subBankCounts_[bi];
-        if (i == bank)
-            subBankCaption_ = Quoted(kDeleteSubBank, facade_->getSubBankName(bank, subBank));
-        TrimAndPlace(bankMenus_[bi], m, kNewSubBank, subBankCaption_.c_str(), i == bank);
-        for (long j = 0; j < m; ++j)
-        {
-            const bool current = i == bank && j == subBank;
-            if (current)
-                presetCaption_ = Quoted(kDeletePreset, facade_->getPresetName(i, j, facade_->getCurrentPreset()));
-            TrimAndPlace(subBankMenus_[bi][static_cast<size_t>(j)], presetCounts_[bi][static_cast<size_t>(j)],
-                         kNewPreset, presetCaption_.c_str(), current);
-        }
-    }
-}
-
-bool ZelkBar::StaleBuild()
-{
-    if (facade_->getTreeChanges() == builtChanges_)
-        return false;
-    rebuildAll_ = true;
-    return true;
-}
-
-bool ZelkBar::CaptionNames(COptionMenu* menu, long position, const char* prefix, const std::string& name)
-{
-    const CMenuItem* entry = menu->getEntry(position);
-    return entry != nullptr && entry->getTitle() == Quoted(prefix, name);
-}
-
-void ZelkBar::DecodeMenus(CControl* control)
-{
-    const long tag = control->getTag();
-    if ((tag != kTagSaveAsMenu && tag != kTagPresetMenu) || StaleBuild())
-        return;
-    const long v = static_cast<long>(control->getValue());
-    if (tag == kTagSaveAsMenu)
-    {
-        DecodeSaveMenus(control, v);
-        return;
-    }
-    const long n = bankCount_;
-    const long bank = facade_->getCurrentBank();
-    const long subBank = facade_->getCurrentSubBank();
-    if (control == browse_)
-    {
-        const long newBank = firstWritable_ < n ? n + 2 : n + 1;
-        if (v == newBank)
-            facade_->createBank();
-        else if (v == n + 4 && CaptionNames(browse_, v, kDeleteBank, facade_->getBankName(bank)))
-            facade_->deleteBank(bank);
-        else if (v != n + 4)
-            return;
-        rebuildAll_ = true;
-        return;
-    }
-    for (long i = 0; i < n; ++i)
-    {
-        const size_t bi = static_cast<size_t>(i);
-        const long m = subBankCounts_[bi];
-        if (control == bankMenus_[bi])
-        {
-            if (v == m + 1)
-                facade_->createSubBank(i);
-            else if (v == m + 3 && i == bank &&
-                     CaptionNames(bankMenus_[bi], v, kDeleteSubBank, facade_->getSubBankName(i, subBank)))
-                facade_->deleteSubBank(i, subBank);
-            else if (v != m + 3)
-                return;
-            rebuildAll_ = true;
-            return;
-        }
-        for (long j = 0; j < m; ++j)
-        {
-            COptionMenu* menu = subBankMenus_[bi][static_cast<size_t>(j)];
-            if (control != menu)
-                continue;
-            const long c = presetCounts_[bi][static_cast<size_t>(j)];
-            const long preset = facade_->getCurrentPreset();
-            if (v >= 0 && v < c)
-                facade_->setCurrentPreset(i, j, v);
-            else if (v == c + 1)
-                facade_->createPreset(i, j);
-            else if (v == c + 3 && i == bank && j == subBank &&
-                     CaptionNames(menu, v, kDeletePreset, facade_->getPresetName(i, j, preset)))
-                facade_->deletePreset(i, j, preset);
-            else if (v != c + 3)
-                return;
-            rebuildAll_ = true;
-            return;
-        }
-    }
-}
-
-void ZelkBar::DecodeSaveMenus(CControl* control, long v)
-{
-    if (control == saveAs_)
-    {
-        if (v == saveSlots_ + 1)
-        {
-            facade_->saveAs(bankCount_, 0, 0);
-            rebuildAll_ = true;
-        }
-        return;
-    }
-    for (size_t w = 0; w < bankSaveMenus_.size(); ++w)
-    {
-        const long b = saveBanks_[w];
-        const size_t bi = static_cast<size_t>(b);
-        const long m = subBankCounts_[bi];
-        if (control == bankSaveMenus_[w])
-        {
-            if (v == m + 1)
-            {
-                facade_->saveAs(b, m, 0);
-                rebuildAll_ = true;
-            }
-            return;
-        }
-        for (long j = 0; j < m; ++j)
-        {
-            if (control != subBankSaveMenus_[w][static_cast<size_t>(j)])
-                continue;
-            const long c = presetCounts_[bi][static_cast<size_t>(j)];
-            if (v >= 0 && v < c)
-                facade_->saveAs(b, j, v);
-            else if (v == c + 1)
-                facade_->saveAs(b, j, c);
-            else
-                return;
-            rebuildAll_ = true;
-            return;
-        }
-    }
 }

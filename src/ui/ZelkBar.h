@@ -9,6 +9,7 @@
 #include "CColor.h"
 #include "CControlListener.h"
 #include "CViewContainer.h"
+#include "IndexParametres.h"
 #include "LearnMenuSupport.h"
 #include "LearnMenuSupportListener.h"
 #include "VstInstPresetInterface.h"
@@ -71,9 +72,10 @@ public:
     static constexpr long kTagPresetName = 22;
     static constexpr long kTagCableTension = 30;
     static constexpr long kTagMidiLamp = 40;
-    static constexpr long kTagFxFilter = 990;
-    static constexpr long kTagFxDelay = 991;
-    static constexpr long kTagFxChorus = 992;
+    // The effect switches' tags are the parameters they set.
+    static constexpr long kTagFxFilter = IndexEditeur::kInterBanc;
+    static constexpr long kTagFxDelay = IndexEditeur::kInterDelai;
+    static constexpr long kTagFxChorus = IndexEditeur::kInterEffet;
     static constexpr long kTagCableFilterAll = 1500;
     static constexpr long kTagCableFilterSolo = 1501;
     static constexpr long kTagCableFilterRed = 1502;
@@ -98,8 +100,8 @@ public:
     static constexpr long kTagSizeDown = 9126;
 
     // Parameters shown by the toolbar.
-    static constexpr int kChorusPhaserSelection = 424;
-    static constexpr int kCableTensionParameter = 2000;
+    static constexpr int kChorusPhaserSelection = IndexBus::kSelecteurEffet;
+    static constexpr int kCableTensionParameter = IndexEditeur::kTensionCables;
 
     // Bitmaps.
     static constexpr int kBackgroundBitmap = 9100;
@@ -225,9 +227,26 @@ private:
     static constexpr size_t kShownBank = 2;
     static constexpr size_t kShownSubBank = 3;
 
+    // The rectangle of one of the strip's places (placesBarre::Place).
+    static VSTGUI::CRect Place(int place);
+    // Construction, in the order the controls are added.
+    void AddKicks();
+    void AddFileButtons();
+    void AddNameFields();
+    void AddMidiChannel();
+    void AddCableControls();
+    void AddEffectSwitches();
+    void ListenToEffects();
+    // A control's change by the group it belongs to; false when the tag is
+    // none of the group's.
+    bool CableControlChanged(long tag, float v);
+    bool PresetControlChanged(long tag, float v);
+    bool WindowControlChanged(long tag, float v);
     ZelkGuiInterface* Gui() const;
     VSTGUI::COptionMenu* NewMenu(const VSTGUI::CRect& r, long tag, VSTGUI::CBitmap* icon, const char* tooltip);
     void FreeMenus();
+    VSTGUI::COptionMenu* BuildBankMenu(long i);
+    void BuildBankSaveMenu(long i);
     void ToggleCableFilter(long entry);
     // True, asking for a rebuild, when the library changed since the build.
     bool StaleBuild();

@@ -67,6 +67,11 @@ constexpr const char* kKeyboardCategory = "Keyboard";
 constexpr Jack kTriggerOutputs[] = {{77, "Keyboard trigger On"}, {78, "Keyboard trigger Off"},
                                     {79, "Keyboard follow 1"},   {80, "Keyboard follow 2"},
                                     {81, "Keyboard follow 3"},   {82, "Keyboard follow 4"}};
+VSTGUI::CBitmap* Bitmap(int id)
+{
+    return ZelkGuiInterface::getBitmap(id);
+}
+
 template <typename T>
 T* Placed(T* control, const Place& p)
 {
@@ -101,81 +106,120 @@ ZelkKeyboardPanel::~ZelkKeyboardPanel()
 
 void ZelkKeyboardPanel::build(ZelkGuiInterface* gui)
 {
-    using VSTGUI::CBitmap;
-    auto bitmap = [](int id) { return ZelkGuiInterface::getBitmap(id); };
-    auto add = [this](AComponent* c) { addComponent(c); };
+    BuildWheels();
+    auto* knob = parts_.Keep<AKnobStyle>(Bitmap(kKnobBitmap), kKnobLook.width, kKnobLook.height, kKnobFrames, true, nullptr);
+    for (const Place& p : kCutoffs)
+        Add(KnobAt(knob, p));
+    auto* keyboard = parts_.Make<AKeyboard>(facade_);
+    keyboard->setBounds(kKeyboardX, kKeyboardY, AKeyboard::kLargeur, AKeyboard::kHauteur);
+    Add(keyboard);
+    BuildPads();
+    BuildEnvelopeSliders();
+    BuildFollowControls(knob);
+    BuildPlaySwitches();
+    BuildHiddenOutputs();
+    const std::array<ADisplay*, 4> readOuts = BuildReadOuts();
+    BuildFilterLamps();
+    BuildVoiceControls(gui);
 
-    // Wheels. The pitch bend's look differs only in springing back, so
-    // that the modulation wheel stays where it is left.
-    auto* wheel = parts_.Keep<AKnobStyle>(bitmap(kWheelBitmap), kWheelLook.width, kWheelLook.height, kKnobFrames, true, nullptr);
+    gui->setKeyboard(keyboard);
+    gui->setPad1X(readOuts[0]);
+    gui->setPad1Y(readOuts[1]);
+    gui->setPad2X(readOuts[2]);
+    gui->setPad2Y(readOuts[3]);
+    gui->setKeyboardPanel(this);
+}
+
+void ZelkKeyboardPanel::Add(AComponent* c)
+{
+    addComponent(c);
+}
+
+AKnob* ZelkKeyboardPanel::KnobAt(AKnobStyle* style, const Place& p)
+{
+    return Placed(parts_.Make<AKnob>(style, facade_, p.index, kNoSecondary, kLearnable), p);
+}
+
+// The pitch bend's look differs only in springing back, so that the
+// modulation wheel stays where it is left.
+void ZelkKeyboardPanel::BuildWheels()
+{
+    auto* wheel = parts_.Keep<AKnobStyle>(Bitmap(kWheelBitmap), kWheelLook.width, kWheelLook.height, kKnobFrames, true, nullptr);
     wheel->circular = false;
     auto* bendWheel = parts_.Keep<AKnobStyle>(*wheel);
     bendWheel->springBack = true;
     for (const Place& p : kWheels)
-        add(Placed(parts_.Make<AKnob>(p.index == kPitchBend ? bendWheel : wheel, facade_, p.index, kNoSecondary,
-                                       kLearnable),
-                   p));
+        Add(KnobAt(p.index == kPitchBend ? bendWheel : wheel, p));
+}
 
-    auto* knob = parts_.Keep<AKnobStyle>(bitmap(kKnobBitmap), kKnobLook.width, kKnobLook.height, kKnobFrames, true, nullptr);
-    for (const Place& p : kCutoffs)
-        add(Placed(parts_.Make<AKnob>(knob, facade_, p.index, kNoSecondary, kLearnable), p));
-
-    auto* keyboard = parts_.Make<AKeyboard>(facade_);
-    keyboard->setBounds(kKeyboardX, kKeyboardY, AKeyboard::kLargeur, AKeyboard::kHauteur);
-    add(keyboard);
-
-    auto* pad = parts_.Keep<AJoystickStyle>(bitmap(kPadBack), bitmap(kPadCursor), bitmap(kPadStick), kPadLook.width, kPadLook.height, 16, 14,
+void ZelkKeyboardPanel::BuildPads()
+{
+    auto* pad = parts_.Keep<AJoystickStyle>(Bitmap(kPadBack), Bitmap(kPadCursor), Bitmap(kPadStick), kPadLook.width, kPadLook.height, 16, 14,
                                             22, 19, 55, 52, 9);
     for (const Pad& p : kPads)
     {
         auto* j = parts_.Make<AJoystick>(pad, facade_, p.x, p.y, kLearnable);
         j->setLocation(p.left, p.top);
-        add(j);
+        Add(j);
     }
+}
 
-    auto* slider = parts_.Keep<ASliderStyle>(nullptr, bitmap(kSliderHandle), kSliderLook.width, kSliderLook.height, 26, 15, 0, 0, 42, 0, nullptr);
+// The two amplifiers' attack, decay, sustain and release.
+void ZelkKeyboardPanel::BuildEnvelopeSliders()
+{
+    auto* slider = parts_.Keep<ASliderStyle>(nullptr, Bitmap(kSliderHandle), kSliderLook.width, kSliderLook.height, 26, 15, 0, 0, 42, 0, nullptr);
     for (int vca = 0; vca < kVcas; ++vca)
         for (int s = 0; s < kEnvelopeStages; ++s)
-            add(Placed(parts_.Make<ASlider>(slider, facade_, kVcaEnvelopes[vca][s], kLearnable),
+            Add(Placed(parts_.Make<ASlider>(slider, facade_, kVcaEnvelopes[vca][s], kLearnable),
                        Place{0, kSliderX[s], kVcaSliderY[vca]}));
+}
 
-    PageRows::Each(kZoneKnobs, [&](const Place& p, int) {
-        add(Placed(parts_.Make<AKnob>(knob, facade_, p.index, kNoSecondary, kLearnable), p));
-    });
+// The zones' follow knobs, the bend ranges, volume and tune, the play mode,
+// the zones' note selectors and the portamento time.
+void ZelkKeyboardPanel::BuildFollowControls(AKnobStyle* knob)
+{
+    PageRows::Each(kZoneKnobs, [&](const Place& p, int) { Add(KnobAt(knob, p)); });
     for (const Place& p : kGlobalKnobs)
-        add(Placed(parts_.Make<AKnob>(knob, facade_, p.index, kNoSecondary, kLearnable), p));
+        Add(KnobAt(knob, p));
 
-    auto* playMode = parts_.Keep<ASwitchStyle>(bitmap(kPlayModeBitmap), kPlayModeLook.width, kPlayModeLook.height, 3, true, nullptr);
-    add(Placed(parts_.Make<ASwitch>(playMode, facade_, kPlayMode.index, kLearnable), kPlayMode));
+    auto* playMode = parts_.Keep<ASwitchStyle>(Bitmap(kPlayModeBitmap), kPlayModeLook.width, kPlayModeLook.height, 3, true, nullptr);
+    Add(Placed(parts_.Make<ASwitch>(playMode, facade_, kPlayMode.index, kLearnable), kPlayMode));
 
     const auto& notes = ZelkKeyboardLists::NoteNames();
-    auto* noteSelect = parts_.Keep<ASelectStyle>(bitmap(kSelectBitmap), kSelectLook.width, kSelectLook.height, kSelectFontSize, kTextColour);
+    auto* noteSelect = parts_.Keep<ASelectStyle>(Bitmap(kSelectBitmap), kSelectLook.width, kSelectLook.height, kSelectFontSize, kTextColour);
     for (int z = 0; z < kZones; ++z)
         for (const Stride& s : kZoneNotes)
         {
             const Place p{s.index + z * s.indexStep, s.x + z * s.xStep, s.y + z * s.yStep};
-            add(Placed(parts_.Make<ASelect>(noteSelect, facade_, p.index, notes.data(), ZelkKeyboardLists::kNbrNotes),
+            Add(Placed(parts_.Make<ASelect>(noteSelect, facade_, p.index, notes.data(), ZelkKeyboardLists::kNbrNotes),
                        p));
         }
 
-    add(Placed(parts_.Make<AKnob>(knob, facade_, kPortamentoTime.index, kNoSecondary, kLearnable), kPortamentoTime));
+    Add(KnobAt(knob, kPortamentoTime));
+}
 
-    auto* zoneA = parts_.Keep<ASwitchStyle>(bitmap(kZoneABitmap), kZoneALook.width, kZoneALook.height, 3, true, nullptr);
-    auto* zoneB = parts_.Keep<ASwitchStyle>(bitmap(kZoneBBitmap), kZoneBLook.width, kZoneBLook.height, 3, true, nullptr);
-    auto* legato = parts_.Keep<ASwitchStyle>(bitmap(kSmallSwitchBitmap), kSmallSwitchLook.width, kSmallSwitchLook.height, 2, true, nullptr);
+// Each zone's portamento and bend switches, legato and retrigger.
+void ZelkKeyboardPanel::BuildPlaySwitches()
+{
+    auto* zoneA = parts_.Keep<ASwitchStyle>(Bitmap(kZoneABitmap), kZoneALook.width, kZoneALook.height, 3, true, nullptr);
+    auto* zoneB = parts_.Keep<ASwitchStyle>(Bitmap(kZoneBBitmap), kZoneBLook.width, kZoneBLook.height, 3, true, nullptr);
+    auto* legato = parts_.Keep<ASwitchStyle>(Bitmap(kSmallSwitchBitmap), kSmallSwitchLook.width, kSmallSwitchLook.height, 2, true, nullptr);
     legato->reversed = true;
-    auto* retrigger = parts_.Keep<ASwitchStyle>(bitmap(kSmallSwitchBitmap), kSmallSwitchLook.width, kSmallSwitchLook.height, 2, true, nullptr);
+    auto* retrigger = parts_.Keep<ASwitchStyle>(Bitmap(kSmallSwitchBitmap), kSmallSwitchLook.width, kSmallSwitchLook.height, 2, true, nullptr);
     PageRows::Each(kZoneSwitchesA, [&](const Place& p, int) {
-        add(Placed(parts_.Make<ASwitch>(zoneA, facade_, p.index, kLearnable), p));
+        Add(Placed(parts_.Make<ASwitch>(zoneA, facade_, p.index, kLearnable), p));
     });
     PageRows::Each(kZoneSwitchesB, [&](const Place& p, int) {
-        add(Placed(parts_.Make<ASwitch>(zoneB, facade_, p.index, kLearnable), p));
+        Add(Placed(parts_.Make<ASwitch>(zoneB, facade_, p.index, kLearnable), p));
     });
-    add(Placed(parts_.Make<ASwitch>(legato, facade_, kLegato.index, kLearnable), kLegato));
-    add(Placed(parts_.Make<ASwitch>(retrigger, facade_, kRetrigger.index, kLearnable), kRetrigger));
+    Add(Placed(parts_.Make<ASwitch>(legato, facade_, kLegato.index, kLearnable), kLegato));
+    Add(Placed(parts_.Make<ASwitch>(retrigger, facade_, kRetrigger.index, kLearnable), kRetrigger));
+}
 
-    // Hidden: reachable only through the connection menus.
-    auto* jack = parts_.Keep<ACableConnectorStyle>(bitmap(kTriggerJackBitmap), kJackLook.width, kJackLook.height, true);
+// Hidden: reachable only through the connection menus.
+void ZelkKeyboardPanel::BuildHiddenOutputs()
+{
+    auto* jack = parts_.Keep<ACableConnectorStyle>(Bitmap(kTriggerJackBitmap), kJackLook.width, kJackLook.height, true);
     for (const Jack& j : kTriggerOutputs)
     {
         auto* out = parts_.Make<ACableOutput>(jack, facade_, j.output, j.name, ACable::kTrigger);
@@ -185,46 +229,50 @@ void ZelkKeyboardPanel::build(ZelkGuiInterface* gui)
             parts_.Registered(out);
         }
     }
+}
 
-    auto* display = parts_.Keep<ADisplayStyle>(bitmap(kDisplayBitmap), kDisplayLook.width, kDisplayLook.height, kDisplayFontSize, kTextColour,
+// The pads' read-outs: pad 1 X, pad 1 Y, pad 2 X, pad 2 Y.
+std::array<ADisplay*, 4> ZelkKeyboardPanel::BuildReadOuts()
+{
+    auto* display = parts_.Keep<ADisplayStyle>(Bitmap(kDisplayBitmap), kDisplayLook.width, kDisplayLook.height, kDisplayFontSize, kTextColour,
                                                VSTGUI::kLeftText, 0);
     std::array<ADisplay*, 4> readOuts{};
     for (const Place& p : kReadOuts)
     {
         readOuts[static_cast<size_t>(p.index)] = Placed(parts_.Make<ADisplay>(display, "", false), p);
-        add(readOuts[static_cast<size_t>(p.index)]);
+        Add(readOuts[static_cast<size_t>(p.index)]);
     }
+    return readOuts;
+}
 
-    auto* lamp = parts_.Keep<ASwitchStyle>(bitmap(kLampBitmap), kLampLook.width, kLampLook.height, 2, true, nullptr);
+void ZelkKeyboardPanel::BuildFilterLamps()
+{
+    auto* lamp = parts_.Keep<ASwitchStyle>(Bitmap(kLampBitmap), kLampLook.width, kLampLook.height, 2, true, nullptr);
     for (int f = 0; f < kFilters; ++f)
     {
         lamps_[static_cast<size_t>(f)] = Placed(parts_.Make<ALamp>(lamp), kLamps[f]);
-        add(lamps_[static_cast<size_t>(f)]);
+        Add(lamps_[static_cast<size_t>(f)]);
         FilterLamp(f);
     }
+}
 
-    auto* voiceSelect = parts_.Keep<ASelectStyle>(bitmap(kSelectBitmap), kSelectLook.width, kSelectLook.height, kSelectFontSize, kTextColour);
-    add(Placed(parts_.Make<ASelect>(voiceSelect, facade_, kVoices.index, ZelkKeyboardLists::kVoices.data(),
+// The voice count, the portamento switch, the detune knob and the zone
+// that opens the about box.
+void ZelkKeyboardPanel::BuildVoiceControls(ZelkGuiInterface* gui)
+{
+    auto* voiceSelect = parts_.Keep<ASelectStyle>(Bitmap(kSelectBitmap), kSelectLook.width, kSelectLook.height, kSelectFontSize, kTextColour);
+    Add(Placed(parts_.Make<ASelect>(voiceSelect, facade_, kVoices.index, ZelkKeyboardLists::kVoices.data(),
                                     static_cast<int>(ZelkKeyboardLists::kVoices.size())),
                kVoices));
 
-    auto* portamento = parts_.Keep<ASwitchStyle>(bitmap(kPortamentoBitmap), kPortamentoLook.width, kPortamentoLook.height, 2, true, nullptr);
-    add(Placed(parts_.Make<ASwitch>(portamento, facade_, kPortamentoOn.index, kLearnable), kPortamentoOn));
+    auto* portamento = parts_.Keep<ASwitchStyle>(Bitmap(kPortamentoBitmap), kPortamentoLook.width, kPortamentoLook.height, 2, true, nullptr);
+    Add(Placed(parts_.Make<ASwitch>(portamento, facade_, kPortamentoOn.index, kLearnable), kPortamentoOn));
 
-    add(Placed(parts_.Make<AKnob>(gui->getKnobStyle(kSharedDetuneKnob), facade_, kDetune.index, kNoSecondary,
-                                  kLearnable),
-               kDetune));
+    Add(KnobAt(gui->getKnobStyle(kSharedDetuneKnob), kDetune));
 
     auto* about = parts_.Make<AHitZone>(kAboutZone, this);
     about->setBounds(kAboutBounds[0], kAboutBounds[1], kAboutBounds[2], kAboutBounds[3]);
-    add(about);
-
-    gui->setKeyboard(keyboard);
-    gui->setPad1X(readOuts[0]);
-    gui->setPad1Y(readOuts[1]);
-    gui->setPad2X(readOuts[2]);
-    gui->setPad2Y(readOuts[3]);
-    gui->setKeyboardPanel(this);
+    Add(about);
 }
 
 void ZelkKeyboardPanel::FilterLamp(int filter)

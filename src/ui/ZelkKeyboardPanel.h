@@ -4,8 +4,14 @@
 #include "AHitZoneListener.h"
 #include "APanel.h"
 #include "AParameterReceptor.h"
+#include "IndexParametres.h"
 #include "PageParts.h"
+#include "PageRows.h"
 
+class AComponent;
+class ADisplay;
+class AKnob;
+class AKnobStyle;
 class ALamp;
 class CableConnectionManager;
 class ZelkGuiInterface;
@@ -22,7 +28,8 @@ class ZelkKeyboardPanel : public APanel, public AParameterReceptor, public AHitZ
 {
 public:
     // The connection parameters of filters 1 to 3's inputs, one lamp each.
-    static constexpr std::array<int, 3> kFilterInputs = {577, 582, 587};
+    static constexpr std::array<int, 3> kFilterInputs = {
+        IndexFiltre::kEntreeAudio(1), IndexFiltre::kEntreeAudio(2), IndexFiltre::kEntreeAudio(3)};
     // Every this many idle passes the pad read-outs are refreshed.
     static constexpr int kPadsEvery = 12;
     static constexpr int kAboutZone = 0;
@@ -44,7 +51,20 @@ public:
     int getIdleCounter() const { return idleCounter_; }
 
 private:
+    // The page's controls, in the order they are added (their drawing
+    // order).
     void build(ZelkGuiInterface* gui);
+    void Add(AComponent* c);
+    AKnob* KnobAt(AKnobStyle* style, const PageRows::Place& p);
+    void BuildWheels();
+    void BuildPads();
+    void BuildEnvelopeSliders();
+    void BuildFollowControls(AKnobStyle* knob);
+    void BuildPlaySwitches();
+    void BuildHiddenOutputs();
+    std::array<ADisplay*, 4> BuildReadOuts();
+    void BuildFilterLamps();
+    void BuildVoiceControls(ZelkGuiInterface* gui);
     void FilterLamp(int filter);
 
     ZelkInterface* facade_;

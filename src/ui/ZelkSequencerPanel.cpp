@@ -51,8 +51,12 @@ constexpr int kChorusFrame[] = {913, 15, 30, 9};
 constexpr float kEffectThreshold = 0.5f;
 
 // The order in which each group is put on the page.
-constexpr int kChorusOrder[] = {348, 283, 282, 281, 284, 285, 287};
-constexpr int kPhaserOrder[] = {349, 290, 292, 288, 291, 289, 293};
+constexpr int kChorusOrder[] = {IndexChorus::kType,          IndexChorus::kVitesse,       IndexChorus::kRetard,
+                                IndexChorus::kProfondeur,    IndexChorus::kVitesseStereo, IndexChorus::kLargeurStereo,
+                                IndexChorus::kNiveauEffet};
+constexpr int kPhaserOrder[] = {IndexPhaser::kType,        IndexPhaser::kVitesse,     IndexPhaser::kProfondeur,
+                                IndexPhaser::kBalayage,    IndexPhaser::kNiveauEffet, IndexPhaser::kResonance,
+                                IndexPhaser::kLargeurStereo};
 
 constexpr const char* kSequencerCategory = "Sequencer";
 constexpr Named kTriggerOutputs[] = {{108, 0, 0, "Sequencer trigger"}};
@@ -111,156 +115,203 @@ ZelkSequencerPanel::~ZelkSequencerPanel()
 
 void ZelkSequencerPanel::build()
 {
-    auto* gui = static_cast<ZelkGuiInterface*>(facade_->getGuiInterface());
+    const Looks looks = MakeLooks();
+    BuildStepKnobs(looks);
+    BuildFilterBank(looks);
+    BuildDelay(looks);
+    BuildChorus(looks);
+    BuildTriggerInputs(looks);
+    BuildStepSwitches(looks);
+    BuildStepLamps();
+    Add(KnobAt(looks.rate, kRate));
+    Add(KnobAt(looks.standard, kSustainTime));
+    BuildHiddenOutputs(looks);
+    BuildSettings(looks);
+    BuildPhaser();
+}
+
+ZelkSequencerPanel::Looks ZelkSequencerPanel::MakeLooks()
+{
     auto bitmap = [](int id) { return ZelkGuiInterface::getBitmap(id); };
-    auto add = [this](AComponent* c) { addComponent(c); };
-    auto knobAt = [&](AKnobStyle* style, const Place& p) {
-        auto* k = Placed(parts_.Make<AKnob>(style, facade_, p.index, kNoSecondary, kLearnable), p);
-        return k;
-    };
-    auto switchAt = [&](ASwitchStyle* style, const Place& p) {
-        return Placed(parts_.Make<ASwitch>(style, facade_, p.index, kLearnable), p);
-    };
+    Looks l{};
+    l.standard = parts_.Keep<AKnobStyle>(bitmap(6004), kStandard.width, kStandard.height, kKnobFrames, true, nullptr);
+    l.rate = parts_.Keep<AKnobStyle>(bitmap(6050), kRateLook.width, kRateLook.height, kKnobFrames, true, nullptr);
+    l.small = parts_.Keep<AKnobStyle>(bitmap(6005), kSmall.width, kSmall.height, kKnobFrames, true, nullptr);
+    l.small->startAngle = 0.9425f;
+    l.small->endAngle = 5.3407f;
+    l.small->centreX = 10;
+    l.small->centreY = 9;
+    l.vca1Bus = parts_.Keep<ASwitchStyle>(bitmap(4000), kBus.width, kBus.height, 2, true, nullptr);
+    l.vca2Bus = parts_.Keep<ASwitchStyle>(bitmap(4001), kBus.width, kBus.height, 2, true, nullptr);
+    l.tempoSync = parts_.Keep<ASwitchStyle>(bitmap(4002), kBus.width, kBus.height, 2, true, nullptr);
+    l.triggerJack = parts_.Keep<ACableConnectorStyle>(bitmap(9001), kJackLook.width, kJackLook.height, true);
+    l.triggerJack->connectedFrame = true;
+    l.smallA = parts_.Keep<ASwitchStyle>(bitmap(4012), kSmallSwitch.width, kSmallSwitch.height, 2, true, nullptr);
+    l.smallB = parts_.Keep<ASwitchStyle>(bitmap(4011), kSmallSwitch.width, kSmallSwitch.height, 2, true, nullptr);
+    return l;
+}
 
-    auto* standard = parts_.Keep<AKnobStyle>(bitmap(6004), kStandard.width, kStandard.height, kKnobFrames, true, nullptr);
-    auto* rate = parts_.Keep<AKnobStyle>(bitmap(6050), kRateLook.width, kRateLook.height, kKnobFrames, true, nullptr);
-    auto* small = parts_.Keep<AKnobStyle>(bitmap(6005), kSmall.width, kSmall.height, kKnobFrames, true, nullptr);
-    small->startAngle = 0.9425f;
-    small->endAngle = 5.3407f;
-    small->centreX = 10;
-    small->centreY = 9;
+void ZelkSequencerPanel::Add(AComponent* c)
+{
+    addComponent(c);
+}
 
+AKnob* ZelkSequencerPanel::KnobAt(AKnobStyle* style, const Place& p)
+{
+    return Placed(parts_.Make<AKnob>(style, facade_, p.index, kNoSecondary, kLearnable), p);
+}
+
+ASwitch* ZelkSequencerPanel::SwitchAt(ASwitchStyle* style, const Place& p)
+{
+    return Placed(parts_.Make<ASwitch>(style, facade_, p.index, kLearnable), p);
+}
+
+AKickButton* ZelkSequencerPanel::KickAt(ASwitchStyle* style, const Place& p)
+{
+    return Placed(parts_.Make<AKickButton>(style, facade_, p.index), p);
+}
+
+// The three rows of step values, the next-step knobs and the glides.
+void ZelkSequencerPanel::BuildStepKnobs(const Looks& l)
+{
     for (const Stride& row : kStepValues)
-        PageRows::Each(row, [&](const Place& p, int) { add(knobAt(standard, p)); });
-    PageRows::Each(kNextStepKnobs, [&](const Place& p, int) { add(knobAt(standard, p)); });
+        PageRows::Each(row, [&](const Place& p, int) { Add(KnobAt(l.standard, p)); });
+    PageRows::Each(kNextStepKnobs, [&](const Place& p, int) { Add(KnobAt(l.standard, p)); });
     for (const Place& p : kGlides)
-        add(knobAt(standard, p));
+        Add(KnobAt(l.standard, p));
+}
 
+// The filter bank: band gains and Qs, the outer bands, its volume and its
+// bus switches.
+void ZelkSequencerPanel::BuildFilterBank(const Looks& l)
+{
     // Bands 2 to 13: gains and Qs named by their frequency, in index order.
-    for (int c = 0; c < kBankColumns; ++c)
-    {
-        const Stride column = {kBankGains.index + c * kBankRows, 1, kBankGains.x + c * kBankGains.xStep,
-                               0, kBankGains.y, kBankGains.yStep, kBankRows};
-        PageRows::Each(column, [&](const Place& p, int) {
-            auto* k = knobAt(standard, p);
-            k->setName(std::string(kBandFrequencies[p.index - kBankGains.index]) + " Hz Band Gain");
-            add(k);
-        });
-    }
-    for (const Named& b : kOuterBands)
-    {
-        auto* k = Placed(parts_.Make<AKnob>(small, facade_, b.index, kNoSecondary, kLearnable), b);
-        k->setName(b.name);
-        add(k);
-    }
-    for (int c = 0; c < kBankColumns; ++c)
-    {
-        const Stride column = {kBankQs.index + c * kBankRows, 1, kBankQs.x + c * kBankQs.xStep,
-                               0, kBankQs.y, kBankQs.yStep, kBankRows};
-        PageRows::Each(column, [&](const Place& p, int) {
-            auto* k = knobAt(small, p);
-            k->setName(std::string(kBandFrequencies[p.index - kBankQs.index]) + " Hz Band Q");
-            add(k);
-        });
-    }
-    {
-        auto* k = Placed(parts_.Make<AKnob>(small, facade_, kBankVolume.index, kNoSecondary, kLearnable), kBankVolume);
-        k->setName(kBankVolume.name);
-        add(k);
-    }
-
-    auto* vca1Bus = parts_.Keep<ASwitchStyle>(bitmap(4000), kBus.width, kBus.height, 2, true, nullptr);
-    auto* vca2Bus = parts_.Keep<ASwitchStyle>(bitmap(4001), kBus.width, kBus.height, 2, true, nullptr);
-    auto* tempoSync = parts_.Keep<ASwitchStyle>(bitmap(4002), kBus.width, kBus.height, 2, true, nullptr);
-    add(switchAt(vca1Bus, kBankBuses[0]));
-    add(switchAt(vca2Bus, kBankBuses[1]));
-
-    for (const Place& p : kDelayKnobs)
-        add(knobAt(standard, p));
-    add(switchAt(vca1Bus, kDelayBuses[0]));
-    add(switchAt(vca2Bus, kDelayBuses[1]));
-    add(switchAt(tempoSync, kDelaySync));
-
-    // The effect groups are made now and put on the page by the first
-    // selection; only the knob both effects use is added here.
-    auto member = [](std::array<AComponent*, 7>& group, const int (&order)[7], int index, AComponent* c) {
-        for (size_t i = 0; i < group.size(); ++i)
-            if (order[i] == index)
-                group[i] = c;
+    auto bands = [&](const Stride& first, AKnobStyle* style, const char* suffix) {
+        for (int c = 0; c < kBankColumns; ++c)
+        {
+            const Stride column = {first.index + c * kBankRows, 1, first.x + c * first.xStep, 0, first.y,
+                                   first.yStep, kBankRows};
+            PageRows::Each(column, [&](const Place& p, int) {
+                auto* k = KnobAt(style, p);
+                k->setName(std::string(kBandFrequencies[p.index - first.index]) + suffix);
+                Add(k);
+            });
+        }
     };
-    auto* chorusType = parts_.Keep<ASwitchStyle>(bitmap(4007), kChorusTypeLook.width, kChorusTypeLook.height, 3, true, nullptr);
-    member(chorus_, kChorusOrder, kChorusType.index, switchAt(chorusType, kChorusType));
+    auto named = [&](const Named& n) {
+        auto* k = Placed(parts_.Make<AKnob>(l.small, facade_, n.index, kNoSecondary, kLearnable), n);
+        k->setName(n.name);
+        Add(k);
+    };
+    bands(kBankGains, l.standard, " Hz Band Gain");
+    for (const Named& b : kOuterBands)
+        named(b);
+    bands(kBankQs, l.small, " Hz Band Q");
+    named(kBankVolume);
+    Add(SwitchAt(l.vca1Bus, kBankBuses[0]));
+    Add(SwitchAt(l.vca2Bus, kBankBuses[1]));
+}
+
+void ZelkSequencerPanel::BuildDelay(const Looks& l)
+{
+    for (const Place& p : kDelayKnobs)
+        Add(KnobAt(l.standard, p));
+    Add(SwitchAt(l.vca1Bus, kDelayBuses[0]));
+    Add(SwitchAt(l.vca2Bus, kDelayBuses[1]));
+    Add(SwitchAt(l.tempoSync, kDelaySync));
+}
+
+// The effect groups are made now and put on the page by the first
+// selection; only the knob both effects use is added here.
+void ZelkSequencerPanel::BuildChorus(const Looks& l)
+{
+    auto* chorusType = parts_.Keep<ASwitchStyle>(ZelkGuiInterface::getBitmap(4007), kChorusTypeLook.width,
+                                                 kChorusTypeLook.height, 3, true, nullptr);
+    Member(chorus_, kChorusOrder, kChorusType.index, SwitchAt(chorusType, kChorusType));
     for (const Place& p : kChorusKnobs)
     {
-        auto* k = knobAt(standard, p);
+        auto* k = KnobAt(l.standard, p);
         if (p.index == kSharedEffectKnob)
-            add(k);
+            Add(k);
         else
-            member(chorus_, kChorusOrder, p.index, k);
+            Member(chorus_, kChorusOrder, p.index, k);
     }
-    add(switchAt(vca1Bus, kChorusBuses[0]));
-    add(switchAt(vca2Bus, kChorusBuses[1]));
+    Add(SwitchAt(l.vca1Bus, kChorusBuses[0]));
+    Add(SwitchAt(l.vca2Bus, kChorusBuses[1]));
+}
 
-    auto* triggerJack = parts_.Keep<ACableConnectorStyle>(bitmap(9001), kJackLook.width, kJackLook.height, true);
-    triggerJack->connectedFrame = true;
+void ZelkSequencerPanel::Member(std::array<AComponent*, 7>& group, const int (&order)[7], int index, AComponent* c)
+{
+    for (size_t i = 0; i < group.size(); ++i)
+        if (order[i] == index)
+            group[i] = c;
+}
+
+// Each step's set-step input, the row, start, stop and next-step inputs.
+void ZelkSequencerPanel::BuildTriggerInputs(const Looks& l)
+{
     auto input = [&](int parameter, const std::string& name, int x, int y) {
-        auto* in = parts_.Make<ACableInput>(triggerJack, facade_, parameter, name, ACable::kTrigger);
+        auto* in = parts_.Make<ACableInput>(l.triggerJack, facade_, parameter, name, ACable::kTrigger);
         in->setLocation(x, y);
-        add(in);
+        Add(in);
         if (manager_ != nullptr)
         {
             manager_->registerInputConnector(in, kSequencerCategory);
             parts_.Registered(in);
         }
     };
-    PageRows::Each(kStepInputs, [&](const Place& p, int k) {
-        input(p.index, kStepJacks[k], p.x, p.y);
-    });
+    PageRows::Each(kStepInputs, [&](const Place& p, int k) { input(p.index, kStepJacks[k], p.x, p.y); });
     for (const Named& n : kOtherInputs)
         input(n.index, n.name, n.x, n.y);
+}
 
-    auto* smallA = parts_.Keep<ASwitchStyle>(bitmap(4012), kSmallSwitch.width, kSmallSwitch.height, 2, true, nullptr);
-    auto* smallB = parts_.Keep<ASwitchStyle>(bitmap(4011), kSmallSwitch.width, kSmallSwitch.height, 2, true, nullptr);
-    auto kick = [&](ASwitchStyle* style, const Place& p) {
-        return Placed(parts_.Make<AKickButton>(style, facade_, p.index), p);
-    };
-    PageRows::Each(kStepKicks, [&](const Place& p, int) { add(kick(smallA, p)); });
+// The step and row buttons, each step's switches and selectors, start and
+// stop.
+void ZelkSequencerPanel::BuildStepSwitches(const Looks& l)
+{
+    PageRows::Each(kStepKicks, [&](const Place& p, int) { Add(KickAt(l.smallA, p)); });
     for (const Place& p : kLineKicks)
-        add(kick(smallA, p));
-    PageRows::Each(kLowerStepSwitches, [&](const Place& p, int) { add(switchAt(smallB, p)); });
-    PageRows::Each(kUpperStepSwitches, [&](const Place& p, int) { add(switchAt(smallA, p)); });
+        Add(KickAt(l.smallA, p));
+    PageRows::Each(kLowerStepSwitches, [&](const Place& p, int) { Add(SwitchAt(l.smallB, p)); });
+    PageRows::Each(kUpperStepSwitches, [&](const Place& p, int) { Add(SwitchAt(l.smallA, p)); });
 
+    auto bitmap = [](int id) { return ZelkGuiInterface::getBitmap(id); };
     auto* narrow = parts_.Keep<ASelectStyle>(bitmap(4020), kNarrowSelect.width, kNarrowSelect.height, kSelectFontSize, kTextColour);
     auto* wide = parts_.Keep<ASelectStyle>(bitmap(4021), kWideSelect.width, kWideSelect.height, kSelectFontSize, kTextColour);
-    add(Placed(parts_.Make<ASelect>(wide, facade_, kLineOrder.index, kLineOrderList, Count(kLineOrderList)),
+    Add(Placed(parts_.Make<ASelect>(wide, facade_, kLineOrder.index, kLineOrderList, Count(kLineOrderList)),
                kLineOrder));
     PageRows::Each(kStepSelects, [&](const Place& p, int) {
-        add(Placed(parts_.Make<ASelect>(narrow, facade_, p.index, kStepNumbers, kSteps), p));
+        Add(Placed(parts_.Make<ASelect>(narrow, facade_, p.index, kStepNumbers, kSteps), p));
     });
     PageRows::Each(kNextStepSelects, [&](const Place& p, int) {
-        add(Placed(parts_.Make<ASelect>(narrow, facade_, p.index, kNextStepList, Count(kNextStepList)), p));
+        Add(Placed(parts_.Make<ASelect>(narrow, facade_, p.index, kNextStepList, Count(kNextStepList)), p));
     });
 
     // Start and stop send 0 while held.
-    for (const auto& [style, place] : {std::pair<ASwitchStyle*, Place>{smallA, kStart}, {smallB, kStop}})
+    for (const auto& [style, place] : {std::pair<ASwitchStyle*, Place>{l.smallA, kStart}, {l.smallB, kStop}})
     {
-        auto* k = kick(style, place);
+        auto* k = KickAt(style, place);
         k->setInversion(kInverted);
-        add(k);
+        Add(k);
     }
+}
 
+// One lamp per step, the first lit.
+void ZelkSequencerPanel::BuildStepLamps()
+{
+    auto* gui = static_cast<ZelkGuiInterface*>(facade_->getGuiInterface());
     PageRows::Each(kStepLampRow, [&](const Place& p, int k) {
         stepLamps_[static_cast<size_t>(k)] = Placed(parts_.Make<ALamp>(gui->getSwitchStyle(kSharedStepLamp)), p);
-        add(stepLamps_[static_cast<size_t>(k)]);
+        Add(stepLamps_[static_cast<size_t>(k)]);
     });
     stepLamps_[0]->setValue(1);
+}
 
-    add(knobAt(rate, kRate));
-    add(knobAt(standard, kSustainTime));
-
-    // Hidden: reachable only through the connection menus.
+// Hidden: reachable only through the connection menus.
+void ZelkSequencerPanel::BuildHiddenOutputs(const Looks& l)
+{
     auto output = [&](int number, const std::string& name) {
-        auto* out = parts_.Make<ACableOutput>(triggerJack, facade_, number, name, ACable::kTrigger);
+        auto* out = parts_.Make<ACableOutput>(l.triggerJack, facade_, number, name, ACable::kTrigger);
         if (manager_ != nullptr)
         {
             manager_->registerOutputConnector(out, kSequencerCategory);
@@ -271,20 +322,30 @@ void ZelkSequencerPanel::build()
         output(n.index, n.name);
     for (int k = 0; k < kSteps; ++k)
         output(kStepOutputs + k, kStepJacks[k]);
+}
 
-    add(switchAt(tempoSync, kTempoSync));
-    add(switchAt(gui->getSwitchStyle(kSharedDirection), kDirection));
-    add(kick(smallA, kBankReset));
+// Tempo sync, direction, the bank's reset and the sequencer's lamp.
+void ZelkSequencerPanel::BuildSettings(const Looks& l)
+{
+    auto* gui = static_cast<ZelkGuiInterface*>(facade_->getGuiInterface());
+    Add(SwitchAt(l.tempoSync, kTempoSync));
+    Add(SwitchAt(gui->getSwitchStyle(kSharedDirection), kDirection));
+    Add(KickAt(l.smallA, kBankReset));
 
-    auto* lamp = parts_.Keep<ASwitchStyle>(bitmap(5001), kLampLook.width, kLampLook.height, 2, true, nullptr);
+    auto* lamp = parts_.Keep<ASwitchStyle>(ZelkGuiInterface::getBitmap(5001), kLampLook.width, kLampLook.height, 2,
+                                           true, nullptr);
     sequencerLamp_ = Placed(parts_.Make<ALamp>(lamp), kSequencerLamp);
-    add(sequencerLamp_);
+    Add(sequencerLamp_);
     sequencerLamp_->setValue(0);
+}
 
+void ZelkSequencerPanel::BuildPhaser()
+{
+    auto* gui = static_cast<ZelkGuiInterface*>(facade_->getGuiInterface());
     auto* phaserType = parts_.Keep<ASwitchStyle>(BitmapManager::getBitmap(4008), kPhaserTypeLook.width, kPhaserTypeLook.height, 2, true, nullptr);
     for (const Place& p : kPhaserKnobs)
-        member(phaser_, kPhaserOrder, p.index, knobAt(gui->getKnobStyle(kSharedPhaserKnob), p));
-    member(phaser_, kPhaserOrder, kPhaserType.index, switchAt(phaserType, kPhaserType));
+        Member(phaser_, kPhaserOrder, p.index, KnobAt(gui->getKnobStyle(kSharedPhaserKnob), p));
+    Member(phaser_, kPhaserOrder, kPhaserType.index, SwitchAt(phaserType, kPhaserType));
 }
 
 void ZelkSequencerPanel::Show(const std::array<AComponent*, 7>& group)

@@ -1,12 +1,19 @@
 #pragma once
 #include <array>
+#include <string>
 
 #include "APanel.h"
 #include "AParameterReceptor.h"
 #include "InventaireSequenceur.h"
 #include "PageParts.h"
 
+class ACableConnectorStyle;
 class AComponent;
+class AKickButton;
+class AKnob;
+class AKnobStyle;
+class ASwitch;
+class ASwitchStyle;
 class AHighlightCadre;
 class ALamp;
 class CableConnectionManager;
@@ -26,7 +33,7 @@ class ZelkSequencerPanel : public APanel, public AParameterReceptor
 {
 public:
     // The effect selection: 0.5 or less the chorus, above the phaser.
-    static constexpr int kEffectSelect = 424;
+    static constexpr int kEffectSelect = IndexBus::kSelecteurEffet;
     static constexpr int kChorusShown = 0;
     static constexpr int kPhaserShown = 1;
     static constexpr int kNoEffectShown = -1;
@@ -53,7 +60,40 @@ public:
     AHighlightCadre* getHighlightFrame() const { return frame_; }
 
 private:
+    // The looks the page makes for itself, kept by its parts.
+    struct Looks
+    {
+        AKnobStyle* standard;
+        AKnobStyle* rate;
+        AKnobStyle* small;
+        ASwitchStyle* vca1Bus;
+        ASwitchStyle* vca2Bus;
+        ASwitchStyle* tempoSync;
+        ACableConnectorStyle* triggerJack;
+        ASwitchStyle* smallA;
+        ASwitchStyle* smallB;
+    };
+
+    // The page's controls, in the order they are added (their drawing
+    // order).
     void build();
+    Looks MakeLooks();
+    void BuildStepKnobs(const Looks& l);
+    void BuildFilterBank(const Looks& l);
+    void BuildDelay(const Looks& l);
+    void BuildChorus(const Looks& l);
+    void BuildTriggerInputs(const Looks& l);
+    void BuildStepSwitches(const Looks& l);
+    void BuildStepLamps();
+    void BuildHiddenOutputs(const Looks& l);
+    void BuildSettings(const Looks& l);
+    void BuildPhaser();
+    void Add(AComponent* c);
+    AKnob* KnobAt(AKnobStyle* style, const PageRows::Place& p);
+    ASwitch* SwitchAt(ASwitchStyle* style, const PageRows::Place& p);
+    AKickButton* KickAt(ASwitchStyle* style, const PageRows::Place& p);
+    // Puts `c` in `group` at the place `order` gives `index`.
+    static void Member(std::array<AComponent*, 7>& group, const int (&order)[7], int index, AComponent* c);
     void Show(const std::array<AComponent*, 7>& group);
     void Hide(const std::array<AComponent*, 7>& group);
 
@@ -64,8 +104,8 @@ private:
     AHighlightCadre* frame_ = nullptr;
     int effect_ = kNoEffectShown;
     PageParts parts_;
-    // Chorus: type switch 348 and knobs 283, 282, 281, 284, 285, 287.
-    // Phaser: type switch 349 and knobs 290, 292, 288, 291, 289, 293.
+    // Each effect's type switch and knobs, in the order of kChorusOrder and
+    // kPhaserOrder.
     std::array<AComponent*, 7> chorus_{};
     std::array<AComponent*, 7> phaser_{};
     std::array<ALamp*, kSteps> stepLamps_{};

@@ -58,6 +58,8 @@ TEST(IndexParametres, EachNamedIndexCarriesTheKeyOfItsMeaning)
         {IndexFiltre::kSelecteur(1),            "SELECT_FILTRE1"},
         {IndexFiltre::kSuiviClavier(3),         "CHOIX_KEYB_FILTRE3"},
         {IndexFiltre::kRangee(2),               "CHOIX_SEQ_FILTRE2"},
+        {IndexFiltre::kChoix(1),                "CHOIX_FILTRE1"},
+        {IndexFiltre::kChoix(3),                "CHOIX_FILTRE3"},
         {IndexOscillateur::kLargeur(0),         "WIDTH_OSC1"},
         {IndexOscillateur::kAccordFin(8),       "TUNE_OSC9"},
         {IndexOscillateur::kTransposition(4),   "FREQ_OSC5"},
@@ -221,6 +223,42 @@ TEST(IndexParametres, EachNamedIndexCarriesTheKeyOfItsMeaning)
         {IndexSequenceur::kEntreeSuivant, "INPUT_TRIG_NEXT_SEQUENCEUR"},
         {IndexSequenceur::kEntreeRangee(1), "IN_TRIG_LIGNE1_SEQUENCEUR"},
         {IndexSequenceur::kEntreeRangee(3), "IN_TRIG_LIGNE3_SEQUENCEUR"},
+        {IndexFiltre::kEntreeRm(1), "IN_RM1_FILTRE1"},
+        {IndexFiltre::kEntreeRm(3), "IN_RM1_FILTRE3"},
+        {IndexFiltre::kEntreeFm(1, 1), "IN_FM1_FILTRE1"},
+        {IndexFiltre::kEntreeFm(3, 3), "IN_FM3_FILTRE3"},
+        {IndexDelaiTrigg::kEntree(1), "INPUT1_TRIGG_DELAI1"},
+        {IndexDelaiTrigg::kEntree(2), "INPUT2_TRIGG_DELAI1"},
+        {IndexNoise::kEntreePasseHaut, "INPUT_NOISE_PASSE_HAUT"},
+        {IndexNoise::kEntreePasseBas, "INPUT_NOISE_PASSE_BAS"},
+        {IndexSuiveur::kEntree(1), "INPUT_SUIVEUR1"},
+        {IndexSuiveur::kEntree(4), "INPUT_SUIVEUR4"},
+        {IndexSuiveur::kEntreeControle(1), "INPUT_CONTROL_SUIVEUR1"},
+        {IndexSuiveur::kEntreeControle(4), "INPUT_CONTROL_SUIVEUR4"},
+        {IndexSample::kEntree(1), "INPUT_SAMPLE1"},
+        {IndexSample::kEntree(2), "INPUT_SAMPLE2"},
+        {IndexSample::kEntreeFm(2), "INPUT_FM_SAMPLE2"},
+        {IndexSample::kEntreeTrigg(1), "INPUT_TRIGG_SAMPLE1"},
+        {IndexSample::kEntreeTrigg(2), "INPUT_TRIGG_SAMPLE2"},
+        {IndexRingMod::kEntree, "INPUT_AUDIO_RINGMOD"},
+        {IndexRingMod::kEntreeMult, "INPUT_MULT_RINGMOD"},
+        {IndexRingMod::kEntreeFm, "INPUT_FM_RINGMOD"},
+        {IndexRingMod::kEntreeProfondeur, "INPUT_DEPTH_RINGMOD"},
+        {IndexFormant::kEntree, "INPUT_AUDIO_FORMANT"},
+        {IndexFormant::kEntreeFm(0), "INPUT_FMOD1_FORMANT"},
+        {IndexFormant::kEntreeFm(3), "INPUT_FMOD4_FORMANT"},
+        {IndexFormant::kEntreeGain(0), "INPUT_GMOD1_FORMANT"},
+        {IndexFormant::kEntreeGain(3), "INPUT_GMOD4_FORMANT"},
+        {IndexFormant::kEntreeResonance(0), "INPUT_RMOD1_FORMANT"},
+        {IndexFormant::kEntreeResonance(3), "INPUT_RMOD4_FORMANT"},
+        {IndexFormant::kEntreeVoyelle, "INPUT_VM_FORMANT"},
+        {IndexBodshift::kEntree, "INPUT_BOD_SHIFT"},
+        {IndexBodshift::kEntreeFm(1), "INPUT_FM1_BOD_SHIFT"},
+        {IndexBodshift::kEntreeFm(3), "INPUT_FM3_BOD_SHIFT"},
+        {IndexTranche::kTranche2U(1), "TRANCHE2U_1"},
+        {IndexTranche::kTranche2U(IndexTranche::kNbrTranches2U), "TRANCHE2U_4"},
+        {IndexTranche::kTranche1U(1), "TRANCHE1U_1"},
+        {IndexTranche::kTranche1U(IndexTranche::kNbrTranches1U), "TRANCHE1U_8"},
     };
     VerifieTable(std::begin(kCas), std::end(kCas), Cle);
 }
@@ -238,6 +276,17 @@ TEST(IndexParametres, KeylessIndicesCarryTheirEditorNameOrSelectorKey)
     EXPECT_EQ(VocabulaireFichier::IndexDeCleConnue(kCleSelecteurFichier), IndexSelecteur::kFichier);
     EXPECT_EQ(VocabulaireFichier::IndexDeCleConnue(kCleSelecteurBanque), IndexSelecteur::kBanque);
     EXPECT_EQ(VocabulaireFichier::IndexDeCleConnue(kCleSelecteurInstrument), IndexSelecteur::kInstrument);
+}
+
+// The editor's own indices stay out of presets and out of the host's list.
+TEST(IndexParametres, EditorIndicesHaveNoKeyAndNoHostName)
+{
+    for (int index : {IndexEditeur::kInterBanc, IndexEditeur::kInterDelai, IndexEditeur::kInterEffet,
+                      IndexEditeur::kApprentissageMin, IndexEditeur::kApprentissageMax, IndexEditeur::kTensionCables})
+    {
+        EXPECT_EQ(VocabulaireFichier::Genre(index), GenreCle::Aucune) << "index " << index;
+        EXPECT_EQ(NomCourt(index), nullptr) << "index " << index;
+    }
 }
 
 // Every index the cable runs name holds a cable, and so does each step's

@@ -1,5 +1,6 @@
 #include "PatchUsine.h"
 
+#include "IndexParametres.h"
 #include "KorvanerZelk.h"
 #include "ReglagesUsine.h"
 
@@ -21,45 +22,6 @@ constexpr long kSortieBruitBlanc = 88;
 constexpr long kSortieLfo1Sinus = 94;
 constexpr long kSortieSequence1 = 104; // sequencer rows 1..4
 constexpr long kTriggSequence = 108;
-
-// ---- Parameters ----
-constexpr int kVca[2] = {0, 8};         // attack, slope time, decay, release, slope level, sustain, level, AM
-constexpr int kEnv1 = 16;               // envelope n: 16 + 4 (n - 1): attack, decay, release, sustain
-constexpr int kFiltre1 = 40;            // filter f: 40 + 7 (f - 1): cutoff, resonance, gain, amounts 1..3, ring
-constexpr int kSelecteurFiltre1 = 453;  // filter f: 453 + 4 (f - 1), then its keyboard-follow choice
-constexpr int kTypeFiltre1 = 409;
-constexpr int kOsc1 = 61;               // oscillator k: 61 + 11 k: width, tune, transpose, chord, FM 1..5, PWM 1..2
-constexpr int kGammeOsc1 = 391;
-constexpr int kSynchroOsc1 = 400;
-constexpr int kSuiviOsc1 = 496;         // oscillator k: 496 + 3 k
-constexpr int kPortamento = 160;
-constexpr int kPanVca1 = 161;
-constexpr int kPanVca2 = 162;
-constexpr int kGainMixe = 190;          // channel c: 190 + c
-constexpr int kLfo1 = 224;              // rate, width, delay, fade, FM, PWM
-constexpr int kVitesseSequenceur = 236;
-constexpr int kPasSequenceur = 249;     // step p: 249 + 3 p, rows 1..3
-constexpr int kDelai = 273;             // time L, R, feedback L, R, cross L, R, dry, wet
-constexpr int kChorus = 281;            // depth, delay, rate, stereo rate, width, dry, wet
-constexpr int kDesaccord = 315;
-constexpr int kVolumeGeneral = 342;
-constexpr int kChorusVca1 = 346;        // then VCA2
-constexpr int kTypeChorus = 348;
-constexpr int kDelaiVca1 = 350;         // then VCA2
-constexpr int kMarcheSequenceur = 358;
-constexpr int kPasSuivant = 360;        // step p: 360 + p
-constexpr int kModeJeu = 381;
-constexpr int kSynchroLfo1 = 385;
-constexpr int kPortamentoActif = 357;
-constexpr int kZone1 = 468;             // threshold, slope, pivot, lowest, highest trigger, portamento, bend
-constexpr int kNbrVoies = 798;
-// Cable parameters (input jacks).
-constexpr int kEntreeFiltre1 = 577;     // filter f: 573 + 5 (f - 1): ring, cut 1..3, audio
-constexpr int kCoupure1Filtre1 = 574;
-constexpr int kCoupure2Filtre1 = 575;
-constexpr int kEntreeVca1 = 660;        // then VCA2
-constexpr int kEntreeMixe = 664;        // channel c: 664 + c
-constexpr int kTriggVca1 = 699;         // then VCA2, envelopes 1..6
 
 // ---- Positions of the selectors ----
 constexpr float kPoly = 1.0f;
@@ -90,113 +52,123 @@ long Osc(int o, long forme)
 // triggers over the whole keyboard, bend and portamento as played.
 void Jeu(CKorvaner& k, float mode, int voix)
 {
-    P(k, kModeJeu, mode);
-    P(k, kNbrVoies, static_cast<float>(voix - 1) / 13.0f);
-    const float zone[7] = {0.0f, kPenteDemiTon, Note(60), 0.0f, 1.0f, 0.0f, 0.0f};
-    for (int i = 0; i < 7; ++i)
-        P(k, kZone1 + i, zone[i]);
+    using namespace IndexZone;
+    P(k, IndexJeu::kModeJeu, mode);
+    P(k, IndexJeu::kNbrVoies, static_cast<float>(voix - 1) / 13.0f);
+    P(k, kSeuil(0), 0.0f);
+    P(k, kPente(0), kPenteDemiTon);
+    P(k, kPivot(0), Note(60));
+    P(k, kTriggBas(0), 0.0f);
+    P(k, kTriggHaut(0), 1.0f);
+    P(k, kPortamento(0), 0.0f);
+    P(k, kBend(0), 0.0f);
 }
 
 // An oscillator following zone 1, free of hard sync.
 void Oscillateur(CKorvaner& k, int o, float gamme, float accord, float largeur)
 {
-    P(k, kGammeOsc1 + o, gamme);
-    P(k, kSynchroOsc1 + o, 0.0f);
-    P(k, kSuiviOsc1 + 3 * o, kSuiviZone1);
-    P(k, kOsc1 + 11 * o, largeur);
-    P(k, kOsc1 + 11 * o + 1, accord);
+    using namespace IndexOscillateur;
+    P(k, kGamme(o), gamme);
+    P(k, kSynchro(o), 0.0f);
+    P(k, kSuiviClavier(o), kSuiviZone1);
+    P(k, kLargeur(o), largeur);
+    P(k, kAccordFin(o), accord);
 }
 
 void Voie(CKorvaner& k, int canal, long source, float db)
 {
-    P(k, kEntreeMixe + canal, static_cast<float>(source));
-    P(k, kGainMixe + canal, DbVolume(db));
+    P(k, IndexMixe::kEntree(canal), static_cast<float>(source));
+    P(k, IndexMixe::kNiveau(canal), DbVolume(db));
 }
 
 // Both amplifiers: one envelope shape, triggered by the keyboard, fed by
 // `source`, spread by the pans.
 void Amplis(CKorvaner& k, long source, float attaque, float decay, float sustain, float release, float db)
 {
-    for (int v = 0; v < 2; ++v)
+    using namespace IndexVca;
+    for (int n = 1; n <= 2; ++n)
     {
-        const int a = kVca[v];
-        P(k, a, Ms(attaque));
-        P(k, a + 1, Ms(1.0f));
-        P(k, a + 2, Ms(decay));
-        P(k, a + 3, MsRelease(release));
-        P(k, a + 4, 1.0f); // no slope segment
-        P(k, a + 5, sustain);
-        P(k, a + 6, DbVolume(db));
-        P(k, kEntreeVca1 + v, static_cast<float>(source));
-        P(k, kTriggVca1 + v, static_cast<float>(kGateClavier));
+        P(k, kAttaque(n), Ms(attaque));
+        P(k, kTempsSlop(n), Ms(1.0f));
+        P(k, kDecay(n), Ms(decay));
+        P(k, kRelease(n), MsRelease(release));
+        P(k, kNiveauSlop(n), 1.0f); // no slope segment
+        P(k, kSustain(n), sustain);
+        P(k, kNiveau(n), DbVolume(db));
+        P(k, kEntree(n), static_cast<float>(source));
+        P(k, kEntreeTrigg(n), static_cast<float>(kGateClavier));
     }
-    P(k, kPanVca1, 0.3f);
-    P(k, kPanVca2, 0.7f);
+    P(k, IndexBus::kPan(1), 0.3f);
+    P(k, IndexBus::kPan(2), 0.7f);
 }
 
 void Enveloppe1(CKorvaner& k, long trigger, float attaque, float decay, float sustain, float release)
 {
-    P(k, kEnv1, Ms(attaque));
-    P(k, kEnv1 + 1, Ms(decay));
-    P(k, kEnv1 + 2, MsRelease(release));
-    P(k, kEnv1 + 3, sustain);
-    P(k, kTriggVca1 + 2, static_cast<float>(trigger));
+    using namespace IndexEnveloppe;
+    P(k, kAttaque(1), Ms(attaque));
+    P(k, kDecay(1), Ms(decay));
+    P(k, kRelease(1), MsRelease(release));
+    P(k, kSustain(1), sustain);
+    P(k, kEntreeTrigg(1), static_cast<float>(trigger));
 }
 
 // Filter 1 on the mixer's first output, following zone 1; its first cutoff
 // input takes envelope 1 by `enveloppe`.
 void Filtre1(CKorvaner& k, float selecteur, float type, float hz, float resonance, float enveloppe)
 {
-    P(k, kSelecteurFiltre1, selecteur);
-    P(k, kSelecteurFiltre1 + 1, kFiltreSuiviZone1);
-    P(k, kTypeFiltre1, type);
-    P(k, kFiltre1, Hz(hz));
-    P(k, kFiltre1 + 1, Resonance(resonance));
-    P(k, kFiltre1 + 3, Niveau(enveloppe));
-    P(k, kEntreeFiltre1, static_cast<float>(kSortieMixe1));
-    P(k, kCoupure1Filtre1, static_cast<float>(kSortieEnv1));
+    using namespace IndexFiltre;
+    P(k, kSelecteur(1), selecteur);
+    P(k, kSuiviClavier(1), kFiltreSuiviZone1);
+    P(k, kType(1), type);
+    P(k, kCoupure(1), Hz(hz));
+    P(k, kResonance(1), Resonance(resonance));
+    P(k, kFm(1, 1), Niveau(enveloppe));
+    P(k, kEntreeAudio(1), static_cast<float>(kSortieMixe1));
+    P(k, kEntreeFm(1, 1), static_cast<float>(kSortieEnv1));
 }
 
 void Lfo1SurCoupure(CKorvaner& k, float hz, float profondeur)
 {
-    P(k, kSynchroLfo1, kLfoLibre);
-    P(k, kLfo1, HzLent(hz));
-    P(k, kCoupure2Filtre1, static_cast<float>(kSortieLfo1Sinus));
-    P(k, kFiltre1 + 4, Niveau(profondeur));
+    P(k, IndexLfo::kSynchroTempo(1), kLfoLibre);
+    P(k, IndexLfo::kVitesse(1), HzLent(hz));
+    P(k, IndexFiltre::kEntreeFm(1, 2), static_cast<float>(kSortieLfo1Sinus));
+    P(k, IndexFiltre::kFm(1, 2), Niveau(profondeur));
 }
 
 void Chorus(CKorvaner& k, float profondeur, float hz, float humideDb, float secDb)
 {
-    P(k, kChorusVca1, kMarche);
-    P(k, kChorusVca1 + 1, kMarche);
-    P(k, kTypeChorus, kChorusDeuxVoix);
-    P(k, kChorus, profondeur);
-    P(k, kChorus + 1, MsChorus(9.0f));
-    P(k, kChorus + 2, HzChorus(hz));
-    P(k, kChorus + 3, HzChorus(1.3f));
-    P(k, kChorus + 4, 0.6f);
-    P(k, kChorus + 5, DbVolume(secDb));
-    P(k, kChorus + 6, DbVolume(humideDb));
+    using namespace IndexChorus;
+    P(k, IndexBus::kEffetSurBus(1), kMarche);
+    P(k, IndexBus::kEffetSurBus(2), kMarche);
+    P(k, kType, kChorusDeuxVoix);
+    P(k, kProfondeur, profondeur);
+    P(k, kRetard, MsChorus(9.0f));
+    P(k, kVitesse, HzChorus(hz));
+    P(k, kVitesseStereo, HzChorus(1.3f));
+    P(k, kLargeurStereo, 0.6f);
+    P(k, IndexBus::kDirect, DbVolume(secDb));
+    P(k, kNiveauEffet, DbVolume(humideDb));
 }
 
 void Delai(CKorvaner& k, float gaucheMs, float droitMs, float reinjectionDb, float humideDb)
 {
-    P(k, kDelaiVca1, kMarche);
-    P(k, kDelaiVca1 + 1, kMarche);
-    P(k, kDelai, MsDelai(gaucheMs));
-    P(k, kDelai + 1, MsDelai(droitMs));
-    P(k, kDelai + 2, DbVolume(reinjectionDb));
-    P(k, kDelai + 3, DbVolume(reinjectionDb));
-    P(k, kDelai + 4, 0.0f);
-    P(k, kDelai + 5, 0.0f);
-    P(k, kDelai + 6, DbVolume(0.0f));
-    P(k, kDelai + 7, DbVolume(humideDb));
+    using namespace IndexDelai;
+    P(k, IndexBus::kDelaiSurBus(1), kMarche);
+    P(k, IndexBus::kDelaiSurBus(2), kMarche);
+    P(k, kTemps(1), MsDelai(gaucheMs));
+    P(k, kTemps(2), MsDelai(droitMs));
+    P(k, kReinjection(1), DbVolume(reinjectionDb));
+    P(k, kReinjection(2), DbVolume(reinjectionDb));
+    P(k, kCroisee(1), 0.0f);
+    P(k, kCroisee(2), 0.0f);
+    P(k, kNiveauDirect, DbVolume(0.0f));
+    P(k, kNiveauEffet, DbVolume(humideDb));
 }
 
 void Portamento(CKorvaner& k, float ms)
 {
-    P(k, kPortamento, Ms(ms));
-    P(k, kPortamentoActif, 1.0f);
+    P(k, IndexJeu::kTempsPortamento, Ms(ms));
+    P(k, IndexJeu::kPortamento, 1.0f);
 }
 
 // ---- The patches ----
@@ -219,7 +191,7 @@ void Vitrine(CKorvaner& k)
     Amplis(k, kSortieFiltre1, 6.0f, 300.0f, 0.7f, 220.0f, 0.0f);
     Chorus(k, 0.4f, 0.5f, -7.0f, -2.0f);
     Delai(k, 450.0f, 600.0f, -10.0f, -11.0f);
-    P(k, kVolumeGeneral, DbGain(-6.0f));
+    P(k, IndexJeu::kVolumeGeneral, DbGain(-6.0f));
 }
 
 // One voice, two saws an octave down, a snappy filter envelope and a short
@@ -235,9 +207,9 @@ void Basse(CKorvaner& k)
     Enveloppe1(k, kGateClavier, 1.0f, 180.0f, 0.1f, 80.0f);
     Amplis(k, kSortieFiltre1, 2.0f, 250.0f, 0.85f, 60.0f, 0.0f);
     Portamento(k, 30.0f);
-    P(k, kPanVca1, 0.5f);
-    P(k, kPanVca2, 0.5f);
-    P(k, kVolumeGeneral, DbGain(0.0f));
+    P(k, IndexBus::kPan(1), 0.5f);
+    P(k, IndexBus::kPan(2), 0.5f);
+    P(k, IndexJeu::kVolumeGeneral, DbGain(0.0f));
 }
 
 // A bright mono lead: saw and narrow pulse, gliding, with a dotted echo.
@@ -254,7 +226,7 @@ void Lead(CKorvaner& k)
     Amplis(k, kSortieFiltre1, 4.0f, 200.0f, 0.9f, 180.0f, 0.0f);
     Portamento(k, 60.0f);
     Delai(k, 340.0f, 450.0f, -12.0f, -14.0f);
-    P(k, kVolumeGeneral, DbGain(2.0f));
+    P(k, IndexJeu::kVolumeGeneral, DbGain(2.0f));
 }
 
 // Three detuned saws, slow to rise and fall, a soft low-pass breathing with
@@ -273,8 +245,8 @@ void Nappe(CKorvaner& k)
     Amplis(k, kSortieFiltre1, 600.0f, 1000.0f, 0.85f, 1500.0f, 0.0f);
     Chorus(k, 0.5f, 0.4f, -4.0f, -3.0f);
     Delai(k, 500.0f, 750.0f, -14.0f, -16.0f);
-    P(k, kDesaccord, 0.4f);
-    P(k, kVolumeGeneral, DbGain(-4.0f));
+    P(k, IndexJeu::kDesaccord, 0.4f);
+    P(k, IndexJeu::kVolumeGeneral, DbGain(-4.0f));
 }
 
 // An ensemble: two saws and a pulse, a moderate swell, a bright low-pass and
@@ -292,8 +264,8 @@ void Cordes(CKorvaner& k)
     Enveloppe1(k, kGateClavier, 200.0f, 600.0f, 0.8f, 600.0f);
     Amplis(k, kSortieFiltre1, 180.0f, 500.0f, 0.9f, 600.0f, 0.0f);
     Chorus(k, 0.7f, 0.8f, -3.0f, -4.0f);
-    P(k, kDesaccord, 0.5f);
-    P(k, kVolumeGeneral, DbGain(-7.0f));
+    P(k, IndexJeu::kDesaccord, 0.5f);
+    P(k, IndexJeu::kVolumeGeneral, DbGain(-7.0f));
 }
 
 // A short pulse-and-saw pluck: the filter snaps shut, the echo answers.
@@ -308,7 +280,7 @@ void Pincee(CKorvaner& k)
     Enveloppe1(k, kGateClavier, 1.0f, 220.0f, 0.0f, 200.0f);
     Amplis(k, kSortieFiltre1, 1.0f, 400.0f, 0.0f, 300.0f, 0.0f);
     Delai(k, 375.0f, 500.0f, -9.0f, -12.0f);
-    P(k, kVolumeGeneral, DbGain(-4.0f));
+    P(k, IndexJeu::kVolumeGeneral, DbGain(-4.0f));
 }
 
 // The step sequencer, started by the preset, retriggers the filter envelope
@@ -322,19 +294,19 @@ void Sequence(CKorvaner& k)
     Voie(k, 1, Osc(1, kFormeCarre), -11.0f);
     Filtre1(k, kFiltreEchelle, 0.0f, 300.0f, 10.0f, 0.45f);
     Enveloppe1(k, kTriggSequence, 1.0f, 140.0f, 0.0f, 100.0f);
-    P(k, kCoupure2Filtre1, static_cast<float>(kSortieSequence1));
-    P(k, kFiltre1 + 4, Niveau(0.25f));
+    P(k, IndexFiltre::kEntreeFm(1, 2), static_cast<float>(kSortieSequence1));
+    P(k, IndexFiltre::kFm(1, 2), Niveau(0.25f));
     const float rangee[8] = {0.9f, 0.3f, 0.6f, 0.2f, 1.0f, 0.4f, 0.7f, 0.1f};
     for (int pas = 0; pas < 8; ++pas)
     {
-        P(k, kPasSequenceur + 3 * pas, rangee[pas]);
-        P(k, kPasSuivant + pas, 0.15f + 0.1f * static_cast<float>((pas + 1) % 8));
+        P(k, IndexSequenceur::kValeurPas(pas, 1), rangee[pas]);
+        P(k, IndexSequenceur::kPasSuivant(pas), 0.15f + 0.1f * static_cast<float>((pas + 1) % 8));
     }
-    P(k, kVitesseSequenceur, HzLent(6.667f));
-    P(k, kMarcheSequenceur, 1.0f);
+    P(k, IndexSequenceur::kVitesse, HzLent(6.667f));
+    P(k, IndexSequenceur::kBoutonMarche, 1.0f);
     Amplis(k, kSortieFiltre1, 3.0f, 300.0f, 0.9f, 150.0f, 0.0f);
     Delai(k, 300.0f, 450.0f, -10.0f, -13.0f);
-    P(k, kVolumeGeneral, DbGain(-5.0f));
+    P(k, IndexJeu::kVolumeGeneral, DbGain(-5.0f));
 }
 
 // Triangle and sine in a wide space: long echoes crossing sides and a deep
@@ -351,9 +323,9 @@ void Espace(CKorvaner& k)
     Amplis(k, kSortieFiltre1, 5.0f, 800.0f, 0.35f, 900.0f, 0.0f);
     Chorus(k, 0.7f, 0.3f, -3.0f, -3.0f);
     Delai(k, 430.0f, 650.0f, -4.0f, -6.0f);
-    P(k, kDelai + 4, DbVolume(-12.0f));
-    P(k, kDelai + 5, DbVolume(-12.0f));
-    P(k, kVolumeGeneral, DbGain(-10.0f));
+    P(k, IndexDelai::kCroisee(1), DbVolume(-12.0f));
+    P(k, IndexDelai::kCroisee(2), DbVolume(-12.0f));
+    P(k, IndexJeu::kVolumeGeneral, DbGain(-10.0f));
 }
 
 // A short hit: a sine body and white noise through a band-pass whose
@@ -367,7 +339,7 @@ void Percussion(CKorvaner& k)
     Filtre1(k, kFiltreBiquad, kPasseBande, 1800.0f, 4.0f, 0.4f);
     Enveloppe1(k, kGateClavier, 0.5f, 60.0f, 0.0f, 60.0f);
     Amplis(k, kSortieFiltre1, 0.5f, 140.0f, 0.0f, 120.0f, 2.0f);
-    P(k, kVolumeGeneral, DbGain(6.0f));
+    P(k, IndexJeu::kVolumeGeneral, DbGain(6.0f));
 }
 }  // namespace
 
