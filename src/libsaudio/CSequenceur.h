@@ -93,6 +93,14 @@ private:
     void CalculeGlissementsEtTrigg();
     void Demarre();
     void Avance(bool& declenche);
+    // GestionSequenceur's steps, in the order a block takes them.
+    void EffaceSiAttendu();
+    void DepartEtArret();
+    bool TickHorloge();
+    bool TickInterne();
+    void EntreesLignesEtPas();
+    void LisseValeurs();
+    void GestionTriggPas(bool declenche);
     void PrendCibles(long pas);
     void EcritGate(long sortie, int64_t valeur);
     void Libere();
