@@ -112,6 +112,17 @@ private:
     void CalculCoefficient(double* coef, float frequence, float gain, float resonance) const;
     void TraiteVoie(long voie);
     void FiltreBande(long voie, long bande, float* ech);
+    // FiltreBande's steps: the band's setting under its modulation inputs,
+    // its coefficients, then the block through the biquad, gliding to new
+    // coefficients or with settled ones.
+    struct HistoriqueBande
+    {
+        double x1, x2, y1, y2;
+    };
+    Reglage ReglageModule(long voie, long bande) const;
+    void MajCoefficients(EtatBande& e, const Reglage& x) const;
+    [[gnu::always_inline]] inline void FiltreGlissant(EtatBande& e, HistoriqueBande& h, float* ech) const;
+    [[gnu::always_inline]] inline void FiltreFixe(const EtatBande& e, HistoriqueBande& h, float* ech) const;
 
     float frequenceEch_ = 44100.0f;
     double glisse_ = 0.0;  // per-sample glide coefficient, 5 ms time constant
