@@ -685,40 +685,7 @@ void COscillateur::CalculParametres(EtatVoie& s)
 {
     const double w = s.largeurAppliquee;
     if (s.escalier)
-    {
-        // At low rates and high pitches the period rounds to fewer than two
-        // points; keep both segments at least one point long so that no
-        // divisor below reaches zero.
-        s.M = std::max<int64_t>(static_cast<int64_t>(produitEchP_ * s.periode + 0.5), 2);
-        if (s.largeurAppliquee == 0.5f)
-        {
-            s.N = s.M / 2;
-            s.M = 2 * s.N;
-            s.g = 1.0 / static_cast<double>(s.N);
-            s.k = P_ * s.g;
-            s.seuilBas = s.seuilHaut = s.k / 2.0 - 0.5;
-            s.rapportLargeur = 1.0;
-        }
-        else
-        {
-            s.N = std::min<int64_t>(static_cast<int64_t>(w * static_cast<double>(s.M) + 0.5), s.M - 1);
-            s.g = 1.0 / static_cast<double>(s.M - s.N);
-            s.k = P_ * s.g;
-            s.seuilBas = s.k / 2.0 - 0.5;
-            s.rapportLargeur = static_cast<double>(s.N) * s.g;
-            s.seuilHaut = 0.5 - s.rapportLargeur + s.k / 2.0;
-        }
-        if (s.triangle)
-        {
-            // Above twice the rate (sample rates below 10 kHz) the squared
-            // term passes 1 again and the integrator would diverge; hold the
-            // pole at 0 there instead.
-            const double x = std::min(2.0 * s.frequence / (4.0 * frequenceEch_), 1.0) - 1.0;
-            s.poleTri = x * x;
-        }
-        s.calculEscalier = true;
-        s.calculTriangle = s.triangle;
-    }
+        CalculEscalier(s, w);
     if (s.sinus)
     {
         s.pasSinus = static_cast<double>(tailleSinus_) * s.frequence / frequenceEch_;
@@ -731,38 +698,79 @@ void COscillateur::CalculParametres(EtatVoie& s)
         s.penteTri = (w != 0.0 && s.N != 0) ? static_cast<double>(P_) / static_cast<double>(s.N) : 0.0;
     }
     if (s.redemarrage)
+        PremierCycle(s);
+}
+
+void COscillateur::CalculEscalier(EtatVoie& s, double w)
+{
+    // At low rates and high pitches the period rounds to fewer than two
+    // points; keep both segments at least one point long so that no
+    // divisor below reaches zero.
+    s.M = std::max<int64_t>(static_cast<int64_t>(produitEchP_ * s.periode + 0.5), 2);
+    if (s.largeurAppliquee == 0.5f)
     {
-        s.enMarche = true;
-        s.redemarrage = false;
-        double r = 0.0;
-        if (phaseAleatoire_ != 0)
-        {
-            generateurPhase_ = 4.0 * kFacteurPhase * generateurPhase_ * (1.0 - generateurPhase_);
-            if (generateurPhase_ == 0.0)
-                generateurPhase_ = 1e-6;
-            else if (generateurPhase_ == 1.0)
-                generateurPhase_ = 0.999999;
-            r = generateurPhase_;
-        }
-        s.phase = 0.5 - r;
-        const double mn = static_cast<double>(s.M - s.N);
-        if (s.seuilHaut > s.phase)
-        {
-            s.premierSegment = false;
-            s.niveauCarre = -0.5f;
-            s.position = static_cast<int64_t>(mn * (0.5 - s.phase) + static_cast<double>(s.N) + 0.5);
-            s.triBas = s.phase;
-        }
-        else
-        {
-            s.niveauCarre = 0.5f;
-            s.premierSegment = true;
-            s.position = static_cast<int64_t>(mn * (0.5 - s.phase) + 0.5);
-            s.triBas = static_cast<double>(s.position) * s.penteTri / P_ - 0.5;
-        }
-        s.phaseSinus = 0.0;
-        s.dernierSaut = -1;
+        s.N = s.M / 2;
+        s.M = 2 * s.N;
+        s.g = 1.0 / static_cast<double>(s.N);
+        s.k = P_ * s.g;
+        s.seuilBas = s.seuilHaut = s.k / 2.0 - 0.5;
+        s.rapportLargeur = 1.0;
     }
+    else
+    {
+        s.N = std::min<int64_t>(static_cast<int64_t>(w * static_cast<double>(s.M) + 0.5), s.M - 1);
+        s.g = 1.0 / static_cast<double>(s.M - s.N);
+        s.k = P_ * s.g;
+        s.seuilBas = s.k / 2.0 - 0.5;
+        s.rapportLargeur = static_cast<double>(s.N) * s.g;
+        s.seuilHaut = 0.5 - s.rapportLargeur + s.k / 2.0;
+    }
+    if (s.triangle)
+    {
+        // Above twice the rate (sample rates below 10 kHz) the squared
+        // term passes 1 again and the integrator would diverge; hold the
+        // pole at 0 there instead.
+        const double x = std::min(2.0 * s.frequence / (4.0 * frequenceEch_), 1.0) - 1.0;
+        s.poleTri = x * x;
+    }
+    s.calculEscalier = true;
+    s.calculTriangle = s.triangle;
+}
+
+void COscillateur::PremierCycle(EtatVoie& s)
+{
+    // The voice starts at a phase of 0.5, or at a random one, in the segment
+    // and at the position that phase falls in.
+    s.enMarche = true;
+    s.redemarrage = false;
+    double r = 0.0;
+    if (phaseAleatoire_ != 0)
+    {
+        generateurPhase_ = 4.0 * kFacteurPhase * generateurPhase_ * (1.0 - generateurPhase_);
+        if (generateurPhase_ == 0.0)
+            generateurPhase_ = 1e-6;
+        else if (generateurPhase_ == 1.0)
+            generateurPhase_ = 0.999999;
+        r = generateurPhase_;
+    }
+    s.phase = 0.5 - r;
+    const double mn = static_cast<double>(s.M - s.N);
+    if (s.seuilHaut > s.phase)
+    {
+        s.premierSegment = false;
+        s.niveauCarre = -0.5f;
+        s.position = static_cast<int64_t>(mn * (0.5 - s.phase) + static_cast<double>(s.N) + 0.5);
+        s.triBas = s.phase;
+    }
+    else
+    {
+        s.niveauCarre = 0.5f;
+        s.premierSegment = true;
+        s.position = static_cast<int64_t>(mn * (0.5 - s.phase) + 0.5);
+        s.triBas = static_cast<double>(s.position) * s.penteTri / P_ - 0.5;
+    }
+    s.phaseSinus = 0.0;
+    s.dernierSaut = -1;
 }
 
 // ---------------------------------------------------------------------------

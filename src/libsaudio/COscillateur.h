@@ -143,6 +143,11 @@ private:
     void TraitBufferModulationWidth(long v);
     bool GestionNote(EtatVoie& s, long i);
     void CalculParametres(EtatVoie& s);
+    // CalculParametres' steps: the cycle of the sawtooth and pulse (period
+    // and width in table points, phase step, jump thresholds), and a
+    // restarted voice's first cycle.
+    void CalculEscalier(EtatVoie& s, double w);
+    void PremierCycle(EtatVoie& s);
     [[gnu::always_inline]] inline long Echantillon(long v, EtatVoie& s, long i);
     // Echantillon's steps: the sawtooth and pulse (a jump found, placed and
     // the samples since rewound), the low-range triangle, the sine.
