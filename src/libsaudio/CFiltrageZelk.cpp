@@ -324,7 +324,7 @@ template <class V>
 
 // Lane l's state back into its voice.
 template <class V, class E>
-[[gnu::always_inline]] inline void RangeVoie(E& vo, const EtatLadder<V>& x, const EtatDecimateur<V>& d, long l)
+[[gnu::always_inline]] inline void RemetVoie(E& vo, const EtatLadder<V>& x, const EtatDecimateur<V>& d, long l)
 {
     vo.fz = x.fz[l];
     vo.r = x.r[l];
@@ -404,7 +404,7 @@ template <class V>
         const long premiere = g * kLargeur;
         const long nbr = std::min(kLargeur, lotTaille_ - premiere);
         for (long l = 0; l < nbr; ++l)
-            RangeVoie(*lotVoies_[premiere + l], etats[g], d[g], l);
+            RemetVoie(*lotVoies_[premiere + l], etats[g], d[g], l);
     }
 }
 

@@ -435,7 +435,7 @@ void CFormant::TraiteVoie(long v)
 void CFormant::FiltreBande(long v, long k, float* ech)
 {
     EtatBande& e = bandes_[v][k];
-    MajCoefficients(e, ReglageModule(v, k));
+    MajCoefficients(e, ReglageEffectif(v, k));
 
     // In each sum the newest output comes last, so that the next sample waits
     // on it for one product and one subtraction only.
@@ -459,7 +459,7 @@ void CFormant::FiltreBande(long v, long k, float* ech)
     e.y2 = h.y2;
 }
 
-CFormant::Reglage CFormant::ReglageModule(long v, long k) const
+CFormant::Reglage CFormant::ReglageEffectif(long v, long k) const
 {
     const Reglage& r = reglagesVoie_[v][k];
     const Modulation& m = modulations_[k];

@@ -119,7 +119,7 @@ private:
     {
         double x1, x2, y1, y2;
     };
-    Reglage ReglageModule(long voie, long bande) const;
+    Reglage ReglageEffectif(long voie, long bande) const;
     void MajCoefficients(EtatBande& e, const Reglage& x) const;
     [[gnu::always_inline]] inline void FiltreGlissant(EtatBande& e, HistoriqueBande& h, float* ech) const;
     [[gnu::always_inline]] inline void FiltreFixe(const EtatBande& e, HistoriqueBande& h, float* ech) const;

@@ -251,9 +251,9 @@ void CRingMod::Traitement(long voie)
     const BufferAudio* mul = multiplicateur_.Lit(voie);
     const float* m = mul != nullptr ? mul->adrEch : nullptr;
     if (m != nullptr)
-        ModuleParEntree(voix, a, m, d, sortie);
+        MultiplieParEntree(voix, a, m, d, sortie);
     else
-        ModuleParSinus(voix, a, d, increment, sortie);
+        MultiplieParSinus(voix, a, d, increment, sortie);
 }
 
 float CRingMod::IncrementPhase(long voie) const
@@ -295,7 +295,7 @@ float CRingMod::AvanceProfondeur(Voix& voix, float cible) const
     return d;
 }
 
-void CRingMod::ModuleParEntree(Voix& voix, const float* a, const float* m, float d, float* sortie)
+void CRingMod::MultiplieParEntree(Voix& voix, const float* a, const float* m, float d, float* sortie)
 {
     const float sec = 1.0f - d;
     const long n = nbrEchSynthese_;
@@ -316,7 +316,7 @@ void CRingMod::ModuleParEntree(Voix& voix, const float* a, const float* m, float
     }
 }
 
-void CRingMod::ModuleParSinus(Voix& voix, const float* a, float d, float increment, float* sortie)
+void CRingMod::MultiplieParSinus(Voix& voix, const float* a, float d, float increment, float* sortie)
 {
     const float sec = 1.0f - d;
     const long n = nbrEchSynthese_;

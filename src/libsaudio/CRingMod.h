@@ -62,10 +62,10 @@ private:
     float IncrementPhase(long voie) const;
     float CibleProfondeur(long voie) const;
     float AvanceProfondeur(Voix& voix, float cible) const;
-    [[gnu::always_inline]] inline void ModuleParEntree(Voix& voix, const float* a, const float* m, float d,
-                                                       float* sortie);
-    [[gnu::always_inline]] inline void ModuleParSinus(Voix& voix, const float* a, float d, float increment,
-                                                      float* sortie);
+    [[gnu::always_inline]] inline void MultiplieParEntree(Voix& voix, const float* a, const float* m, float d,
+                                                          float* sortie);
+    [[gnu::always_inline]] inline void MultiplieParSinus(Voix& voix, const float* a, float d, float increment,
+                                                         float* sortie);
     void Efface(long voie);
     float Sinus(float& phase, float increment) const;
     EntreeModule* Entree(long port);
