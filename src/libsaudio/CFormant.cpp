@@ -437,8 +437,6 @@ void CFormant::FiltreBande(long v, long k, float* ech)
     EtatBande& e = bandes_[v][k];
     MajCoefficients(e, ReglageEffectif(v, k));
 
-    // In each sum the newest output comes last, so that the next sample waits
-    // on it for one product and one subtraction only.
     HistoriqueBande h{e.x1, e.x2, e.y1, e.y2};
     bool glisse = false;
     for (long j = 0; j < 5; ++j)
@@ -503,9 +501,21 @@ void CFormant::MajCoefficients(EtatBande& e, const Reglage& x) const
     e.derResonance = x.resonance;
 }
 
+double CFormant::PasBiquad(HistoriqueBande& h, double x, double b0, double b1, double b2, double a1, double a2)
+{
+    // In the sum the newest output comes last, so that the next sample waits
+    // on it for one product and one subtraction only.
+    const double y = (b0 * x + b1 * h.x1 + b2 * h.x2 - a2 * h.y2) - a1 * h.y1;
+    h.x2 = h.x1;
+    h.x1 = x;
+    h.y2 = h.y1;
+    h.y1 = y;
+    return y;
+}
+
 void CFormant::FiltreGlissant(EtatBande& e, HistoriqueBande& h, float* ech) const
 {
-    double x1 = h.x1, x2 = h.x2, y1 = h.y1, y2 = h.y2;
+    HistoriqueBande t = h;
     double c0 = e.courant[0], c1 = e.courant[1], c2 = e.courant[2], c3 = e.courant[3], c4 = e.courant[4];
     const double t0 = e.cible[0], t1 = e.cible[1], t2 = e.cible[2], t3 = e.cible[3], t4 = e.cible[4];
     const double g = glisse_;
@@ -517,34 +527,20 @@ void CFormant::FiltreGlissant(EtatBande& e, HistoriqueBande& h, float* ech) cons
         c2 -= (c2 - t2) * g;
         c3 -= (c3 - t3) * g;
         c4 -= (c4 - t4) * g;
-        const double x = ech[i];
-        const double y = (c0 * x + c1 * x1 + c2 * x2 - c4 * y2) - c3 * y1;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        ech[i] = VersSortie(y);
+        ech[i] = VersSortie(PasBiquad(t, ech[i], c0, c1, c2, c3, c4));
     }
     const double courant[5] = {c0, c1, c2, c3, c4};
     for (long j = 0; j < 5; ++j)
         e.courant[j] = std::fabs(courant[j] - e.cible[j]) < kEcartGlisseNegligeable ? e.cible[j] : courant[j];
-    h = {x1, x2, y1, y2};
+    h = t;
 }
 
 void CFormant::FiltreFixe(const EtatBande& e, HistoriqueBande& h, float* ech) const
 {
-    double x1 = h.x1, x2 = h.x2, y1 = h.y1, y2 = h.y2;
+    HistoriqueBande t = h;
     const double b0 = e.courant[0], b1 = e.courant[1], b2 = e.courant[2], a1 = e.courant[3], a2 = e.courant[4];
     const long n = nbrEchSynthese_;
     for (long i = 0; i < n; ++i)
-    {
-        const double x = ech[i];
-        const double y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        ech[i] = VersSortie(y);
-    }
-    h = {x1, x2, y1, y2};
+        ech[i] = VersSortie(PasBiquad(t, ech[i], b0, b1, b2, a1, a2));
+    h = t;
 }
