@@ -166,6 +166,8 @@ private:
     void PrepareLot(long lanes, const EtatVoie* e[kLanes]);
     void FiltrageHightZelk(EtatVoie& vo, const float* x, float* y);
     void FiltrageBandeCoupeZelk(long v, EtatVoie& vo, const float* x, float* y, bool coupe);
+    template <bool coupe>
+    void FiltrageBandeOuCoupe(long v, EtatVoie& vo, const float* x, float* y);
     // The edges of types 14 and 15 for a cutoff, a modulation and an input-16
     // value: the band-pass's high-pass edge sits below the cutoff, the
     // band-reject's above it.

@@ -546,7 +546,8 @@ struct EtagesBande
 }
 }  // namespace
 
-void CFiltrage::FiltrageBandeCoupeZelk(long v, EtatVoie& vo, const float* x, float* y, bool coupe)
+template <bool coupe>
+void CFiltrage::FiltrageBandeOuCoupe(long v, EtatVoie& vo, const float* x, float* y)
 {
     const float* m = modulation_.data();
     const BufferAudio* b16 = LitEntree(modulations_[3], v);
@@ -592,6 +593,15 @@ void CFiltrage::FiltrageBandeCoupeZelk(long v, EtatVoie& vo, const float* x, flo
         vo.hpSortie[i] = Garde(t.hs[i]);
         vo.pb[i] = Garde(t.pb[i]);
     }
+}
+
+void CFiltrage::FiltrageBandeCoupeZelk(long v, EtatVoie& vo, const float* x, float* y, bool coupe)
+{
+    // One loop per response, with the choice taken out of the per-sample path.
+    if (coupe)
+        FiltrageBandeOuCoupe<true>(v, vo, x, y);
+    else
+        FiltrageBandeOuCoupe<false>(v, vo, x, y);
 }
 
 
