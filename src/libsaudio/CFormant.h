@@ -122,8 +122,8 @@ private:
     // One sample through the biquad with coefficients b0, b1, b2, a1, a2.
     [[gnu::always_inline]] static inline double PasBiquad(HistoriqueBande& h, double x, double b0, double b1,
                                                           double b2, double a1, double a2);
-    Reglage ReglageEffectif(long voie, long bande) const;
-    void MajCoefficients(EtatBande& e, const Reglage& x) const;
+    [[gnu::always_inline]] inline Reglage ReglageEffectif(long voie, long bande) const;
+    [[gnu::always_inline]] inline void MajCoefficients(EtatBande& e, const Reglage& x) const;
     [[gnu::always_inline]] inline void FiltreGlissant(EtatBande& e, HistoriqueBande& h, float* ech) const;
     [[gnu::always_inline]] inline void FiltreFixe(const EtatBande& e, HistoriqueBande& h, float* ech) const;
 
