@@ -292,6 +292,39 @@ void CAdsr::RendVoie(long v, long etat, ModeBloc mode)
     if (sorties_.NbrPorts() == 0)
         return;
     Voix& vx = voix_[v];
+    Course c = DebutCourse(v, etat, mode);
+    while (c.i < c.n)
+    {
+        switch (c.loi)
+        {
+        case kEtatAdsrDebutAttaque:
+            LoiDebutAttaque(c);
+            break;
+        case kEtatAdsrAttaque:
+        case kEtatAdsrSlop:
+            LoiAttaqueOuSlop(c, vx);
+            break;
+        case kEtatAdsrDecay:
+            LoiDecay(c);
+            break;
+        case kEtatAdsrSustain:
+            LoiSustain(c);
+            break;
+        case kEtatAdsrRelease:
+        case kLoiFinRelease:
+            LoiRelease(c, vx, mode);
+            break;
+        default:
+            // Idle or off: nothing to render.
+            return;
+        }
+    }
+    vx.etat = c.etat;
+    vx.niveau = c.s[c.n - 1];
+}
+
+CAdsr::Course CAdsr::DebutCourse(long v, long etat, ModeBloc mode)
+{
     float* s = Sortie(v)->adrEch;
     const long n = nbrEchSynthese_;
 
@@ -303,133 +336,126 @@ void CAdsr::RendVoie(long v, long etat, ModeBloc mode)
     }
     sorties_.DeplaceHistorique(0, v);
 
-    // Attack and slope carry x in double within the block; the other
-    // segments compute in single precision.
-    double x = depart;
-    long i = 0;
+    Course c{s, n, 0, depart, etat, etat};
     if (mode == kBlocPremierTenu)
-        s[i++] = depart;
+        s[c.i++] = depart;
+    return c;
+}
 
-    // The law that renders the next samples: the state's own, except that a
-    // release ending inside the block finishes the block with its own law.
-    constexpr long kLoiFinRelease = -1;
-    long loi = etat;
-    while (i < n)
+void CAdsr::LoiDebutAttaque(Course& c) const
+{
+    float xf = static_cast<float>(c.x);
+    const float k = coefDebut_;
+    for (long i = c.i; i < c.n; ++i)
     {
-        switch (loi)
+        xf += (0.0f - xf) * k;
+        c.s[i] = xf;
+    }
+    c.i = c.n;
+    c.x = xf;
+    c.etat = kEtatAdsrAttaque;
+}
+
+void CAdsr::LoiAttaqueOuSlop(Course& c, const Voix& vx) const
+{
+    const bool attaque = c.loi == kEtatAdsrAttaque;
+    const double cible = attaque ? vx.crete : niveauSlop_;
+    const double k = attaque ? coefAttaque_ : coefSlop_;
+    const double seuil = attaque ? cible - kSeuilSegment : cible + kSeuilSegment;
+    double x = c.x;
+    long i = c.i;
+    while (i < c.n)
+    {
+        x += (cible - x) * k;
+        c.s[i++] = static_cast<float>(x);
+        if (attaque ? x > seuil : x < seuil)
         {
-        case kEtatAdsrDebutAttaque:
-        {
-            float xf = static_cast<float>(x);
-            const float c = coefDebut_;
-            for (; i < n; ++i)
-            {
-                xf += (0.0f - xf) * c;
-                s[i] = xf;
-            }
-            x = xf;
-            etat = kEtatAdsrAttaque;
+            c.etat = (attaque && niveauSlop_ != 1.0f) ? kEtatAdsrSlop : kEtatAdsrDecay;
             break;
-        }
-        case kEtatAdsrAttaque:
-        case kEtatAdsrSlop:
-        {
-            const bool attaque = loi == kEtatAdsrAttaque;
-            const double cible = attaque ? vx.crete : niveauSlop_;
-            const double c = attaque ? coefAttaque_ : coefSlop_;
-            const double seuil = attaque ? cible - kSeuilSegment : cible + kSeuilSegment;
-            while (i < n)
-            {
-                x += (cible - x) * c;
-                s[i++] = static_cast<float>(x);
-                if (attaque ? x > seuil : x < seuil)
-                {
-                    etat = (attaque && niveauSlop_ != 1.0f) ? kEtatAdsrSlop : kEtatAdsrDecay;
-                    break;
-                }
-            }
-            loi = etat;
-            break;
-        }
-        case kEtatAdsrDecay:
-        {
-            float xf = static_cast<float>(x);
-            const float cible = niveauSustain_;
-            const float c = coefDecay_;
-            const float seuil = cible + static_cast<float>(kSeuilSegment);
-            while (i < n)
-            {
-                xf += (cible - xf) * c;
-                s[i++] = xf;
-                if (xf < seuil)
-                {
-                    etat = loi = kEtatAdsrSustain;
-                    break;
-                }
-            }
-            x = xf;
-            break;
-        }
-        case kEtatAdsrSustain:
-        {
-            float xf = static_cast<float>(x);
-            const float cible = niveauSustain_;
-            const float c = coefSustain_;
-            for (; i < n; ++i)
-            {
-                const float suivant = xf + (cible - xf) * c;
-                s[i] = suivant;
-                // Settled: every further step gives the same value again.
-                if (suivant == xf)
-                {
-                    std::fill(s + i + 1, s + n, xf);
-                    i = n;
-                    break;
-                }
-                xf = suivant;
-            }
-            x = xf;
-            break;
-        }
-        case kEtatAdsrRelease:
-        case kLoiFinRelease:
-        {
-            float xf = static_cast<float>(x);
-            if (releaseInfinie_ != 0)
-            {
-                // Infinite release: the released note holds the sustain level.
-                const float cible = niveauSustain_;
-                const float c = coefDecay_;
-                for (; i < n; ++i)
-                {
-                    xf += (cible - xf) * c;
-                    s[i] = xf;
-                }
-            }
-            else
-            {
-                const float c = coefRelease_;
-                while (i < n)
-                {
-                    xf += (0.0f - xf) * c;
-                    s[i++] = xf;
-                    if (loi == kEtatAdsrRelease && xf < kSeuilRelease)
-                    {
-                        etat = vx.bouclage != 0 ? kEtatAdsrAttaque : kEtatAdsrRepos;
-                        loi = (etat == kEtatAdsrRepos || mode == kBlocReleaseEntier) ? kLoiFinRelease : etat;
-                        if (loi == etat)
-                            break;
-                    }
-                }
-            }
-            x = xf;
-            break;
-        }
-        default:
-            // Idle or off: nothing to render.
-            return;
         }
     }
-    vx.etat = etat;
-    vx.niveau = s[n - 1];
+    c.i = i;
+    c.x = x;
+    c.loi = c.etat;
+}
+
+void CAdsr::LoiDecay(Course& c) const
+{
+    float xf = static_cast<float>(c.x);
+    const float cible = niveauSustain_;
+    const float k = coefDecay_;
+    const float seuil = cible + static_cast<float>(kSeuilSegment);
+    long i = c.i;
+    while (i < c.n)
+    {
+        xf += (cible - xf) * k;
+        c.s[i++] = xf;
+        if (xf < seuil)
+        {
+            c.etat = c.loi = kEtatAdsrSustain;
+            break;
+        }
+    }
+    c.i = i;
+    c.x = xf;
+}
+
+void CAdsr::LoiSustain(Course& c) const
+{
+    float xf = static_cast<float>(c.x);
+    const float cible = niveauSustain_;
+    const float k = coefSustain_;
+    for (long i = c.i; i < c.n; ++i)
+    {
+        const float suivant = xf + (cible - xf) * k;
+        c.s[i] = suivant;
+        // Settled: every further step gives the same value again.
+        if (suivant == xf)
+        {
+            std::fill(c.s + i + 1, c.s + c.n, xf);
+            break;
+        }
+        xf = suivant;
+    }
+    c.i = c.n;
+    c.x = xf;
+}
+
+void CAdsr::LoiRelease(Course& c, const Voix& vx, ModeBloc mode) const
+{
+    float xf = static_cast<float>(c.x);
+    long i = c.i;
+    if (releaseInfinie_ != 0)
+    {
+        // Infinite release: the released note holds the sustain level.
+        const float cible = niveauSustain_;
+        const float k = coefDecay_;
+        for (; i < c.n; ++i)
+        {
+            xf += (cible - xf) * k;
+            c.s[i] = xf;
+        }
+    }
+    else
+    {
+        const float k = coefRelease_;
+        long loi = c.loi;
+        long etat = c.etat;
+        while (i < c.n)
+        {
+            xf += (0.0f - xf) * k;
+            c.s[i++] = xf;
+            if (loi == kEtatAdsrRelease && xf < kSeuilRelease)
+            {
+                etat = vx.bouclage != 0 ? kEtatAdsrAttaque : kEtatAdsrRepos;
+                loi = (etat == kEtatAdsrRepos || mode == kBlocReleaseEntier) ? kLoiFinRelease : etat;
+                if (loi == etat)
+                    break;
+            }
+        }
+        c.loi = loi;
+        c.etat = etat;
+    }
+    c.i = i;
+    c.x = xf;
 }

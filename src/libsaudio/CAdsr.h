@@ -100,7 +100,29 @@ private:
 
     void Attaque(long v);
     void Relache(long v);
+    // One block being rendered: where it stands, the level carried from
+    // sample to sample, the state reached and the law rendering next.
+    struct Course
+    {
+        float* s;     // the voice's output block
+        long n;       // samples in the block
+        long i;       // next sample to write
+        double x;     // level: attack and slope carry it in double, the other laws in float
+        long etat;    // state reached
+        long loi;     // law of the next samples: a state, or kLoiFinRelease
+    };
+    // A release ending inside the block finishes the block with its own law.
+    static constexpr long kLoiFinRelease = -1;
+
     void RendVoie(long v, long etat, ModeBloc mode);
+    // RendVoie's steps: the block's start, then one law per segment, each
+    // rendering until the block ends or its segment does.
+    [[gnu::always_inline]] inline Course DebutCourse(long v, long etat, ModeBloc mode);
+    [[gnu::always_inline]] inline void LoiDebutAttaque(Course& c) const;
+    [[gnu::always_inline]] inline void LoiAttaqueOuSlop(Course& c, const Voix& vx) const;
+    [[gnu::always_inline]] inline void LoiDecay(Course& c) const;
+    [[gnu::always_inline]] inline void LoiSustain(Course& c) const;
+    [[gnu::always_inline]] inline void LoiRelease(Course& c, const Voix& vx, ModeBloc mode) const;
     void LitGate(long v);
     float Coefficient(double tempsMs) const;
     void CalculeCoefficients();

@@ -161,8 +161,21 @@ private:
     void RendLotAvx();
     template <class V>
     void RendLot();
+    // Points the lanes past the batch's size at a voice at rest, and gives
+    // them zero inputs and unit cutoff factors up to `lanes`.
+    void PrepareLot(long lanes, const EtatVoie* e[kLanes]);
     void FiltrageHightZelk(EtatVoie& vo, const float* x, float* y);
     void FiltrageBandeCoupeZelk(long v, EtatVoie& vo, const float* x, float* y, bool coupe);
+    template <bool coupe>
+    void FiltrageBandeOuCoupe(long v, EtatVoie& vo, const float* x, float* y);
+    // The edges of types 14 and 15 for a cutoff, a modulation and an input-16
+    // value: the band-pass's high-pass edge sits below the cutoff, the
+    // band-reject's above it.
+    [[gnu::always_inline]] inline void BordsBande(float consigne, float mod, float i16, bool coupe, float& f1c,
+                                                  float& f2c) const;
+    // Sets the block's edges and coefficients when they can stay fixed for
+    // the block; otherwise leaves them to glide per sample.
+    bool FixeBordsBande(EtatVoie& vo, const BufferAudio* b16, bool coupe);
 
     // Module-wide.
     double rate_ = 44100.0;

@@ -435,96 +435,112 @@ void CFormant::TraiteVoie(long v)
 void CFormant::FiltreBande(long v, long k, float* ech)
 {
     EtatBande& e = bandes_[v][k];
-    const Reglage& r = reglagesVoie_[v][k];
-    const Modulation& m = modulations_[k];
+    MajCoefficients(e, ReglageEffectif(v, k));
 
-    float frequence = r.frequence;
-    if (const BufferAudio* b = LitEntree(entreeModFrequence_[k], v))
-    {
-        frequence = r.frequence * LitTable(tables_[kTable512], m.frequence * PremierEch(b));
-        frequence = std::clamp(frequence, kFrequenceModMin, kFrequenceModMax);
-    }
-    float gain = r.gain;
-    if (const BufferAudio* b = LitEntree(entreeModGain_[k], v))
-        gain = std::min(r.gain + m.gain * PremierEch(b) * kDbParUniteMod, kGainModMax);
-    float resonance = r.resonance;
-    if (const BufferAudio* b = LitEntree(entreeModResonance_[k], v))
-    {
-        resonance = r.resonance + m.resonance * PremierEch(b) * kResonanceParUniteMod;
-        resonance = std::clamp(resonance, kResonanceMin, kResonanceModMax);
-    }
-
-    if (e.marque != kEtatVoieSonne)
-    {
-        CalculCoefficient(e.cible, frequence, gain, resonance);
-        std::copy(e.cible, e.cible + 5, e.courant);
-        e.x1 = e.x2 = e.y1 = e.y2 = 0.0;
-        e.marque = kEtatVoieSonne;
-        e.derFrequence = frequence;
-        e.derGain = gain;
-        e.derResonance = resonance;
-    }
-    else if (frequence != e.derFrequence || gain != e.derGain || resonance != e.derResonance)
-    {
-        CalculCoefficient(e.cible, frequence, gain, resonance);
-        e.derFrequence = frequence;
-        e.derGain = gain;
-        e.derResonance = resonance;
-    }
-
-    // In each sum the newest output comes last, so that the next sample waits
-    // on it for one product and one subtraction only.
-    double x1 = e.x1, x2 = e.x2, y1 = e.y1, y2 = e.y2;
-    const long n = nbrEchSynthese_;
+    HistoriqueBande h{e.x1, e.x2, e.y1, e.y2};
     bool glisse = false;
     for (long j = 0; j < 5; ++j)
         glisse |= e.courant[j] != e.cible[j];
     if (glisse)
-    {
-        double c0 = e.courant[0], c1 = e.courant[1], c2 = e.courant[2], c3 = e.courant[3], c4 = e.courant[4];
-        const double t0 = e.cible[0], t1 = e.cible[1], t2 = e.cible[2], t3 = e.cible[3], t4 = e.cible[4];
-        const double g = glisse_;
-        for (long i = 0; i < n; ++i)
-        {
-            c0 -= (c0 - t0) * g;
-            c1 -= (c1 - t1) * g;
-            c2 -= (c2 - t2) * g;
-            c3 -= (c3 - t3) * g;
-            c4 -= (c4 - t4) * g;
-            const double x = ech[i];
-            const double y = (c0 * x + c1 * x1 + c2 * x2 - c4 * y2) - c3 * y1;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            ech[i] = VersSortie(y);
-        }
-        const double courant[5] = {c0, c1, c2, c3, c4};
-        for (long j = 0; j < 5; ++j)
-            e.courant[j] = std::fabs(courant[j] - e.cible[j]) < kEcartGlisseNegligeable ? e.cible[j] : courant[j];
-    }
+        FiltreGlissant(e, h, ech);
     else
-    {
-        const double b0 = e.courant[0], b1 = e.courant[1], b2 = e.courant[2], a1 = e.courant[3], a2 = e.courant[4];
-        for (long i = 0; i < n; ++i)
-        {
-            const double x = ech[i];
-            const double y = (b0 * x + b1 * x1 + b2 * x2 - a2 * y2) - a1 * y1;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            ech[i] = VersSortie(y);
-        }
-    }
+        FiltreFixe(e, h, ech);
     // A decaying band is cut to silence only once its whole state is tiny:
     // zeroing single samples near the zero crossings of a slow resonance
     // would keep it ringing at that level for ever.
-    if (std::fabs(x1) < kSeuilNul && std::fabs(x2) < kSeuilNul && std::fabs(y1) < kSeuilNul &&
-        std::fabs(y2) < kSeuilNul)
-        x1 = x2 = y1 = y2 = 0.0;
-    e.x1 = x1;
-    e.x2 = x2;
-    e.y1 = y1;
-    e.y2 = y2;
+    if (std::fabs(h.x1) < kSeuilNul && std::fabs(h.x2) < kSeuilNul && std::fabs(h.y1) < kSeuilNul &&
+        std::fabs(h.y2) < kSeuilNul)
+        h.x1 = h.x2 = h.y1 = h.y2 = 0.0;
+    e.x1 = h.x1;
+    e.x2 = h.x2;
+    e.y1 = h.y1;
+    e.y2 = h.y2;
+}
+
+CFormant::Reglage CFormant::ReglageEffectif(long v, long k) const
+{
+    const Reglage& r = reglagesVoie_[v][k];
+    const Modulation& m = modulations_[k];
+    Reglage x = r;
+    if (const BufferAudio* b = LitEntree(entreeModFrequence_[k], v))
+    {
+        x.frequence = r.frequence * LitTable(tables_[kTable512], m.frequence * PremierEch(b));
+        x.frequence = std::clamp(x.frequence, kFrequenceModMin, kFrequenceModMax);
+    }
+    if (const BufferAudio* b = LitEntree(entreeModGain_[k], v))
+        x.gain = std::min(r.gain + m.gain * PremierEch(b) * kDbParUniteMod, kGainModMax);
+    if (const BufferAudio* b = LitEntree(entreeModResonance_[k], v))
+    {
+        x.resonance = r.resonance + m.resonance * PremierEch(b) * kResonanceParUniteMod;
+        x.resonance = std::clamp(x.resonance, kResonanceMin, kResonanceModMax);
+    }
+    return x;
+}
+
+void CFormant::MajCoefficients(EtatBande& e, const Reglage& x) const
+{
+    // A band that starts sounding takes its coefficients at once; a sounding
+    // band glides to new ones.
+    if (e.marque != kEtatVoieSonne)
+    {
+        CalculCoefficient(e.cible, x.frequence, x.gain, x.resonance);
+        std::copy(e.cible, e.cible + 5, e.courant);
+        e.x1 = e.x2 = e.y1 = e.y2 = 0.0;
+        e.marque = kEtatVoieSonne;
+    }
+    else if (x.frequence != e.derFrequence || x.gain != e.derGain || x.resonance != e.derResonance)
+    {
+        CalculCoefficient(e.cible, x.frequence, x.gain, x.resonance);
+    }
+    else
+    {
+        return;
+    }
+    e.derFrequence = x.frequence;
+    e.derGain = x.gain;
+    e.derResonance = x.resonance;
+}
+
+double CFormant::PasBiquad(HistoriqueBande& h, double x, double b0, double b1, double b2, double a1, double a2)
+{
+    // In the sum the newest output comes last, so that the next sample waits
+    // on it for one product and one subtraction only.
+    const double y = (b0 * x + b1 * h.x1 + b2 * h.x2 - a2 * h.y2) - a1 * h.y1;
+    h.x2 = h.x1;
+    h.x1 = x;
+    h.y2 = h.y1;
+    h.y1 = y;
+    return y;
+}
+
+void CFormant::FiltreGlissant(EtatBande& e, HistoriqueBande& h, float* ech) const
+{
+    HistoriqueBande t = h;
+    double c0 = e.courant[0], c1 = e.courant[1], c2 = e.courant[2], c3 = e.courant[3], c4 = e.courant[4];
+    const double t0 = e.cible[0], t1 = e.cible[1], t2 = e.cible[2], t3 = e.cible[3], t4 = e.cible[4];
+    const double g = glisse_;
+    const long n = nbrEchSynthese_;
+    for (long i = 0; i < n; ++i)
+    {
+        c0 -= (c0 - t0) * g;
+        c1 -= (c1 - t1) * g;
+        c2 -= (c2 - t2) * g;
+        c3 -= (c3 - t3) * g;
+        c4 -= (c4 - t4) * g;
+        ech[i] = VersSortie(PasBiquad(t, ech[i], c0, c1, c2, c3, c4));
+    }
+    const double courant[5] = {c0, c1, c2, c3, c4};
+    for (long j = 0; j < 5; ++j)
+        e.courant[j] = std::fabs(courant[j] - e.cible[j]) < kEcartGlisseNegligeable ? e.cible[j] : courant[j];
+    h = t;
+}
+
+void CFormant::FiltreFixe(const EtatBande& e, HistoriqueBande& h, float* ech) const
+{
+    HistoriqueBande t = h;
+    const double b0 = e.courant[0], b1 = e.courant[1], b2 = e.courant[2], a1 = e.courant[3], a2 = e.courant[4];
+    const long n = nbrEchSynthese_;
+    for (long i = 0; i < n; ++i)
+        ech[i] = VersSortie(PasBiquad(t, ech[i], b0, b1, b2, a1, a2));
+    h = t;
 }

@@ -112,6 +112,20 @@ private:
     void CalculCoefficient(double* coef, float frequence, float gain, float resonance) const;
     void TraiteVoie(long voie);
     void FiltreBande(long voie, long bande, float* ech);
+    // FiltreBande's steps: the band's setting under its modulation inputs,
+    // its coefficients, then the block through the biquad, gliding to new
+    // coefficients or with settled ones.
+    struct HistoriqueBande
+    {
+        double x1, x2, y1, y2;
+    };
+    // One sample through the biquad with coefficients b0, b1, b2, a1, a2.
+    [[gnu::always_inline]] static inline double PasBiquad(HistoriqueBande& h, double x, double b0, double b1,
+                                                          double b2, double a1, double a2);
+    [[gnu::always_inline]] inline Reglage ReglageEffectif(long voie, long bande) const;
+    [[gnu::always_inline]] inline void MajCoefficients(EtatBande& e, const Reglage& x) const;
+    [[gnu::always_inline]] inline void FiltreGlissant(EtatBande& e, HistoriqueBande& h, float* ech) const;
+    [[gnu::always_inline]] inline void FiltreFixe(const EtatBande& e, HistoriqueBande& h, float* ech) const;
 
     float frequenceEch_ = 44100.0f;
     double glisse_ = 0.0;  // per-sample glide coefficient, 5 ms time constant

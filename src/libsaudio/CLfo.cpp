@@ -348,7 +348,28 @@ void CLfo::GestionLfo()
     if (sorties_.EffaceSiEteint(nbrVoies_))
         return;
     const double dt = dtBloc_;
+    ModulationBloc();
 
+    PortsPris pris;
+    pris.sinus = sorties_.PortPris(kSinus);
+    pris.sample = sorties_.PortPris(kSample);
+    pris.carre = sorties_.PortPris(kCarre);
+    pris.scie = sorties_.PortPris(kScie);
+    pris.triangle = sorties_.PortPris(kTriangle);
+    pris.trigg = sorties_.PortPris(kTrigg);
+
+    const float valeurSinus = pris.sinus ? PasSinus(dt) : 0.0f;
+    if (pris.sample)
+        PasSample(dt);
+    if (pris.carre || pris.scie || pris.triangle || pris.trigg)
+        AvanceMachinePhase(dt);
+    if (pris.trigg)
+        EcritTrigg();
+    EcritVoies(pris, valeurSinus);
+}
+
+void CLfo::ModulationBloc()
+{
     // Modulation, once per block.
     const double m = LitModulation(entreeFm_) * amountFM_;
     const double w = LitModulation(entreePwm_) * amountPWM_;
@@ -362,59 +383,50 @@ void CLfo::GestionLfo()
     // Width: applied at the next bottom of the phase machine.
     largeurAttente_ = BorneLargeur(largeur_ + 0.5 * w);
     largeurEnAttente_ = true;
+}
 
-    const bool sinus = sorties_.PortPris(kSinus);
-    const bool sample = sorties_.PortPris(kSample);
-    const bool carre = sorties_.PortPris(kCarre);
-    const bool scie = sorties_.PortPris(kScie);
-    const bool triangle = sorties_.PortPris(kTriangle);
-    const bool trigg = sorties_.PortPris(kTrigg);
-
-    float valeurSinus = 0.0f;
-    if (sinus)
+float CLfo::PasSinus(double dt)
+{
+    const float n = static_cast<float>(tailleSinus_);
+    phaseSinus_ = static_cast<float>(phaseSinus_ + dt * tailleSinus_ * fCourant_);
+    if (phaseSinus_ > n - 1.0f)
     {
-        const float n = static_cast<float>(tailleSinus_);
-        phaseSinus_ = static_cast<float>(phaseSinus_ + dt * tailleSinus_ * fCourant_);
+        phaseSinus_ -= n;
+        // Only rates of several cycles per block get here.
         if (phaseSinus_ > n - 1.0f)
-        {
+            phaseSinus_ = std::fmod(phaseSinus_, n);
+        if (phaseSinus_ > n - 1.0f)
             phaseSinus_ -= n;
-            // Only rates of several cycles per block get here.
-            if (phaseSinus_ > n - 1.0f)
-                phaseSinus_ = std::fmod(phaseSinus_, n);
-            if (phaseSinus_ > n - 1.0f)
-                phaseSinus_ -= n;
-            pulse_ = 1;
-        }
-        valeurSinus = LitTableIndex(tableSinus_, tailleSinus_ + 1, phaseSinus_);
+        pulse_ = 1;
     }
+    return LitTableIndex(tableSinus_, tailleSinus_ + 1, phaseSinus_);
+}
 
-    if (sample)
-    {
-        tempsSample_ = static_cast<float>(tempsSample_ + dt);
-        if (tempsSample_ > periodeSample_)
-        {
-            pulse_ = 1;
-            tempsSample_ = 0.0f;
-            double x = 4.0 * facteurSample_ * valeurSample_ * (1.0 - valeurSample_);
-            if (x == 0.0)
-                x = 1e-6;
-            else if (x == 1.0)
-                x = 0.999999;
-            valeurSample_ = x;
-        }
-    }
+void CLfo::PasSample(double dt)
+{
+    tempsSample_ = static_cast<float>(tempsSample_ + dt);
+    if (tempsSample_ <= periodeSample_)
+        return;
+    pulse_ = 1;
+    tempsSample_ = 0.0f;
+    double x = 4.0 * facteurSample_ * valeurSample_ * (1.0 - valeurSample_);
+    if (x == 0.0)
+        x = 1e-6;
+    else if (x == 1.0)
+        x = 0.999999;
+    valeurSample_ = x;
+}
 
-    if (carre || scie || triangle || trigg)
-        AvanceMachinePhase(dt);
+void CLfo::EcritTrigg()
+{
+    int64_t* record = sorties_.Buffer(kTrigg, noteZero_)->adrFlux;
+    record[0] = montee_ == 0 ? 1 : 0;
+    record[1] = montee_ != 0 ? 1 : 0;
+    record[4] = 0;
+}
 
-    if (trigg)
-    {
-        int64_t* record = sorties_.Buffer(kTrigg, noteZero_)->adrFlux;
-        record[0] = montee_ == 0 ? 1 : 0;
-        record[1] = montee_ != 0 ? 1 : 0;
-        record[4] = 0;
-    }
-
+void CLfo::EcritVoies(const PortsPris& pris, float valeurSinus)
+{
     const float s = valeurSinus;
     const float x = static_cast<float>(valeurSample_);
     const float p = static_cast<float>(rampe_);
@@ -425,15 +437,15 @@ void CLfo::GestionLfo()
         if (etat_[v] != kEtatVoieSonne)
             continue;
         const float fondu = fondu_[v];
-        if (sinus)
+        if (pris.sinus)
             EcritBloc(kSinus, v, fondu * s);
-        if (sample)
+        if (pris.sample)
             EcritBloc(kSample, v, fondu * x);
-        if (carre)
+        if (pris.carre)
             EcritBloc(kCarre, v, fondu * u);
-        if (scie)
+        if (pris.scie)
             EcritBloc(kScie, v, fondu * p);
-        if (triangle)
+        if (pris.triangle)
             EcritBloc(kTriangle, v, fondu * q);
 
         // The fade follows the outputs, so a block shows the previous block's

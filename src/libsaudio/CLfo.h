@@ -56,6 +56,17 @@ private:
     void CalculeDelaiFondu();
     void CalculePentes();
     void AvanceMachinePhase(double dt);
+    // GestionLfo's steps: the block's rate and width, the sine and the
+    // sample-and-hold, the trigger word, then every sounding voice's outputs.
+    struct PortsPris
+    {
+        bool sinus = false, sample = false, carre = false, scie = false, triangle = false, trigg = false;
+    };
+    void ModulationBloc();
+    float PasSinus(double dt);
+    void PasSample(double dt);
+    void EcritTrigg();
+    void EcritVoies(const PortsPris& pris, float valeurSinus);
     double LitModulation(const EntreeModule& entree) const;
     void EcritBloc(long port, long voie, float valeur);
 

@@ -144,7 +144,22 @@ private:
     void TraitBufferModulationWidth(long v);
     bool GestionNote(EtatVoie& s, long i);
     void CalculParametres(EtatVoie& s);
+    // CalculParametres' steps: the cycle of the sawtooth and pulse (period
+    // and width in table points, phase step, jump thresholds), and a
+    // restarted voice's first cycle.
+    void CalculEscalier(EtatVoie& s, double w);
+    void PremierCycle(EtatVoie& s);
     [[gnu::always_inline]] inline long Echantillon(long v, EtatVoie& s, long i);
+    // Echantillon's steps: the sawtooth and pulse (a jump found, placed and
+    // the samples since rewound), the low-range triangle, the sine.
+    [[gnu::always_inline]] inline long PasEscalier(long v, EtatVoie& s, long i, long& w);
+    [[gnu::always_inline]] inline bool SautSynchro(BufferAudio& maitre, EtatVoie& s, long i, Saut& saut);
+    [[gnu::always_inline]] inline bool SautNaturel(EtatVoie& s, Saut& saut);
+    [[gnu::always_inline]] inline void Rembobine(long v, EtatVoie& s, long& w, long recul);
+    [[gnu::always_inline]] inline void AppliqueChangements(EtatVoie& s);
+    [[gnu::always_inline]] inline void AjouteEscalier(long v, EtatVoie& s, long w);
+    [[gnu::always_inline]] inline void PasTriangleBas(long v, EtatVoie& s, long w);
+    [[gnu::always_inline]] inline void PasSinus(long v, EtatVoie& s, long w);
     bool CourseLibrePossible(long v, const EtatVoie& s) const;
     long CourseLibre(long v, EtatVoie& s, long i);
     template <bool kScie, bool kCarre>

@@ -227,25 +227,8 @@ void CRingMod::Traitement(long voie)
     Voix& voix = voix_[voie];
 
     // Both modulation inputs are read once per block, whatever their rate.
-    float frequence = frequenceBase_;
-    if (const BufferAudio* fm = fm_.Lit(voie); fm != nullptr && fm->adrEch != nullptr)
-    {
-        const float m = fm->adrEch[0] * amountFM_;
-        if (m != 0.0f)
-            frequence = frequenceBase_ * std::exp(kLn64 * m);
-    }
-    float cible = profondeurBase_;
-    if (const BufferAudio* dm = profondeur_.Lit(voie); dm != nullptr && dm->adrEch != nullptr)
-    {
-        const float d = dm->adrEch[0] * amountProfondeur_;
-        if (d != 0.0f)
-            cible = (profondeurBase_ + kDecalageProfondeur) * std::exp(kDeuxLn10 * d);
-    }
-    cible = cible >= 0.0f ? std::min(cible, 1.0f) : 0.0f;
-    frequence = frequence >= kFrequenceMin ? std::min(frequence, kFrequenceMax) : kFrequenceMin;
-    float increment = static_cast<float>(nbrPointsSinus_) * frequence / frequenceEch_;
-    if (surEchantillonnage_ != 0)
-        increment *= 0.5f;  // the phase then advances twice per input sample
+    const float increment = IncrementPhase(voie);
+    const float cible = CibleProfondeur(voie);
 
     const BufferAudio* audio = audio_.Lit(voie);
     if (utilisateursSortie_ == 0 || audio == nullptr || audio->adrEch == nullptr)
@@ -261,38 +244,84 @@ void CRingMod::Traitement(long voie)
     }
     voix.actif = true;
     sorties_.DeplaceHistorique(kPort, voie);
+    const float d = AvanceProfondeur(voix, cible);
+
+    const float* a = audio->adrEch;
+    float* sortie = sorties_.Buffer(kPort, voie)->adrEch;
+    const BufferAudio* mul = multiplicateur_.Lit(voie);
+    const float* m = mul != nullptr ? mul->adrEch : nullptr;
+    if (m != nullptr)
+        MultiplieParEntree(voix, a, m, d, sortie);
+    else
+        MultiplieParSinus(voix, a, d, increment, sortie);
+}
+
+float CRingMod::IncrementPhase(long voie) const
+{
+    float frequence = frequenceBase_;
+    if (const BufferAudio* fm = fm_.Lit(voie); fm != nullptr && fm->adrEch != nullptr)
+    {
+        const float m = fm->adrEch[0] * amountFM_;
+        if (m != 0.0f)
+            frequence = frequenceBase_ * std::exp(kLn64 * m);
+    }
+    frequence = frequence >= kFrequenceMin ? std::min(frequence, kFrequenceMax) : kFrequenceMin;
+    float increment = static_cast<float>(nbrPointsSinus_) * frequence / frequenceEch_;
+    if (surEchantillonnage_ != 0)
+        increment *= 0.5f;  // the phase then advances twice per input sample
+    return increment;
+}
+
+float CRingMod::CibleProfondeur(long voie) const
+{
+    float cible = profondeurBase_;
+    if (const BufferAudio* dm = profondeur_.Lit(voie); dm != nullptr && dm->adrEch != nullptr)
+    {
+        const float d = dm->adrEch[0] * amountProfondeur_;
+        if (d != 0.0f)
+            cible = (profondeurBase_ + kDecalageProfondeur) * std::exp(kDeuxLn10 * d);
+    }
+    return cible >= 0.0f ? std::min(cible, 1.0f) : 0.0f;
+}
+
+float CRingMod::AvanceProfondeur(Voix& voix, float cible) const
+{
     float d = voix.profondeur;
     if (std::fabs(d - cible) > kEcartProfondeurFige)
         d -= (d - cible) * coefProfondeur_;
     else
         d = cible;
     voix.profondeur = d;
+    return d;
+}
 
-    const float* a = audio->adrEch;
-    float* sortie = sorties_.Buffer(kPort, voie)->adrEch;
+void CRingMod::MultiplieParEntree(Voix& voix, const float* a, const float* m, float d, float* sortie)
+{
     const float sec = 1.0f - d;
     const long n = nbrEchSynthese_;
-    const BufferAudio* mul = multiplicateur_.Lit(voie);
-    const float* m = mul != nullptr ? mul->adrEch : nullptr;
-    float phase = voix.phase;
-    if (m != nullptr && surEchantillonnage_ != 0)
-    {
-        for (long i = 0; i < n; ++i)
-        {
-            float a2[2], m2[2];
-            voix.audio.SurEchantillonnage2(a[i], a2);
-            voix.multiplicateur.SurEchantillonnage2(m[i], m2);
-            const float p0 = m2[0] * d * a2[0];
-            const float p1 = d * m2[1] * a2[1];
-            sortie[i] = sec * a[i] + voix.produit.SousEchantillonnage2(p0, p1);
-        }
-    }
-    else if (m != nullptr)
+    if (surEchantillonnage_ == 0)
     {
         for (long i = 0; i < n; ++i)
             sortie[i] = sec * a[i] + d * m[i] * a[i];
+        return;
     }
-    else if (surEchantillonnage_ != 0)
+    for (long i = 0; i < n; ++i)
+    {
+        float a2[2], m2[2];
+        voix.audio.SurEchantillonnage2(a[i], a2);
+        voix.multiplicateur.SurEchantillonnage2(m[i], m2);
+        const float p0 = m2[0] * d * a2[0];
+        const float p1 = d * m2[1] * a2[1];
+        sortie[i] = sec * a[i] + voix.produit.SousEchantillonnage2(p0, p1);
+    }
+}
+
+void CRingMod::MultiplieParSinus(Voix& voix, const float* a, float d, float increment, float* sortie)
+{
+    const float sec = 1.0f - d;
+    const long n = nbrEchSynthese_;
+    float phase = voix.phase;
+    if (surEchantillonnage_ != 0)
     {
         for (long i = 0; i < n; ++i)
         {

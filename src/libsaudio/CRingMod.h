@@ -56,6 +56,16 @@ private:
     };
 
     void Traitement(long voie);
+    // Traitement's steps: the block's phase step and depth target from the
+    // modulation inputs, the depth glide, then the product with the
+    // multiplier input or, when none is plugged, with the sine.
+    float IncrementPhase(long voie) const;
+    float CibleProfondeur(long voie) const;
+    float AvanceProfondeur(Voix& voix, float cible) const;
+    [[gnu::always_inline]] inline void MultiplieParEntree(Voix& voix, const float* a, const float* m, float d,
+                                                          float* sortie);
+    [[gnu::always_inline]] inline void MultiplieParSinus(Voix& voix, const float* a, float d, float increment,
+                                                         float* sortie);
     void Efface(long voie);
     float Sinus(float& phase, float increment) const;
     EntreeModule* Entree(long port);

@@ -473,19 +473,39 @@ void CSequenceur::GestionSequenceur()
 {
     if (utilisateurs_ <= 0)
     {
-        if (effacementEnAttente_)
-        {
-            effacementEnAttente_ = false;
-            for (long i = 0; i < kNbrSortiesValeur; ++i)
-                sorties_.Efface(i, 0);
-            for (long s = kSortieTrigg; s < kNbrSorties; ++s)
-                for (long v = 0; v < nbrVoies_; ++v)
-                    sorties_.Efface(s, v);
-        }
+        EffaceSiAttendu();
         return;
     }
+    DepartEtArret();
 
-    // Start and stop.
+    // The tick, or else the current step's rows again, running or stopped, so
+    // that edits and set-step presses are heard at once. After the end marker
+    // the outputs glide to 0 and stay there.
+    bool declenche = false;
+    if (TickHorloge())
+        Avance(declenche);
+    else if (!finAtteinte_)
+        PrendCibles(pas_);
+
+    EntreesLignesEtPas();
+    LisseValeurs();
+    GestionTriggPas(declenche);
+}
+
+void CSequenceur::EffaceSiAttendu()
+{
+    if (!effacementEnAttente_)
+        return;
+    effacementEnAttente_ = false;
+    for (long i = 0; i < kNbrSortiesValeur; ++i)
+        sorties_.Efface(i, 0);
+    for (long s = kSortieTrigg; s < kNbrSorties; ++s)
+        for (long v = 0; v < nbrVoies_; ++v)
+            sorties_.Efface(s, v);
+}
+
+void CSequenceur::DepartEtArret()
+{
     if (demandeDepart_)
     {
         demandeDepart_ = false;
@@ -500,57 +520,56 @@ void CSequenceur::GestionSequenceur()
         Demarre();
     if (TestTrigg(entreesTrigg_[kEntreeArret].Slot(0), &motPrecedent_[kEntreeArret]))
         enMarche_ = 0;
+}
 
-    // Clock: at most one tick per block.
-    bool tick = false;
-    if (enMarche_ != 0)
-    {
-        double periode = periode_;
-        const BufferAudio* mod = entreeModulation_.Slot(0);
-        if (mod != nullptr && mod->adrEch != nullptr)
-        {
-            const double m = static_cast<double>(mod->adrEch[0]) * amountFM_;
-            periode = 1000.0 / BorneFrequence(f_ * std::pow(kBaseModulationFm, m), kFrequenceMin);
-        }
-        accumulateur_ += msParBloc_;
-        if (tickDeDepart_)
-        {
-            // Start set the accumulator one block short of the period; the
-            // sum may round just below it, and a modulated period may differ.
-            tickDeDepart_ = false;
-            accumulateur_ = std::max(accumulateur_, periode);
-        }
-        if (accumulateur_ >= periode)
-        {
-            accumulateur_ -= periode;
-            // A clock faster than the blocks (or a start under a faster
-            // modulated period) would pile up time that keeps ticking every
-            // block long after the rate has come down.
-            accumulateur_ = std::min(accumulateur_, periode);
-            tick = true;
-        }
-    }
+bool CSequenceur::TickHorloge()
+{
+    // At most one tick per block, from the running clock or the clock input.
+    bool tick = enMarche_ != 0 && TickInterne();
     if (TestTrigg(entreesTrigg_[kEntreeHorloge].Slot(0), &motPrecedent_[kEntreeHorloge]))
         tick = true;
+    return tick;
+}
 
-    // The tick, or else the current step's rows again, running or stopped, so
-    // that edits and set-step presses are heard at once. After the end marker
-    // the outputs glide to 0 and stay there.
-    bool declenche = false;
-    if (tick)
-        Avance(declenche);
-    else if (!finAtteinte_)
-        PrendCibles(pas_);
-
-    // Row-select and step-jump inputs.
-    if (nbrEntreesPas_ > 0)
+bool CSequenceur::TickInterne()
+{
+    double periode = periode_;
+    const BufferAudio* mod = entreeModulation_.Slot(0);
+    if (mod != nullptr && mod->adrEch != nullptr)
     {
-        for (long r = 0; r < kNbrLignes; ++r)
-            TestTriggLigneIn(entreesTrigg_[kEntreeLigne1 + r].Slot(0), r, &motPrecedent_[kEntreeLigne1 + r]);
-        for (long s = 0; s < kNbrPas; ++s)
-            TestTriggPasIn(entreesTrigg_[kEntreeSautPas1 + s].Slot(0), s, &motPrecedent_[kEntreeSautPas1 + s]);
+        const double m = static_cast<double>(mod->adrEch[0]) * amountFM_;
+        periode = 1000.0 / BorneFrequence(f_ * std::pow(kBaseModulationFm, m), kFrequenceMin);
     }
+    accumulateur_ += msParBloc_;
+    if (tickDeDepart_)
+    {
+        // Start set the accumulator one block short of the period; the
+        // sum may round just below it, and a modulated period may differ.
+        tickDeDepart_ = false;
+        accumulateur_ = std::max(accumulateur_, periode);
+    }
+    if (accumulateur_ < periode)
+        return false;
+    accumulateur_ -= periode;
+    // A clock faster than the blocks (or a start under a faster
+    // modulated period) would pile up time that keeps ticking every
+    // block long after the rate has come down.
+    accumulateur_ = std::min(accumulateur_, periode);
+    return true;
+}
 
+void CSequenceur::EntreesLignesEtPas()
+{
+    if (nbrEntreesPas_ <= 0)
+        return;
+    for (long r = 0; r < kNbrLignes; ++r)
+        TestTriggLigneIn(entreesTrigg_[kEntreeLigne1 + r].Slot(0), r, &motPrecedent_[kEntreeLigne1 + r]);
+    for (long s = 0; s < kNbrPas; ++s)
+        TestTriggPasIn(entreesTrigg_[kEntreeSautPas1 + s].Slot(0), s, &motPrecedent_[kEntreeSautPas1 + s]);
+}
+
+void CSequenceur::LisseValeurs()
+{
     // Slewed values and chord ratios.
     for (long i = 0; i < kNbrSortiesValeur; ++i)
     {
@@ -562,25 +581,27 @@ void CSequenceur::GestionSequenceur()
         sorties_.Buffer(i, 0)->adrEch[0] = valeur;
         accords_[i] += (demiTons_[IndiceDemiTon(cibles_[i])] - accords_[i]) * coefs_[i];
     }
+}
 
-    // Step trigger: high for its length in blocks after each firing.
+void CSequenceur::GestionTriggPas(bool declenche)
+{
+    // High for its length in blocks after each firing.
     if (declenche)
     {
         triggHaut_ = true;
         compteurTrigg_ = 0;
         EcritGate(kSortieTrigg, 1);
     }
-    if (triggHaut_)
+    if (!triggHaut_)
+        return;
+    if (compteurTrigg_ >= dureeTrigg_)
     {
-        if (compteurTrigg_ >= dureeTrigg_)
-        {
-            compteurTrigg_ = 0;
-            triggHaut_ = false;
-            EcritGate(kSortieTrigg, 0);
-        }
-        else
-        {
-            ++compteurTrigg_;
-        }
+        compteurTrigg_ = 0;
+        triggHaut_ = false;
+        EcritGate(kSortieTrigg, 0);
+    }
+    else
+    {
+        ++compteurTrigg_;
     }
 }

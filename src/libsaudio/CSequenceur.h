@@ -93,6 +93,14 @@ private:
     void CalculeGlissementsEtTrigg();
     void Demarre();
     void Avance(bool& declenche);
+    // GestionSequenceur's steps, in the order a block takes them.
+    [[gnu::always_inline]] inline void EffaceSiAttendu();
+    [[gnu::always_inline]] inline void DepartEtArret();
+    [[gnu::always_inline]] inline bool TickHorloge();
+    [[gnu::always_inline]] inline bool TickInterne();
+    [[gnu::always_inline]] inline void EntreesLignesEtPas();
+    [[gnu::always_inline]] inline void LisseValeurs();
+    [[gnu::always_inline]] inline void GestionTriggPas(bool declenche);
     void PrendCibles(long pas);
     void EcritGate(long sortie, int64_t valeur);
     void Libere();
