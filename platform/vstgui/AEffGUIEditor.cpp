@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "AudioEffectX.h"
+#include "CFrameFenetre.h"
 
 namespace juce
 {
@@ -60,6 +61,21 @@ std::int64_t MaintenantMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// A menu, a dialog or a shown tooltip runs on JUCE's timers and deferred
+// calls, which must then come at every idle; an editor's own window does
+// not.
+bool FenetreJuceOuverte()
+{
+    const juce::Desktop& bureau = juce::Desktop::getInstance();
+    for (int i = 0; i < bureau.getNumComponents(); ++i)
+    {
+        const juce::Component* c = bureau.getComponent(i);
+        if (c != nullptr && c->isVisible() && dynamic_cast<const CFrameFenetre*>(c) == nullptr)
+            return true;
+    }
+    return false;
+}
+
 int ConnexionX()
 {
     auto* systeme = juce::XWindowSystem::getInstanceWithoutCreating();
@@ -80,7 +96,7 @@ void AEffGUIEditor::idle()
     // takes only what is already there.
     const int x = ConnexionX();
     const std::int64_t maintenant = MaintenantMs();
-    if (maintenant - dernierePompe_ < kPompeMs && maintenant >= dernierePompe_)
+    if (maintenant - dernierePompe_ < kPompeMs && maintenant >= dernierePompe_ && !FenetreJuceOuverte())
     {
         if (x >= 0)
             juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(x);
@@ -88,7 +104,7 @@ void AEffGUIEditor::idle()
     }
     // JUCE's own queue carries its timers, always due, whose every hand-off
     // wakes JUCE's timer thread: it is drained less often than the display
-    // is read. The editor's window paints itself in its idle, not on JUCE's
+    // is read, unless a menu or a dialog needs it. The editor's window paints itself in its idle, not on JUCE's
     // refresh timer, so nothing it shows waits for this.
     dernierePompe_ = maintenant;
     for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
