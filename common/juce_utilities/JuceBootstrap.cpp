@@ -5,10 +5,13 @@
 #include <memory>
 
 #include "CMapLookAndFeel.h"
+#include "VeilleInfobulles.h"
 
 namespace
 {
 juce::TooltipWindow* sTooltipWindow = nullptr;
+// Keeps the tooltip window asleep while no dialog of ours shows.
+std::unique_ptr<VeilleInfobulles> sVeille;
 CMapLookAndFeel* sLookAndFeel = nullptr;
 // JUCE counts its users: code of the same process that started the GUI
 // layer itself (a host built on it, a test) keeps it up after our last
@@ -19,6 +22,11 @@ std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sCoucheGui;
 juce::TooltipWindow* JuceBootstrap::TooltipWindow()
 {
     return sTooltipWindow;
+}
+
+bool JuceBootstrap::TooltipWindowAwake()
+{
+    return sVeille != nullptr && sVeille->estEveillee();
 }
 
 CMapLookAndFeel* JuceBootstrap::LookAndFeel()
@@ -37,7 +45,10 @@ void juceInit()
     if (!sCoucheGui)
         sCoucheGui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
     if (sTooltipWindow == nullptr)
+    {
         sTooltipWindow = new juce::TooltipWindow(nullptr, JuceBootstrap::kTooltipDelayMs);
+        sVeille = std::make_unique<VeilleInfobulles>(*sTooltipWindow);
+    }
     if (sLookAndFeel == nullptr)
         sLookAndFeel = new CMapLookAndFeel();
     juce::LookAndFeel::setDefaultLookAndFeel(sLookAndFeel);
@@ -45,6 +56,7 @@ void juceInit()
 
 void juceTerminate()
 {
+    sVeille.reset();
     if (sTooltipWindow != nullptr)
     {
         sTooltipWindow->removeFromDesktop();

@@ -19,6 +19,8 @@ constexpr int kPeerSettleSliceMs = 2;
 // The process's tooltip window and dialog look, or null.
 juce::TooltipWindow* TooltipWindow();
 CMapLookAndFeel* LookAndFeel();
+// Whether the tooltip window watches the mouse: only while a dialog shows.
+bool TooltipWindowAwake();
 } // namespace JuceBootstrap
 
 // Starts the GUI layer, creates the tooltip window and installs the dialog

@@ -1,9 +1,15 @@
 #include "AEffGUIEditor.h"
 
+#include <chrono>
+
+// The X display's connection is told apart from JUCE's own message queue.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_events/juce_events.h>
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include "AudioEffectX.h"
+#include "CFrameFenetre.h"
 
 namespace juce
 {
@@ -47,15 +53,60 @@ void AEffGUIEditor::close()
     fenetreHote_ = nullptr;
 }
 
+namespace
+{
+std::int64_t MaintenantMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// A menu, a dialog or a shown tooltip runs on JUCE's timers and deferred
+// calls, which must then come at every idle; an editor's own window does
+// not.
+bool FenetreJuceOuverte()
+{
+    const juce::Desktop& bureau = juce::Desktop::getInstance();
+    for (int i = 0; i < bureau.getNumComponents(); ++i)
+    {
+        const juce::Component* c = bureau.getComponent(i);
+        if (c != nullptr && c->isVisible() && dynamic_cast<const CFrameFenetre*>(c) == nullptr)
+            return true;
+    }
+    return false;
+}
+
+int ConnexionX()
+{
+    auto* systeme = juce::XWindowSystem::getInstanceWithoutCreating();
+    ::Display* affichage = systeme != nullptr ? systeme->getDisplay() : nullptr;
+    return affichage != nullptr ? ConnectionNumber(affichage) : -1;
+}
+} // namespace
+
 void AEffGUIEditor::idle()
 {
     if (!ouvert_)
         return;
-    // The display's events are often read into Xlib's own queue by a reply
-    // the painting waited for: the connection then shows nothing to read and
-    // JUCE's poll below would leave them there for good. Each watched
-    // connection's reader is called once per idle; it takes only what is
-    // already there.
+    // The display's events (mouse, keys, exposures) are read on every idle,
+    // for a quick answer to the hand. The display's events are often read
+    // into Xlib's own queue by a reply the painting waited for: the
+    // connection then shows nothing to read and a poll would leave them
+    // there for good, so the reader is called whatever the poll says; it
+    // takes only what is already there.
+    const int x = ConnexionX();
+    const std::int64_t maintenant = MaintenantMs();
+    if (maintenant - dernierePompe_ < kPompeMs && maintenant >= dernierePompe_ && !FenetreJuceOuverte())
+    {
+        if (x >= 0)
+            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(x);
+        return;
+    }
+    // JUCE's own queue carries its timers, always due, whose every hand-off
+    // wakes JUCE's timer thread: it is drained less often than the display
+    // is read, unless a menu or a dialog needs it. The editor's window paints itself in its idle, not on JUCE's
+    // refresh timer, so nothing it shows waits for this.
+    dernierePompe_ = maintenant;
     for (int fd : juce::LinuxEventLoopInternal::getRegisteredFds())
         juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
     for (int i = 0; i < kMessagesParIdle; ++i)

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "AEffEditor.h"
 
 class AudioEffect;
@@ -18,6 +20,9 @@ public:
     // Messages handled per idle at most, so that a flood cannot hold the
     // host's GUI thread.
     static constexpr int kMessagesParIdle = 64;
+    // JUCE's own queue (its timers, its deferred calls) is drained at most
+    // this often; the display's events on every idle.
+    static constexpr std::int64_t kPompeMs = 100;
 
     explicit AEffGUIEditor(AudioEffect* effect);
 
@@ -48,6 +53,7 @@ private:
     ERect rect_{};
     void* fenetreHote_ = nullptr;
     bool ouvert_ = false;
+    std::int64_t dernierePompe_ = 0;
     int knobMode_ = kKnobModeDefaut;
 };
 } // namespace VSTGUI

@@ -220,8 +220,15 @@ void CFrame::idle()
         dessine(tout);
     zoneRepeinte_ = zoneSale_;
     zoneSale_ = CRect();
-    if (fenetre_ && !zoneRepeinte_.isEmpty())
+    if (!fenetre_)
+        return;
+    if (!zoneRepeinte_.isEmpty())
         fenetre_->repaint(static_cast<int>(zoneRepeinte_.left), static_cast<int>(zoneRepeinte_.top),
                           static_cast<int>(zoneRepeinte_.width()), static_cast<int>(zoneRepeinte_.height()));
+    // Shown now, with what the window system asked to have drawn again,
+    // rather than on JUCE's refresh timer, whose messages the editor's idle
+    // hands over only now and then.
+    if (juce::ComponentPeer* pair = fenetre_->getPeer())
+        pair->performAnyPendingRepaintsNow();
 }
 } // namespace VSTGUI

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include "CDrawContext.h"
 #include "CFrame.h"
 
@@ -10,12 +12,14 @@ namespace VSTGUI
 {
 namespace
 {
-// The box: below the pointer, sized from the text in the small font.
-constexpr CCoord kBelowPointer = 18;
-constexpr CCoord kCharWidth = 7;
-constexpr CCoord kPadding = 4;
-constexpr CCoord kBoxHeight = 16;
-constexpr CColor kTooltipBack{255, 255, 225, 255};
+
+// A colour of the look the plug-in installs for JUCE's windows, so that the
+// editor's tooltips look like those of its dialogs.
+CColor CouleurDuLook(int id)
+{
+    const juce::Colour c = juce::LookAndFeel::getDefaultLookAndFeel().findColour(id);
+    return CColor{c.getRed(), c.getGreen(), c.getBlue(), c.getAlpha()};
+}
 
 bool Inside(const CView* v, const CView* container)
 {
@@ -107,12 +111,12 @@ void CTooltipSupport::draw(CDrawContext* ctx) const
         return;
     const CRect box = Boite(ctx->surface());
     ctx->resetClipRect();
-    ctx->setFillColor(kTooltipBack);
+    ctx->setFillColor(CouleurDuLook(juce::TooltipWindow::backgroundColourId));
     ctx->drawRect(box, kDrawFilled);
-    ctx->setFrameColor(kBlackCColor);
+    ctx->setFrameColor(CouleurDuLook(juce::TooltipWindow::outlineColourId));
     ctx->drawRect(box, kDrawStroked);
     ctx->setFont(kNormalFontSmall);
-    ctx->setFontColor(kBlackCColor);
+    ctx->setFontColor(CouleurDuLook(juce::TooltipWindow::textColourId));
     ctx->drawString(text_, box, kCenterText);
 }
 

@@ -12,12 +12,19 @@ class CView;
 
 // Shows a view's tooltip text (its tooltip attribute) once the pointer has
 // rested over it for the delay, in a small box drawn over the frame below
-// the pointer. A press hides it until the pointer reaches another view.
+// the pointer, in the colours JUCE's default look gives tooltips (the
+// plug-in's own look once its first instance has installed it). A press
+// hides it until the pointer reaches another view.
 // Registers itself with the frame; GUI thread only.
 class CTooltipSupport
 {
 public:
     static constexpr int kDelaiDefautMs = 1000;
+    // The box: below the pointer, sized from the text in the small font.
+    static constexpr CCoord kBelowPointer = 18;
+    static constexpr CCoord kCharWidth = 7;
+    static constexpr CCoord kPadding = 4;
+    static constexpr CCoord kBoxHeight = 16;
 
     explicit CTooltipSupport(CFrame* frame, int delayMs = kDelaiDefautMs);
     ~CTooltipSupport();

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "CJuceFileIO.h"
+#include "CMapLookAndFeel.h"
+#include "CTooltipSupport.h"
 #include "Cable.h"
 #include "ComparaisonImage.h"
 #include "DspTestSupport.h"
@@ -29,6 +32,7 @@
 #include "PluginSpecific.h"
 #include "TableConnexions.h"
 #include "AFrame.h"
+#include "ZelkBar.h"
 #include "ZelkEditor.h"
 #include "ZelkPanel.h"
 #include "ZonesPages.h"
@@ -786,4 +790,58 @@ TEST(EditeurFenetre, MovingTheWindowSwingsTheCablesWithin200Ms)
     std::printf("cables swung after %lld ms (%ld pixels)\n", delai, changes);
     EXPECT_GT(changes, kPixelsBalancement);
     EXPECT_LE(delai, kDelaiBalancementMs);
+}
+
+// A toolbar button's tooltip shows once the pointer has rested on it for the
+// hover delay, with its text, in the look the plug-in's first instance
+// installed for its JUCE windows rather than in JUCE's own.
+TEST(EditeurFenetre, AToolbarTooltipShowsAfterTheHoverInThePluginsLook)
+{
+    // The box below the pointer; its inside is read, away from the outline.
+    using VSTGUI::CTooltipSupport;
+    constexpr int kSousPointeur = static_cast<int>(CTooltipSupport::kBelowPointer);
+    constexpr int kHauteurBoite = static_cast<int>(CTooltipSupport::kBoxHeight);
+    const int largeurBoite = static_cast<int>(static_cast<VSTGUI::CCoord>(std::strlen(ZelkBar::kPage1Tooltip)) *
+                                                  CTooltipSupport::kCharWidth +
+                                              2 * CTooltipSupport::kPadding);
+    constexpr int kBord = 2;
+    constexpr int kEcartTexte = 48; // per channel, for the text's smoothed edges
+    constexpr long kPixelsTexte = 10;
+    const uint32_t fond = CMapLookAndFeel::kTooltipBack & 0xFFFFFFu;
+    const uint32_t texte = CMapLookAndFeel::kForeColor.getARGB() & 0xFFFFFFu;
+    const Point bouton = kBoutonsPages[0];
+    const int x0 = bouton.x + kBord;
+    const int y0 = bouton.y + kSousPointeur + kBord;
+    const int x1 = bouton.x + largeurBoite - kBord;
+    const int y1 = bouton.y + kSousPointeur + kHauteurBoite - kBord;
+    const long surface = long(x1 - x0) * (y1 - y0);
+    const auto compte = [&](const FenetreHote::Image& image, uint32_t couleur, int ecart)
+    {
+        long n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                const uint32_t p = image.Pixel(x, y);
+                bool proche = true;
+                for (int canal = 0; canal < 3; ++canal)
+                {
+                    const int decalage = canal * 8;
+                    proche = proche && std::abs(int((p >> decalage) & 0xFF) - int((couleur >> decalage) & 0xFF)) <= ecart;
+                }
+                n += proche ? 1 : 0;
+            }
+        return n;
+    };
+
+    Instrument instrument;
+    Editeur e(instrument);
+    ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
+    e.fenetre.Deplace(bouton.x, bouton.y);
+    e.fenetre.Attend(ZelkBar::kTooltipDelayMs / 2);
+    EXPECT_LT(compte(e.fenetre.Capture(), fond, 0), surface / 2) << "shown before the delay";
+    e.fenetre.Attend(ZelkBar::kTooltipDelayMs / 2 + kRepeintMs + kDelaiMesureMs);
+    const FenetreHote::Image image = e.fenetre.Capture();
+    EXPECT_GT(compte(image, fond, 0), surface / 2);
+    EXPECT_GT(compte(image, texte, kEcartTexte), kPixelsTexte);
+    e.Repos();
 }
