@@ -13,7 +13,11 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 build="${1:-build/release}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCHMARKS=OFF >/dev/null
+# KORVANE_JUCE_LIBRARY (set by CI on two cores) links the JUCE library the
+# sanitized build compiled (optimised at -O2, not -O3) instead of compiling
+# JUCE once more for this check.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCHMARKS=OFF \
+  "-DKORVANE_JUCE_LIBRARY=${KORVANE_JUCE_LIBRARY:-}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target korvane2 korvane2_efx korvane-hote
 
 work="$(mktemp -d)"

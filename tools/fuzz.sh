@@ -24,7 +24,8 @@ targets=("$@")
 
 build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF -DKORVANE_BENCHMARKS=OFF >/dev/null
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DKORVANE_FUZZ=ON -DKORVANE_TESTS=OFF -DKORVANE_BENCHMARKS=OFF \
+  "-DKORVANE_JUCE_LIBRARY=${KORVANE_JUCE_LIBRARY:-}" >/dev/null
 if [ "${KORVANE_FUZZ_SEEDS:-OFF}" = ON ]; then
   cmake --build "$build" -j "$(nproc)" --target korvane_fuzz_seeds
   "$build/tests/fuzz/korvane_fuzz_seeds" tests/fuzz/corpus

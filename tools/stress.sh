@@ -5,22 +5,52 @@
 # notes from another thread, the learn window against MIDI learnt on the audio
 # thread, two instances on one preset tree (one changes it, the other selects
 # and plays), one instance's toolbar against another's changes of that tree,
-# the preset tree and preferences writer, plug-in processes sharing one
-# preset library or killed in the middle of a change of it (many rounds,
-# their counts printed), the MIDI learn ring
+# the preset tree and preferences writer, the MIDI learn ring
 # and control-map client, and the updater's
-# workers. Any race report fails the run.
+# workers. Any race report fails the run. The stress binary's cases run in
+# as many shards as there are cores, side by side: few of its cases keep
+# every core busy. KORVANE_JUCE_LIBRARY (set by CI) links a JUCE library
+# another build compiled instead of compiling JUCE again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
 build=build/stress-tsan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
-  -DKORVANE_TSAN=ON -DKORVANE_BENCHMARKS=OFF >/dev/null
+  -DKORVANE_TSAN=ON -DKORVANE_BENCHMARKS=OFF \
+  "-DKORVANE_JUCE_LIBRARY=${KORVANE_JUCE_LIBRARY:-}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target stress_tests korvane_enfant_bibliotheque korvane_presets_tests korvane_control_tests updatemanager_tests
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan-suppressions.txt"
-"$build/tests/stress_tests"
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
+
+# The preset library's crash-stress cases kill plug-in processes mid-change
+# and check the files left: nothing there is a meeting of threads, and under
+# ThreadSanitizer each case takes over ten minutes (about three with
+# AddressSanitizer). The sanitized suite runs them at full strength.
+threads_only="-*BibliothequeCrashStress.*:BibliothequeDemarrageStress.*"
+shards="$(nproc)"
+for ((shard = 0; shard < shards; shard++)); do
+  { GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$shard" "$build/tests/stress_tests" \
+      --gtest_filter="$threads_only" >"$logs/shard-$shard.log" 2>&1 || touch "$logs/shard-$shard.failed"; } &
+done
+wait
+
+failed=0
+for log in "$logs"/*.log; do
+  name="$(basename "$log" .log)"
+  echo "== stress_tests $name"
+  cat "$log"
+  if [ -e "$logs/$name.failed" ]; then
+    echo "FAIL $name" >&2
+    failed=1
+  fi
+done
+[ "$failed" = 0 ]
+
+# The updater's tests start its helper within a time limit: alone, as the
+# other two binaries.
 "$build/tests/korvane_presets_tests" --gtest_filter='*Stress*'
 "$build/tests/korvane_control_tests" --gtest_filter='ControlLearnStress*'
 "$build/tests/updatemanager/updatemanager_tests"
