@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmark-dev
   pkg-config juce-modules-source libboost-dev libboost-filesystem-dev libboost-system-dev
   zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev libx11-dev libxtst-dev fonts-dejavu-core xvfb xauth
-  fst-dev ardour libtsan2 evilwm xfonts-base)
+  fst-dev ardour libtsan2 evilwm xfonts-base x11-utils)
 # The updater: HTTP and TLS, the system's certificate store, JSON trees, image archives.
 packages+=(libpoco-dev libssl-dev ca-certificates libarchive-dev)
 # The fuzz targets (tools/fuzz.sh): clang and its libFuzzer runtime.

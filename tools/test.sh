@@ -19,7 +19,7 @@ cmake --build "$build" -j "$(nproc)"
 run_tests=(ctest --test-dir "$build" --output-on-failure -j "$(nproc)")
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   # The embedded-editor test needs an X display with a window manager.
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'evilwm -fn fixed >/dev/null 2>&1 & exec "$@"' _ "${run_tests[@]}"
+  bash tools/xvfb-wm.sh "${run_tests[@]}"
 else
   "${run_tests[@]}"
 fi

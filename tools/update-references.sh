@@ -24,7 +24,7 @@ if [ "$which" != pages ]; then
   cmake --build "$build" -j "$(nproc)" --target editeur_fenetre_tests
   run=(env KORVANE_UPDATE_REFERENCES=1 "$build/tests/editeur_fenetre_tests")
   if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash -c 'evilwm -fn fixed >/dev/null 2>&1 & exec "$@"' _ "${run[@]}"
+    bash tools/xvfb-wm.sh "${run[@]}"
   else
     "${run[@]}"
   fi
