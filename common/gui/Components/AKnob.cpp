@@ -319,7 +319,6 @@ bool AKnob::mouseReleased(int, int)
     if (springBack_)
     {
         springActive_ = true;
-        demandeIdle(true);
         releaseTime_ = getTimeMillis();
         releaseValue_ = getValue();
     }
@@ -356,16 +355,12 @@ void AKnob::idle()
         hoverStart_ = 0;
         showControlPopup();
     }
-    demandeIdle(springActive_ || hoverStart_ != 0);
 }
 
 bool AKnob::mouseMoved(int, int)
 {
     if (isEnabled() && hoverStart_ == 0 && instrument_->controlPopupOnMouseOver())
-    {
         hoverStart_ = getTimeMillis();
-        demandeIdle(true);
-    }
     return true;
 }
 
