@@ -177,19 +177,24 @@ void FenetreHote::Attend(int ms)
 
 FenetreHote::Image FenetreHote::Capture()
 {
-    Image image;
     if (fenetre_ == 0)
-        return image;
-    XSync(affichage_, False);
-    XImage* x = XGetImage(affichage_, fenetre_, 0, 0, unsigned(largeur_), unsigned(hauteur_), AllPlanes, ZPixmap);
+        return Image();
+    return CaptureDe(affichage_, fenetre_, largeur_, hauteur_);
+}
+
+FenetreHote::Image FenetreHote::CaptureDe(_XDisplay* affichage, unsigned long fenetre, int largeur, int hauteur)
+{
+    Image image;
+    XSync(affichage, False);
+    XImage* x = XGetImage(affichage, fenetre, 0, 0, unsigned(largeur), unsigned(hauteur), AllPlanes, ZPixmap);
     if (x == nullptr)
         return image;
-    image.largeur = largeur_;
-    image.hauteur = hauteur_;
-    image.pixels.resize(size_t(largeur_) * size_t(hauteur_));
-    for (int y = 0; y < hauteur_; ++y)
-        for (int xx = 0; xx < largeur_; ++xx)
-            image.pixels[size_t(y) * size_t(largeur_) + size_t(xx)] = uint32_t(XGetPixel(x, xx, y)) & 0xFFFFFFu;
+    image.largeur = largeur;
+    image.hauteur = hauteur;
+    image.pixels.resize(size_t(largeur) * size_t(hauteur));
+    for (int y = 0; y < hauteur; ++y)
+        for (int xx = 0; xx < largeur; ++xx)
+            image.pixels[size_t(y) * size_t(largeur) + size_t(xx)] = uint32_t(XGetPixel(x, xx, y)) & 0xFFFFFFu;
     XDestroyImage(x);
     return image;
 }

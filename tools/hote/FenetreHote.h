@@ -58,6 +58,10 @@ public:
     // once), answering the window's own events in between.
     void Attend(int ms);
     Image Capture();
+    // Any window of the display, read from the screen as Capture() reads
+    // this one: a dialog the plug-in opens beside its editor, read from
+    // another thread on that thread's own connection. Empty when X refuses.
+    static Image CaptureDe(_XDisplay* affichage, unsigned long fenetre, int largeur, int hauteur);
 
     // Pointer gestures in window coordinates, through XTest. Each step idles
     // the editor once so that it sees the events in order.

@@ -4,6 +4,7 @@
 // sound it leaves behind is checked against the same change made through
 // setParameter. Needs an X server with a window manager (Xvfb + evilwm).
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CJuceFileIO.h"
@@ -25,9 +27,11 @@
 #include "FichierParametres.h"
 #include "LenteurSanitiseur.h"
 #include "HoteVst.h"
+#include "LearnMenuSupport.h"
 #include "NomsSorties.h"
 #include "ParamDefaults.h"
 #include "Physics.h"
+#include "PlacesBarre.h"
 #include "PlacesPages.h"
 #include "PluginSpecific.h"
 #include "TableConnexions.h"
@@ -42,6 +46,8 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace
@@ -124,11 +130,12 @@ Point SurClavierReduit(Point p)
 }
 
 // X errors from every connection of the process (the host's, the plug-in's
-// toolkit's): counted, not fatal. Installed after the editor has opened,
-// because the toolkit sets its own handler when it first reaches the display.
+// toolkit's, a watching thread's): counted, not fatal. Installed after the
+// editor has opened, because the toolkit sets its own handler when it first
+// reaches the display.
 struct ErreursX
 {
-    static inline int sCompte = 0;
+    static inline std::atomic<int> sCompte{0};
     static int Compte(Display*, XErrorEvent*)
     {
         ++sCompte;
@@ -319,6 +326,34 @@ long PixelsChanges(const FenetreHote::Image& a, const FenetreHote::Image& b, int
     return n;
 }
 
+// Pixels of an image's area x0..x1, y0..y1 within `ecart` of a colour on
+// each channel.
+long PixelsProches(const FenetreHote::Image& image, int x0, int y0, int x1, int y1, uint32_t couleur, int ecart)
+{
+    long n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const uint32_t p = image.Pixel(x, y);
+            bool proche = true;
+            for (int canal = 0; canal < 3; ++canal)
+            {
+                const int decalage = canal * 8;
+                proche = proche && std::abs(int((p >> decalage) & 0xFF) - int((couleur >> decalage) & 0xFF)) <= ecart;
+            }
+            n += proche ? 1 : 0;
+        }
+    return n;
+}
+
+// The share of an image exactly of one colour.
+double PartDe(const FenetreHote::Image& image, uint32_t couleur)
+{
+    const long surface = long(image.largeur) * image.hauteur;
+    return surface > 0 ? double(PixelsProches(image, 0, 0, image.largeur, image.hauteur, couleur, 0)) / double(surface)
+                       : 0.0;
+}
+
 // The vertical scroll between two images of the window's rows haut..bas:
 // the s for which the most rows of `apres` equal those s lower in `avant`
 // (negative: higher), among |s| <= maxi; INT_MIN when under nine rows in
@@ -454,6 +489,144 @@ bool TrouvePopup(Display* d, unsigned long sauf, XWindowAttributes& popup)
     if (enfants != nullptr)
         XFree(enfants);
     return trouve;
+}
+
+// The popup the last click opened, as soon as it shows.
+bool AttendPopup(Editeur& e, Display* d, XWindowAttributes& popup)
+{
+    constexpr int kIdlesPopup = 50;
+    bool ouvert = false;
+    for (int i = 0; i < kIdlesPopup && !ouvert; ++i)
+    {
+        e.fenetre.Attend(FenetreHote::kPeriodeIdleMs);
+        ouvert = TrouvePopup(d, e.fenetre.Id(), popup);
+    }
+    return ouvert;
+}
+
+// Where a window's top left corner stands on the screen.
+Point OrigineFenetre(Display* d, unsigned long fenetre)
+{
+    Point p{0, 0};
+    Window enfant = 0;
+    XTranslateCoordinates(d, fenetre, DefaultRootWindow(d), 0, 0, &p.x, &p.y, &enfant);
+    return p;
+}
+
+// The viewable window titled `titre` among the descendants of `depuis`,
+// however deep the window manager's frames put it; 0 when none.
+Window TrouveParTitre(Display* d, Window depuis, const std::string& titre)
+{
+    Window racine = 0, parent = 0;
+    Window* enfants = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(d, depuis, &racine, &parent, &enfants, &n) == 0)
+        return 0;
+    Window trouvee = 0;
+    for (unsigned int i = 0; i < n && trouvee == 0; ++i)
+    {
+        XWindowAttributes a;
+        XTextProperty nom{};
+        if (XGetWindowAttributes(d, enfants[i], &a) != 0 && a.map_state == IsViewable &&
+            XGetWMName(d, enfants[i], &nom) != 0 && nom.value != nullptr)
+        {
+            if (std::string(reinterpret_cast<const char*>(nom.value), nom.nitems) == titre)
+                trouvee = enfants[i];
+            XFree(nom.value);
+        }
+        if (trouvee == 0)
+            trouvee = TrouveParTitre(d, enfants[i], titre);
+    }
+    if (enfants != nullptr)
+        XFree(enfants);
+    return trouvee;
+}
+
+bool Visible(Display* d, Window fenetre)
+{
+    XWindowAttributes a;
+    return XGetWindowAttributes(d, fenetre, &a) != 0 && a.map_state == IsViewable;
+}
+
+// A dialog in the plug-in's look shows mostly the look's background: text,
+// fields and buttons take the rest.
+constexpr double kPartFondMin = 0.5;
+
+// A dialog as a watching thread saw it: once shown and painted, then closed.
+struct DialogueGuette
+{
+    bool montre = false;
+    bool fermeeParEchap = false;
+    FenetreHote::Image image;
+};
+
+// Waits for a dialog's window, while the thread that opened it is held in
+// the dialog's own loop; reads it from the screen until it shows mostly
+// `fond` (or time runs out), then closes it as a user does: pointer over
+// it, Escape. One that Escape leaves open gets the window manager's close, so
+// that the loop it holds ends. Runs on its own display connection.
+DialogueGuette GuetteDialogue(const std::string& titre, uint32_t fond)
+{
+    constexpr int kDelaiDialogueMs = 3000 * kLenteurSanitiseur;
+    DialogueGuette vu;
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr)
+        return vu;
+    const auto attente = [](int ms) {
+        return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    };
+    const auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(FenetreHote::kPeriodeIdleMs)); };
+    auto fin = attente(kDelaiDialogueMs);
+    Window dialogue = 0;
+    while ((dialogue = TrouveParTitre(d, DefaultRootWindow(d), titre)) == 0 && std::chrono::steady_clock::now() < fin)
+        pause();
+    XWindowAttributes a{};
+    vu.montre = dialogue != 0 && XGetWindowAttributes(d, dialogue, &a) != 0;
+    if (!vu.montre)
+    {
+        XCloseDisplay(d);
+        return vu;
+    }
+    do
+    {
+        vu.image = FenetreHote::CaptureDe(d, dialogue, a.width, a.height);
+        if (PartDe(vu.image, fond) > kPartFondMin)
+            break;
+        pause();
+    } while (std::chrono::steady_clock::now() < fin);
+
+    // Escape goes where the keyboard's focus is: the toolkit gives it to its
+    // modal window, and the window manager to the window the pointer enters.
+    const Point origine = OrigineFenetre(d, dialogue);
+    XTestFakeMotionEvent(d, DefaultScreen(d), origine.x + a.width / 2, origine.y + a.height / 2, CurrentTime);
+    XSync(d, False);
+    fin = attente(kDelaiDialogueMs);
+    Window focus = 0;
+    int retour = 0;
+    while (XGetInputFocus(d, &focus, &retour), focus != dialogue && std::chrono::steady_clock::now() < fin)
+        pause();
+    const unsigned int echap = XKeysymToKeycode(d, XK_Escape);
+    XTestFakeKeyEvent(d, echap, True, CurrentTime);
+    XTestFakeKeyEvent(d, echap, False, CurrentTime);
+    XSync(d, False);
+    fin = attente(kDelaiDialogueMs);
+    while (Visible(d, dialogue) && std::chrono::steady_clock::now() < fin)
+        pause();
+    vu.fermeeParEchap = !Visible(d, dialogue);
+    if (!vu.fermeeParEchap)
+    {
+        XEvent fermeture{};
+        fermeture.xclient.type = ClientMessage;
+        fermeture.xclient.window = dialogue;
+        fermeture.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        fermeture.xclient.format = 32;
+        fermeture.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        fermeture.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, dialogue, False, NoEventMask, &fermeture);
+        XSync(d, False);
+    }
+    XCloseDisplay(d);
+    return vu;
 }
 
 } // namespace
@@ -623,19 +796,11 @@ TEST(EditeurFenetre, APresetChosenFromTheMenuIsShownAndLoadedAsItsFile)
 
     e.fenetre.Clique(kMenuPresets.x, kMenuPresets.y);
     XWindowAttributes popup{};
-    bool ouvert = false;
-    for (int i = 0; i < 50 && !ouvert; ++i)
-    {
-        e.fenetre.Attend(FenetreHote::kPeriodeIdleMs);
-        ouvert = TrouvePopup(d, e.fenetre.Id(), popup);
-    }
-    ASSERT_TRUE(ouvert) << "no popup";
+    ASSERT_TRUE(AttendPopup(e, d, popup)) << "no popup";
     // Entries of one height, one per preset of the sub-bank.
-    int fx = 0, fy = 0;
-    Window enfant = 0;
-    XTranslateCoordinates(d, e.fenetre.Id(), DefaultRootWindow(d), 0, 0, &fx, &fy, &enfant);
-    const int x = popup.x - fx + popup.width / 2;
-    const int y = popup.y - fy + popup.height * (2 * kPresetChoisi + 1) / (2 * presets);
+    const Point fenetre = OrigineFenetre(d, e.fenetre.Id());
+    const int x = popup.x - fenetre.x + popup.width / 2;
+    const int y = popup.y - fenetre.y + popup.height * (2 * kPresetChoisi + 1) / (2 * presets);
     // The menu takes a release as a choice only over an entry it has
     // highlighted, some time after it opened.
     e.fenetre.Deplace(x, y);
@@ -683,7 +848,7 @@ TEST(EditeurFenetre, OpensAndClosesTenTimesWithoutAnXError)
     ASSERT_NE(d, nullptr);
     XSync(d, False);
     XCloseDisplay(d);
-    EXPECT_EQ(ErreursX::sCompte, 0);
+    EXPECT_EQ(ErreursX::sCompte.load(), 0);
 }
 
 // One wheel notch scrolls 30 pixels, and notch after notch the content
@@ -815,22 +980,8 @@ TEST(EditeurFenetre, AToolbarTooltipShowsAfterTheHoverInThePluginsLook)
     const int x1 = bouton.x + largeurBoite - kBord;
     const int y1 = bouton.y + kSousPointeur + kHauteurBoite - kBord;
     const long surface = long(x1 - x0) * (y1 - y0);
-    const auto compte = [&](const FenetreHote::Image& image, uint32_t couleur, int ecart)
-    {
-        long n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-            {
-                const uint32_t p = image.Pixel(x, y);
-                bool proche = true;
-                for (int canal = 0; canal < 3; ++canal)
-                {
-                    const int decalage = canal * 8;
-                    proche = proche && std::abs(int((p >> decalage) & 0xFF) - int((couleur >> decalage) & 0xFF)) <= ecart;
-                }
-                n += proche ? 1 : 0;
-            }
-        return n;
+    const auto compte = [&](const FenetreHote::Image& image, uint32_t couleur, int ecart) {
+        return PixelsProches(image, x0, y0, x1, y1, couleur, ecart);
     };
 
     Instrument instrument;
@@ -843,5 +994,62 @@ TEST(EditeurFenetre, AToolbarTooltipShowsAfterTheHoverInThePluginsLook)
     const FenetreHote::Image image = e.fenetre.Capture();
     EXPECT_GT(compte(image, fond, 0), surface / 2);
     EXPECT_GT(compte(image, texte, kEcartTexte), kPixelsTexte);
+    e.Repos();
+}
+
+// The learn menu's name dialog is a JUCE window of its own, run modally
+// inside the host's idle: it shows in the look the plug-in's first instance
+// installed, on the look's background rather than JUCE's own, and Escape
+// closes it.
+TEST(EditeurFenetre, TheLearnMenusNameDialogShowsInThePluginsLook)
+{
+    const uint32_t fond = CMapLookAndFeel::kBackColor.getARGB() & 0xFFFFFFu;
+    const placesBarre::Bords& menu = placesBarre::kPlaces[placesBarre::kLearnMenu];
+    Instrument instrument;
+    Editeur e(instrument);
+    ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
+    // Windows the watching thread walks may go while it reads them.
+    ErreursX erreurs;
+    erreurs.Pose();
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+
+    e.fenetre.Clique((menu.left + menu.right) / 2, (menu.top + menu.bottom) / 2);
+    XWindowAttributes popup{};
+    ASSERT_TRUE(AttendPopup(e, d, popup)) << "no learn menu";
+    // The first entry, in a row as tall as the look makes it, below the
+    // menu's border.
+    CMapLookAndFeel look;
+    int largeurEntree = 0, hauteurEntree = 0;
+    look.getIdealPopupMenuItemSize(LearnMenuSupport::kControlNewConfigMenuEntry, false, 0, largeurEntree,
+                                   hauteurEntree);
+    const Point fenetre = OrigineFenetre(d, e.fenetre.Id());
+    const Point entree = {popup.x - fenetre.x + popup.width / 2,
+                          popup.y - fenetre.y + look.getPopupMenuBorderSize() + hauteurEntree / 2};
+    e.fenetre.Deplace(entree.x, entree.y);
+    e.fenetre.Attend(kSurvolMenuMs);
+
+    // The choice opens the dialog inside an idle call, which returns only
+    // once the dialog is closed: another thread reads and closes it.
+    DialogueGuette dialogue;
+    std::atomic<bool> fini{false};
+    std::thread guetteur([&] {
+        dialogue = GuetteDialogue(LearnMenuSupport::kNameDialogTitle, fond);
+        fini = true;
+    });
+    e.fenetre.Clique(entree.x, entree.y);
+    while (!fini)
+        e.fenetre.Attend(FenetreHote::kPeriodeIdleMs);
+    guetteur.join();
+    XCloseDisplay(d);
+
+    ASSERT_TRUE(dialogue.montre) << "no window titled \"" << LearnMenuSupport::kNameDialogTitle << "\"";
+    const FenetreHote::Image& image = dialogue.image;
+    ASSERT_GT(image.largeur, 0) << "the dialog could not be read";
+    const double partFond = PartDe(image, fond);
+    std::printf("name dialog %dx%d: %.0f%% on the look's background\n", image.largeur, image.hauteur,
+                100.0 * partFond);
+    EXPECT_GT(partFond, kPartFondMin);
+    EXPECT_TRUE(dialogue.fermeeParEchap) << "Escape left the dialog open";
     e.Repos();
 }
