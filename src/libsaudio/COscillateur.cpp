@@ -1,10 +1,12 @@
+// The oscillator's set-up (tables, rings, work buffers and ports), its rate
+// changes, and the plugging of its inputs and outputs.
 #include "COscillateur.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "TablesPartagees.h"
 #include "ConstantesOscillateur.h"
+#include "TablesPartagees.h"
 
 using namespace ConstantesOscillateur;
 

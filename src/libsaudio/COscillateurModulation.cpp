@@ -2,7 +2,6 @@
 #include "COscillateur.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "ConstantesOscillateur.h"
 
