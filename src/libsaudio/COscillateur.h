@@ -132,6 +132,16 @@ private:
 
     void CalculDiscontinuite();
     void ConstantesFrequence(double sampleRate);
+    // Init's steps: the ring geometry for the selected step table, the sine
+    // and 16^x tables (lent by the engine or built here), the modulation
+    // work buffers, the output ports, the rings, and every voice's and
+    // generator's starting state.
+    void CalculGeometrie();
+    void ChoisitTables(const ParamOscillateur& record);
+    void InitTravail();
+    void InitSorties();
+    bool ReserveAnneaux();
+    void EtatInitial(long number);
     static long IndexSortie(long port);
     bool Pris(long port, long v) const { return sorties_.Pris(IndexSortie(port), v); }
 

@@ -35,6 +35,10 @@ constexpr double kFrequenceDefaut = 44100.0;
 constexpr double kQueueDefaut = 2.0;
 constexpr unsigned char kNoteOn = 0x90;
 constexpr unsigned char kNoteOff = 0x80;
+// Exit status: 0 rendered, 1 a file or the plug-in failed, 2 a bad command line.
+constexpr int kStatutRendu = 0;
+constexpr int kStatutEchec = 1;
+constexpr int kStatutUsage = 2;
 
 struct Options
 {
@@ -128,6 +132,97 @@ bool Options_(int argc, char** argv, Options& o)
     }
     return o.tampon > 0 && o.frequence >= 1.0 && o.queue >= 0.0;
 }
+
+// The events to play, in time order: from the MIDI file, the note list, or
+// the built-in phrase.
+int Evenements(const Options& o, std::vector<HoteVst::Evenement>& evenements)
+{
+    std::string erreur;
+    if (!o.midi.empty())
+    {
+        if (!FichierMidi::Lit(o.midi, o.frequence, evenements, erreur))
+        {
+            std::fprintf(stderr, "%s\n", erreur.c_str());
+            return kStatutEchec;
+        }
+    }
+    else if (!o.notes.empty())
+    {
+        if (!LitNotes(o.notes, evenements, o.frequence))
+        {
+            std::fprintf(stderr, "bad note list\n");
+            return kStatutUsage;
+        }
+    }
+    else
+        Phrase(evenements, o.frequence);
+    std::stable_sort(evenements.begin(), evenements.end(),
+                     [](const HoteVst::Evenement& a, const HoteVst::Evenement& b) { return a.position < b.position; });
+    return kStatutRendu;
+}
+
+// Loads and starts the plug-in, then restores the chunk and the --set values.
+int ChargeGreffon(HoteVst& hote, const Options& o)
+{
+    // It renders to a file as fast as it can: an offline render.
+    hote.niveauTraitement = kVstProcessLevelOffline;
+    if (!hote.Charge(o.greffon))
+    {
+        std::fprintf(stderr, "%s: %s\n", o.greffon.c_str(), hote.Erreur().c_str());
+        return kStatutEchec;
+    }
+    hote.Demarre(static_cast<float>(o.frequence), static_cast<int>(o.tampon));
+    if (!o.chargeChunk.empty())
+    {
+        std::ifstream f(o.chargeChunk, std::ios::binary);
+        const std::vector<uint8_t> chunk((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (chunk.empty())
+        {
+            std::fprintf(stderr, "cannot read %s\n", o.chargeChunk.c_str());
+            return kStatutEchec;
+        }
+        hote.RestaureChunk(chunk);
+    }
+    if (!o.reglages.empty() && !Regle(o.reglages, hote.Effet()))
+    {
+        std::fprintf(stderr, "bad --set list\n");
+        return kStatutUsage;
+    }
+    return kStatutRendu;
+}
+
+bool SauveChunk(HoteVst& hote, const std::string& chemin)
+{
+    const std::vector<uint8_t> chunk = hote.Chunk();
+    std::ofstream f(chemin, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+    if (!f)
+    {
+        std::fprintf(stderr, "cannot write %s\n", chemin.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Writes the render and reports its length, peak and RMS on stdout.
+int EcritRendu(const char* nom, const Options& o, long fin, const std::vector<float>& gauche,
+                const std::vector<float>& droite)
+{
+    double crete = 0.0, energie = 0.0;
+    for (size_t i = 0; i < gauche.size(); ++i)
+    {
+        crete = std::max(crete, static_cast<double>(std::max(std::fabs(gauche[i]), std::fabs(droite[i]))));
+        energie += 0.5 * (static_cast<double>(gauche[i]) * gauche[i] + static_cast<double>(droite[i]) * droite[i]);
+    }
+    if (!EcritWav(o.sortie, gauche, droite, static_cast<int>(o.frequence)))
+    {
+        std::fprintf(stderr, "cannot write %s\n", o.sortie.c_str());
+        return kStatutEchec;
+    }
+    std::printf("%s: wrote %s, %.2f s, peak %.3f, RMS %.4f\n", nom, o.sortie.c_str(), fin / o.frequence, crete,
+                gauche.empty() ? 0.0 : std::sqrt(energie / static_cast<double>(gauche.size())));
+    return kStatutRendu;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -139,86 +234,21 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "usage: korvane-hote PLUGIN.so OUT.wav [--notes start:key:velocity:length,...] "
                              "[--midi FILE.mid] [--buffer N] [--rate HZ] [--tail S] [--load-chunk F] [--save-chunk F] [--set I=V,...]\n");
-        return 2;
+        return kStatutUsage;
     }
     std::vector<HoteVst::Evenement> evenements;
-    std::string erreur;
-    if (!o.midi.empty())
-    {
-        if (!FichierMidi::Lit(o.midi, o.frequence, evenements, erreur))
-        {
-            std::fprintf(stderr, "%s\n", erreur.c_str());
-            return 1;
-        }
-    }
-    else if (!o.notes.empty())
-    {
-        if (!LitNotes(o.notes, evenements, o.frequence))
-        {
-            std::fprintf(stderr, "bad note list\n");
-            return 2;
-        }
-    }
-    else
-        Phrase(evenements, o.frequence);
-    std::stable_sort(evenements.begin(), evenements.end(),
-                     [](const HoteVst::Evenement& a, const HoteVst::Evenement& b) { return a.position < b.position; });
-
+    if (const int code = Evenements(o, evenements); code != kStatutRendu)
+        return code;
     HoteVst hote;
-    // It renders to a file as fast as it can: an offline render.
-    hote.niveauTraitement = kVstProcessLevelOffline;
-    if (!hote.Charge(o.greffon))
-    {
-        std::fprintf(stderr, "%s: %s\n", o.greffon.c_str(), hote.Erreur().c_str());
-        return 1;
-    }
-    hote.Demarre(static_cast<float>(o.frequence), static_cast<int>(o.tampon));
-    if (!o.chargeChunk.empty())
-    {
-        std::ifstream f(o.chargeChunk, std::ios::binary);
-        const std::vector<uint8_t> chunk((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        if (chunk.empty())
-        {
-            std::fprintf(stderr, "cannot read %s\n", o.chargeChunk.c_str());
-            return 1;
-        }
-        hote.RestaureChunk(chunk);
-    }
-    if (!o.reglages.empty() && !Regle(o.reglages, hote.Effet()))
-    {
-        std::fprintf(stderr, "bad --set list\n");
-        return 2;
-    }
+    if (const int code = ChargeGreffon(hote, o); code != kStatutRendu)
+        return code;
     const long fin = (evenements.empty() ? 0 : evenements.back().position) + static_cast<long>(o.queue * o.frequence);
     std::vector<float> gauche, droite;
     hote.Rend(evenements, gauche, droite, fin, o.tampon);
-    if (!o.sauveChunk.empty())
-    {
-        const std::vector<uint8_t> chunk = hote.Chunk();
-        std::ofstream f(o.sauveChunk, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-        if (!f)
-        {
-            std::fprintf(stderr, "cannot write %s\n", o.sauveChunk.c_str());
-            return 1;
-        }
-    }
+    if (!o.sauveChunk.empty() && !SauveChunk(hote, o.sauveChunk))
+        return kStatutEchec;
     char nom[64] = {};
     hote.Dispatch(effGetEffectName, 0, 0, nom);
     hote.Ferme();
-
-    double crete = 0.0, energie = 0.0;
-    for (size_t i = 0; i < gauche.size(); ++i)
-    {
-        crete = std::max(crete, static_cast<double>(std::max(std::fabs(gauche[i]), std::fabs(droite[i]))));
-        energie += 0.5 * (static_cast<double>(gauche[i]) * gauche[i] + static_cast<double>(droite[i]) * droite[i]);
-    }
-    if (!EcritWav(o.sortie, gauche, droite, static_cast<int>(o.frequence)))
-    {
-        std::fprintf(stderr, "cannot write %s\n", o.sortie.c_str());
-        return 1;
-    }
-    std::printf("%s: wrote %s, %.2f s, peak %.3f, RMS %.4f\n", nom, o.sortie.c_str(), fin / o.frequence, crete,
-                gauche.empty() ? 0.0 : std::sqrt(energie / static_cast<double>(gauche.size())));
-    return 0;
+    return EcritRendu(nom, o, fin, gauche, droite);
 }

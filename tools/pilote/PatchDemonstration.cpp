@@ -55,12 +55,11 @@ void Chorus(PiloteMoteur& p, long code)
     r.niveauDirect = -2.0f;
     p.Commande(code);
 }
-}  // namespace
 
-void PatchDemonstration(PiloteMoteur& p, long nbrVoies)
+// The polyphony, the play mode and the buses' pans, then keyboard zone 1.
+void Voix(PiloteMoteur& p, long nbrVoies)
 {
     ParamModZelk& r = p.Record();
-
     // After Init the modules run 3 voices while the engine counts 16, and
     // bus 2's pan gains are 0: voices and pans come first.
     r.nbrVoies = nbrVoies;
@@ -83,7 +82,12 @@ void PatchDemonstration(PiloteMoteur& p, long nbrVoies)
     r.portamentoZone = 1;
     r.bendZone = 1;
     p.Commande(CodeZelk::kZone1);
+}
 
+// The three oscillators and the mixer that joins them.
+void Sources(PiloteMoteur& p)
+{
+    ParamModZelk& r = p.Record();
     // Width 0 gives plain saws; the square's width is 0.3.
     Oscillateur(p, 0, 3, 1.0f, 0.0f);
     Oscillateur(p, 1, 3, 1.0035f, 0.0f);
@@ -100,7 +104,12 @@ void PatchDemonstration(PiloteMoteur& p, long nbrVoies)
         r.option = canal == 0 ? 0 : 1;
         p.Commande(CodeZelk::kLienMixe);
     }
+}
 
+// Filter 1 and how far the envelope and the LFO sweep it.
+void Filtre(PiloteMoteur& p)
+{
+    ParamModZelk& r = p.Record();
     r.typeFiltre = CFiltrage::kTypeZelkBas;  // the ladder low-pass
     r.resonance = 7.0f;
     r.frequenceHz = 500.0f;
@@ -112,7 +121,12 @@ void PatchDemonstration(PiloteMoteur& p, long nbrVoies)
     r.valeur2 = 0.03f;  // LFO wobble
     r.valeur3 = r.valeur4 = r.valeur5 = 0.0f;
     p.Commande(CodeZelk::kProfondeursFiltre1);
+}
 
+// The envelopes and LFO1.
+void Modulations(PiloteMoteur& p)
+{
+    ParamModZelk& r = p.Record();
     Enveloppe(p, CodeZelk::kAdsr1, 6.0f, 300.0f, 0.7f, 220.0f);
     Enveloppe(p, CodeZelk::kAdsr2, 6.0f, 300.0f, 0.7f, 220.0f);
     Enveloppe(p, CodeZelk::kAdsr3, 2.0f, 280.0f, 0.2f, 200.0f);
@@ -126,7 +140,12 @@ void PatchDemonstration(PiloteMoteur& p, long nbrVoies)
     r.tempo = 100.0f;
     r.diviseurGauche = 1;
     p.Commande(CodeZelk::kLfo1);
+}
 
+// The amplifiers and the master volume.
+void Volumes(PiloteMoteur& p)
+{
+    ParamModZelk& r = p.Record();
     r.volumeVca = 0.0f;
     r.option = 0;
     p.Commande(CodeZelk::kVolumeVca1);
@@ -134,7 +153,12 @@ void PatchDemonstration(PiloteMoteur& p, long nbrVoies)
     r.accordage = 1.0f;
     r.niveau = -6.0f;
     p.Commande(CodeZelk::kVolumeGeneral);
+}
 
+// Chorus and delay on both buses, and a filter-bank band on bus 2.
+void Effets(PiloteMoteur& p)
+{
+    ParamModZelk& r = p.Record();
     r.valeur = 1;  // chorus rather than phaser on both buses
     p.Commande(CodeZelk::kChoixChorus);
     Chorus(p, CodeZelk::kChorusBus1);
@@ -149,7 +173,12 @@ void PatchDemonstration(PiloteMoteur& p, long nbrVoies)
     r.qualiteBande = 0.5f;
     r.actif = 1;
     p.Commande(CodeZelk::kBancFiltresBus2);
+}
 
+// The cables: oscillators to mixer to filter to both amplifiers, the keys
+// to the envelopes, envelope 3 and LFO1 to the cutoff.
+void Cablage(PiloteMoteur& p)
+{
     p.Cable(kOsc1Scie, kMixeEntree0);
     p.Cable(kOsc2Scie, kMixeEntree0 + 1);
     p.Cable(kOsc3Carre, kMixeEntree0 + 2);
@@ -160,6 +189,20 @@ void PatchDemonstration(PiloteMoteur& p, long nbrVoies)
         p.Cable(kGateClavier, kAdsr1Trigg + n);
     p.Cable(kAdsr3Sortie, kFiltre1Coupure1);
     p.Cable(kLfo1Sinus, kFiltre1Coupure2);
+}
+}  // namespace
+
+void PatchDemonstration(PiloteMoteur& p, long nbrVoies)
+{
+    // The steps fill one shared record, and a field one step sets is sent
+    // again by later commands that do not set it: keep their order.
+    Voix(p, nbrVoies);
+    Sources(p);
+    Filtre(p);
+    Modulations(p);
+    Volumes(p);
+    Effets(p);
+    Cablage(p);
 }
 
 long PhraseDemonstration(PiloteMoteur& p, long debut, float frequenceEch)
