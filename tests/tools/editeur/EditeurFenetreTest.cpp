@@ -970,6 +970,7 @@ TEST(EditeurFenetre, AToolbarTooltipShowsAfterTheHoverInThePluginsLook)
                                                   CTooltipSupport::kCharWidth +
                                               2 * CTooltipSupport::kPadding);
     constexpr int kBord = 2;
+    constexpr int kHorsFenetre = 40;
     constexpr int kEcartTexte = 48; // per channel, for the text's smoothed edges
     constexpr long kPixelsTexte = 10;
     const uint32_t fond = CMapLookAndFeel::kTooltipBack & 0xFFFFFFu;
@@ -987,6 +988,11 @@ TEST(EditeurFenetre, AToolbarTooltipShowsAfterTheHoverInThePluginsLook)
     Instrument instrument;
     Editeur e(instrument);
     ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
+    // The pointer may already rest on the button (an earlier test clicked
+    // there), which would start the hover when the window opens: it leaves
+    // the window first, so the hover starts with the move.
+    e.fenetre.Deplace(kLargeurEditeur + kHorsFenetre, kHauteurEditeur + kHorsFenetre);
+    e.fenetre.Attend(kRepeintMs);
     e.fenetre.Deplace(bouton.x, bouton.y);
     e.fenetre.Attend(ZelkBar::kTooltipDelayMs / 2);
     EXPECT_LT(compte(e.fenetre.Capture(), fond, 0), surface / 2) << "shown before the delay";
