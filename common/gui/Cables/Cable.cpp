@@ -36,12 +36,12 @@ Cable::Cable(double x1, double y1, double x2, double y2, Physics* physics, ACabl
     : userData_(userData), physics_(physics)
 {
     for (int i = 0; i < kNodeCount; ++i)
-    {
-        const double g = (kMiddle - i) / kMiddle;
-        const double z = kSag * std::sqrt(std::max(0.0, 1.0 - g * g));
-        nodes_[static_cast<size_t>(i)] =
-            CableNode(x1 + (x2 - x1) * i / kLast, y1 + (y2 - y1) * i / kLast, z, physics->mass, this);
-    }
+        nodes_[static_cast<size_t>(i)] = CableNode(0.0, 0.0, 0.0, physics->mass, this);
+    nodes_[0].x = x1;
+    nodes_[0].y = y1;
+    nodes_[kLast].x = x2;
+    nodes_[kLast].y = y2;
+    PoseInitiale();
     for (int i = 0; i < kNodeCount; ++i)
     {
         CableNode& n = nodes_[static_cast<size_t>(i)];
@@ -51,6 +51,33 @@ Cable::Cable(double x1, double y1, double x2, double y2, Physics* physics, ACabl
     nodes_[0].mobile = false;
     nodes_[kLast].mobile = false;
     MajEtendue();
+}
+
+// Every node still, on the straight line between the two ends, sagging in
+// depth towards the middle: where a new cable starts, and where one at rest
+// starts again, so that its resting shape depends on nothing but its ends.
+void Cable::PoseInitiale()
+{
+    const CableNode& debut = nodes_[0];
+    const CableNode& fin = nodes_[kLast];
+    const double x1 = debut.x;
+    const double y1 = debut.y;
+    const double x2 = fin.x;
+    const double y2 = fin.y;
+    for (int i = 1; i < kLast; ++i)
+    {
+        CableNode& n = nodes_[static_cast<size_t>(i)];
+        const double g = (kMiddle - i) / kMiddle;
+        n.x = x1 + (x2 - x1) * i / kLast;
+        n.y = y1 + (y2 - y1) * i / kLast;
+        n.z = kSag * std::sqrt(std::max(0.0, 1.0 - g * g));
+        n.vx = 0.0;
+        n.vy = 0.0;
+        n.externalForceX = 0.0;
+        n.externalForceY = 0.0;
+        n.lastForceX = 0.0;
+        n.lastForceY = 0.0;
+    }
 }
 
 void Cable::MajEtendue()
@@ -123,6 +150,7 @@ int Cable::Repose(std::int64_t now)
     if (atRest_)
         return 0;
     tension_ = physics_->cableTension;
+    PoseInitiale();
     for (int s = 0; s < kStepsToRest; ++s)
         Pas(true);
     atRest_ = true;

@@ -92,6 +92,7 @@ private:
     void MajEtendue();
     void Pas(bool fingerImmunity);
     int Repose(std::int64_t now);
+    void PoseInitiale();
 
     ACableInput* userData_;
     std::int64_t lastTime_ = 0;
