@@ -53,6 +53,7 @@ long CWaveShape::Init(long sampleRate)
         decimation_[c].Attache(p);
         p += HistoriqueRechantillonnage::kLongueur;
     }
+    ecrit_.store(false, std::memory_order_relaxed);
 
     distortion_ = TableDistortion();
     limiteHaute_ = distortion_[kTailleDistortion - 1];
@@ -106,6 +107,7 @@ void CWaveShape::Traitement(float* echantillons, long n, long canal)
         return;
     HistoriqueRechantillonnage& hi = interpolation_[canal];
     HistoriqueRechantillonnage& hd = decimation_[canal];
+    MarqueEcrit();
     for (long i = 0; i < n; ++i)
     {
         float paire[2];
@@ -130,6 +132,10 @@ void CWaveShape::ReInit(long canal)
 
 void CWaveShape::RepareNonFinis()
 {
+    // Cleared before the scan: a write that lands during it marks again, so
+    // the next repair reads what it wrote.
+    if (!ecrit_.exchange(false, std::memory_order_relaxed))
+        return;
     for (long canal = 0; canal < kNbrCanaux; ++canal)
         if (interpolation_[canal].NonFinie() || decimation_[canal].NonFinie())
             ReInit(canal);
@@ -137,14 +143,17 @@ void CWaveShape::RepareNonFinis()
 
 void CWaveShape::SurEchantillonnage2(float x, float* sortie, long canal)
 {
-    if (CanalValide(canal))
-        interpolation_[canal].SurEchantillonnage2(x, sortie);
+    if (!CanalValide(canal))
+        return;
+    MarqueEcrit();
+    interpolation_[canal].SurEchantillonnage2(x, sortie);
 }
 
 float CWaveShape::SousEchantillonnage2(float* paire, long canal)
 {
     if (!CanalValide(canal))
         return 0.0f;
+    MarqueEcrit();
     return decimation_[canal].SousEchantillonnage2(paire[0], paire[1]);
 }
 
@@ -158,5 +167,6 @@ float CWaveShape::SousEchantillonnage4(float* quatre, long canal)
 {
     if (!CanalValide(canal))
         return 0.0f;
+    MarqueEcrit();
     return decimation_[canal].SousEchantillonnage4(quatre);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 #include "ContratModule.h"
 #include "HistoriqueRechantillonnage.h"
 #include "ParamWaveShape.h"
@@ -38,7 +40,10 @@ public:
     float TraitementUnEch(float x, long canal);
     // Returns one channel to silence; its positions stay.
     void ReInit(long canal);
-    // Returns to silence every channel whose history holds a NaN or an infinity.
+    // Returns to silence every channel whose history holds a NaN or an
+    // infinity. Histories nothing wrote since the last repair are finite and
+    // not read again: every preset load repairs, and a new instance's 64
+    // untouched histories per shaper would otherwise be read each time.
     void RepareNonFinis();
 
     // The arctangent curve on one value, in place.
@@ -64,12 +69,16 @@ private:
         return canal >= 0 && canal < kNbrCanaux && interpolation_[0].EstAttache();
     }
     float Courbe(float v) const;
+    void MarqueEcrit() { ecrit_.store(true, std::memory_order_relaxed); }
 
     float freqEch_ = 0.0f;
     long nbrCoefficients_ = 0;
     long facteur_ = 0;
     long coefficientsParPhase_ = 0;
     ReservePages<float> memoire_;  // the 64 histories, committed at Init
+    // Something was written since the last repair. Atomic: a restart may
+    // repair from another thread while a block writes.
+    std::atomic<bool> ecrit_{false};
     HistoriqueRechantillonnage interpolation_[kNbrCanaux];
     HistoriqueRechantillonnage decimation_[kNbrCanaux];
     const float* distortion_ = nullptr;

@@ -299,3 +299,49 @@ TEST(CWaveShapeTable, SurvivesEveryShaperAndIsSharedAcrossThreads)
     EXPECT_EQ(sorties[0], premier);
     EXPECT_EQ(sorties[1], premier);
 }
+
+// A repair skips histories nothing wrote since the last one, so every way in
+// must mark the shaper: a NaN that entered through any of them, even after a
+// repair that found nothing, is cleared by the next repair, and only on its
+// own channel.
+TEST_F(CWaveShapeTest, RepairFindsANaNWhateverWroteIt)
+{
+    const float nan = std::nanf("");
+    struct Entree
+    {
+        const char* nom;
+        void (*ecrit)(CWaveShape&, float, long);
+    };
+    const Entree entrees[] = {
+        {"Traitement", [](CWaveShape& w, float x, long c) { w.TraitementUnEch(x, c); }},
+        {"SurEchantillonnage2",
+         [](CWaveShape& w, float x, long c) {
+             float paire[2];
+             w.SurEchantillonnage2(x, paire, c);
+         }},
+        {"SousEchantillonnage2",
+         [](CWaveShape& w, float x, long c) {
+             float paire[2] = {x, x};
+             w.SousEchantillonnage2(paire, c);
+         }},
+        {"SousEchantillonnage4",
+         [](CWaveShape& w, float x, long c) {
+             float quatre[4] = {x, x, x, x};
+             w.SousEchantillonnage4(quatre, c);
+         }},
+    };
+    const std::vector<float> x = dsptest::Sinus(440.0, kRate, 100, 2.0);
+    for (const Entree& e : entrees)
+    {
+        CWaveShape w;
+        w.Init(kRate);
+        w.RepareNonFinis();
+        Traite(w, x, 2);
+        w.RepareNonFinis();
+        e.ecrit(w, nan, 3);
+        w.RepareNonFinis();
+        EXPECT_EQ(Traite(w, std::vector<float>(80, 0.0f), 3), std::vector<float>(80, 0.0f)) << e.nom;
+        EXPECT_NE(Traite(w, std::vector<float>(1, 0.0f), 2)[0], 0.0f) << e.nom << ": a finite channel stays";
+        w.Fin();
+    }
+}
