@@ -138,10 +138,10 @@ bool COscillateur::ReserveAnneaux()
 {
     const auto nbrAnneaux = static_cast<std::size_t>(kNbrVoiesMax * 4 * tailleAnneau_);
     const auto nbrPositions = static_cast<std::size_t>(kNbrVoiesMax * tailleAnneau_);
-    if (!anneaux_.ReserveEngagee(nbrAnneaux, nbrAnneaux) || !anneauE_.ReserveEngagee(nbrPositions, nbrPositions))
-        return false;
-    std::fill(anneauE_.Donnees(), anneauE_.Donnees() + nbrPositions, int64_t{kFluxVide});
-    return true;
+    // The positions ring is left as the system gives it: a voice fills its
+    // ring with the empty value when its sync output is first taken, before
+    // anything writes or reads it, so filling all 32 here only cost time.
+    return anneaux_.ReserveEngagee(nbrAnneaux, nbrAnneaux) && anneauE_.ReserveEngagee(nbrPositions, nbrPositions);
 }
 
 void COscillateur::EtatInitial(long number)
