@@ -34,6 +34,13 @@ public:
     static constexpr int kStepsToRest = 2000;
     // Nodes per segment of the depth comparison.
     static constexpr int kDepthSegment = 8;
+    // A cable whose every node moves and is pulled less than this (in the
+    // simulation's units: pixels per unit of time, and per unit squared)
+    // lies within a hundredth of a pixel of its resting shape: it stops
+    // stepping until an end moves or a setting, the pointer included,
+    // changes.
+    static constexpr double kSleepSpeed = 0.01;
+    static constexpr double kSleepPull = 0.01;
 
     // Colour classes of the modules cables leave from.
     static constexpr int kFlavorOscillator = 1;
@@ -63,6 +70,8 @@ public:
     void move(double dx, double dy);
     // Steps the simulation up to now; answers the number of steps made.
     int idle(std::int64_t now);
+    // Still, and left so until something that moves it changes.
+    bool isAsleep() const { return asleep_; }
     void draw(VSTGUI::CDrawContext* ctx);
     bool mouseOver(int x, int y) const { return style_.mouseOver(x, y); }
     bool intersects(const VSTGUI::CRect& area) const { return style_.intersects(area); }
@@ -89,6 +98,19 @@ public:
     double getTension() const { return tension_; }
 
 private:
+    // What the simulation reads besides the nodes: a sleeping cable wakes
+    // when any of it differs from what it fell asleep under.
+    struct Conditions
+    {
+        double gravity, airDamping, springStrength, deltaTime;
+        bool fingerActive;
+        double fingerX, fingerY, fingerStrength, fingerSize, pers, persX, persY;
+        bool fingerImmunity;
+        bool operator==(const Conditions& o) const;
+    };
+
+    Conditions Actuelles() const;
+    bool Immobile() const;
     void MajEtendue();
     void Pas(bool fingerImmunity);
     int Repose(std::int64_t now);
@@ -102,6 +124,8 @@ private:
     Physics* physics_;
     bool fingerImmunity_ = false;
     bool atRest_ = false; // with the physics at rest: no step until moved
+    bool asleep_ = false;
+    Conditions sleptUnder_{};
     double tension_ = kStartTension;
     double span_ = 0.0;
     int flavor_ = 0;
