@@ -100,6 +100,7 @@ void Cable::setStartPos(int x, int y)
     nodes_[0].y = y;
     atRest_ = false;
     asleep_ = false;
+    drawnAsleep_ = false;
     MajEtendue();
 }
 
@@ -117,6 +118,7 @@ void Cable::setEndPos(int x, int y)
     fin.y = y;
     atRest_ = false;
     asleep_ = false;
+    drawnAsleep_ = false;
     MajEtendue();
 }
 
@@ -124,6 +126,7 @@ void Cable::move(double dx, double dy)
 {
     atRest_ = false;
     asleep_ = false;
+    drawnAsleep_ = false;
     for (int i = 1; i < kLast; ++i)
     {
         const double r = (i - kSwingMiddle) / kSwingSpread;
@@ -147,6 +150,7 @@ int Cable::idle(std::int64_t now)
         return 0;
     for (int s = 0; s < pas; ++s)
         Pas(fingerImmunity_);
+    drawnAsleep_ = false;
     asleep_ = Immobile();
     sleptUnder_ = conditions;
     return pas;
@@ -217,6 +221,7 @@ void Cable::Pas(bool fingerImmunity)
 void Cable::draw(VSTGUI::CDrawContext* ctx)
 {
     style_.draw(ctx, nodes_.data(), selected_, physics_->renderingQuality);
+    drawnAsleep_ = asleep_;
 }
 
 bool Cable::isUsed(int x1, int y1, int x2, int y2) const

@@ -76,7 +76,9 @@ public:
     bool mouseOver(int x, int y) const { return style_.mouseOver(x, y); }
     bool intersects(const VSTGUI::CRect& area) const { return style_.intersects(area); }
     void getRange(VSTGUI::CRect& range) const { style_.getRange(range); }
-    bool hasChanged() const { return style_.hasChanged(nodes_.data()); }
+    // A cable drawn while asleep has not changed since: its nodes are not
+    // compared with what was drawn.
+    bool hasChanged() const { return !drawnAsleep_ && style_.hasChanged(nodes_.data()); }
     // Whether the cable runs from (x1, y1) to (x2, y2), either way round.
     bool isUsed(int x1, int y1, int x2, int y2) const;
     void setUsed(bool used) { used_ = used; }
@@ -125,6 +127,7 @@ private:
     bool fingerImmunity_ = false;
     bool atRest_ = false; // with the physics at rest: no step until moved
     bool asleep_ = false;
+    bool drawnAsleep_ = false;
     Conditions sleptUnder_{};
     double tension_ = kStartTension;
     double span_ = 0.0;
