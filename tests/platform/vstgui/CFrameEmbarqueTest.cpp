@@ -84,6 +84,14 @@ juce::Image Headless()
     cadre.addView(new Motif);
     return cadre.dessine().createCopy();
 }
+// The host's window the editor opens in, shown.
+Window FenetreHote(Display* d)
+{
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, kLargeur, kHauteur, 0, 0, 0);
+    XMapWindow(d, w);
+    XSync(d, False);
+    return w;
+}
 } // namespace
 
 TEST(CFrameEmbarque, EditorOpenedByOpcodeShowsTheHeadlessImageInTheHostWindow)
@@ -91,9 +99,7 @@ TEST(CFrameEmbarque, EditorOpenedByOpcodeShowsTheHeadlessImageInTheHostWindow)
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr)
         GTEST_SKIP() << "no X display (run the suite under xvfb-run for this test)";
-    const Window parent = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, kLargeur, kHauteur, 0, 0, 0);
-    XMapWindow(d, parent);
-    XSync(d, False);
+    const Window parent = FenetreHote(d);
 
     const juce::Image attendu = Headless();
     juce::ScopedJuceInitialiser_GUI juce;
@@ -136,9 +142,7 @@ TEST(CFrameEmbarque, JucesQueueIsDrainedAtEveryIdleOnlyWhileAJuceControlShows)
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr)
         GTEST_SKIP() << "no X display (run the suite under xvfb-run for this test)";
-    const Window parent = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, kLargeur, kHauteur, 0, 0, 0);
-    XMapWindow(d, parent);
-    XSync(d, False);
+    const Window parent = FenetreHote(d);
     juce::ScopedJuceInitialiser_GUI juce;
     EffetTest effet;
     ASSERT_EQ(effet.dispatcher(effEditOpen, 0, 0, reinterpret_cast<void*>(parent), 0.0f), 1);
