@@ -114,6 +114,9 @@ bool ZelkEditor::open(void* systemWindow)
         Prefs().getPrefValue(KorvanerZelkPrefs::kKzrPrefWindowHeight, juce::String(kDefaultWindowHeight)).toRawUTF8());
     if (!IsRTAS())
         windowHeight_ = storedHeight_;
+    // The host does not change under an open window; asking it at every
+    // idle is a call into the host and a string each time.
+    audioUnit_ = k->isRunningAudioUnit();
     BuildViews(x, y);
     hostFrame_ = std::make_unique<CFrame>(Band(x, y, y + windowHeight_), systemWindow, this);
 
@@ -244,9 +247,9 @@ void ZelkEditor::IdleRoot(bool throttled, std::int64_t now)
 {
     if (hostFrame_ != nullptr)
     {
-        // Asking the window system where the window and the mouse are is a
-        // round trip to the server each: the window's place now and then,
-        // the mouse only where it is used.
+        // The window's place is looked at now and then (the server itself
+        // is asked only after it told of a move); the mouse's, a round trip
+        // to the server, only where it is used.
         VSTGUI::CCoord x = 0;
         VSTGUI::CCoord y = 0;
         if (now - lastPosition_ >= kPositionMs || now < lastPosition_)
@@ -255,8 +258,7 @@ void ZelkEditor::IdleRoot(bool throttled, std::int64_t now)
             if (hostFrame_->getPosition(x, y))
                 rootFrame_->setCurrentPosition(static_cast<int>(x), static_cast<int>(y));
         }
-        CKorvaner* k = Plugin();
-        if (k != nullptr && k->isRunningAudioUnit())
+        if (audioUnit_)
         {
             CPoint where;
             hostFrame_->getCurrentMouseLocation(where);

@@ -116,6 +116,8 @@ private:
     void PollTree();
 
     std::unique_ptr<VSTGUI::CFrame> hostFrame_;
+    // Whether the open window's host is the Audio Unit wrapper.
+    bool audioUnit_ = false;
     AFrame* rootFrame_ = nullptr;
     std::unique_ptr<ZelkInterface> facade_;
     std::unique_ptr<ZelkGuiInterface> guiInterface_;

@@ -61,16 +61,19 @@ std::int64_t MaintenantMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// A menu, a dialog or a shown tooltip runs on JUCE's timers and deferred
-// calls, which must then come at every idle; an editor's own window does
-// not.
+// A menu, a dialog, a shown tooltip or a JUCE control inside the editor's
+// window (a text field being edited, its caret blinking) runs on JUCE's
+// timers and deferred calls, which must then come at every idle; an
+// editor's own window does not.
 bool FenetreJuceOuverte()
 {
     const juce::Desktop& bureau = juce::Desktop::getInstance();
     for (int i = 0; i < bureau.getNumComponents(); ++i)
     {
         const juce::Component* c = bureau.getComponent(i);
-        if (c != nullptr && c->isVisible() && dynamic_cast<const CFrameFenetre*>(c) == nullptr)
+        if (c == nullptr || !c->isVisible())
+            continue;
+        if (dynamic_cast<const CFrameFenetre*>(c) == nullptr || c->getNumChildComponents() > 0)
             return true;
     }
     return false;

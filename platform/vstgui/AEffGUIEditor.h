@@ -21,8 +21,12 @@ public:
     // host's GUI thread.
     static constexpr int kMessagesParIdle = 64;
     // JUCE's own queue (its timers, its deferred calls) is drained at most
-    // this often; the display's events on every idle.
-    static constexpr std::int64_t kPompeMs = 100;
+    // this often; the display's events on every idle. JUCE's timer thread
+    // hands over its timers (the window's refresh, due sixty times a
+    // second, among them) one message at a time and waits for it to be
+    // handled: it wakes about twice per drain, so an idle window keeps it
+    // under ten wakes a second.
+    static constexpr std::int64_t kPompeMs = 250;
 
     explicit AEffGUIEditor(AudioEffect* effect);
 

@@ -10,6 +10,7 @@
 
 #include "AControlPopup.h"
 #include "AFrame.h"
+#include "CableConnectionManager.h"
 #include "CableSetView.h"
 #include "AKeyboard.h"
 #include "CFrame.h"
@@ -331,8 +332,10 @@ TEST_F(Editeur, AStillWindowRepaintsNothingAndADraggedKnobOnlyItself)
         e->idle();
         return cadre->getZoneRepeinte();
     };
-    // Still: a run of idles that repaint nothing.
-    constexpr int kIdlesImmobiles = 10;
+    // Still: a run of idles that repaint nothing, longer than the time
+    // between two rebuilds of the cables from the patch.
+    constexpr int kIdlesImmobiles =
+        static_cast<int>(CableConnectionManager::kBuildPeriod / ZelkEditor::kRepaintMs) + 2;
     auto repos = [&] {
         int immobiles = 0;
         for (int i = 0; i < kIdlesRepos && immobiles < kIdlesImmobiles; ++i)
@@ -361,14 +364,6 @@ TEST_F(Editeur, AStillWindowRepaintsNothingAndADraggedKnobOnlyItself)
     k->setParameter(kEntreeVca1, kDebranche);
     e->getPanel()->setPage(ZelkPanel::REDUCED_PAGE);
     ASSERT_TRUE(repos());
-    // A display of this page blinks every twelve idles, for two: the drag
-    // is done between two blinks.
-    for (int i = 0; i < kIdlesImmobiles && idle().isEmpty(); ++i)
-    {
-    }
-    while (!idle().isEmpty())
-    {
-    }
     const int haut = kBouton.y - Decalage() + ZelkPanel::kToolbarHeight;
     const VSTGUI::CRect bouton(kBouton.x, haut, kBouton.x + kBouton.largeur, haut + kBouton.hauteur);
     // The knob and the popup showing its value beside it.

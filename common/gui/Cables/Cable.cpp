@@ -99,6 +99,8 @@ void Cable::setStartPos(int x, int y)
     nodes_[0].x = x;
     nodes_[0].y = y;
     atRest_ = false;
+    asleep_ = false;
+    drawnAsleep_ = false;
     MajEtendue();
 }
 
@@ -115,12 +117,16 @@ void Cable::setEndPos(int x, int y)
     fin.x = x;
     fin.y = y;
     atRest_ = false;
+    asleep_ = false;
+    drawnAsleep_ = false;
     MajEtendue();
 }
 
 void Cable::move(double dx, double dy)
 {
     atRest_ = false;
+    asleep_ = false;
+    drawnAsleep_ = false;
     for (int i = 1; i < kLast; ++i)
     {
         const double r = (i - kSwingMiddle) / kSwingSpread;
@@ -137,9 +143,49 @@ int Cable::idle(std::int64_t now)
     const double ecoule = static_cast<double>(now - lastTime_) * kStepsPerMs;
     const int pas = static_cast<int>(std::clamp(std::trunc(ecoule), 1.0, static_cast<double>(kMaxSteps)));
     lastTime_ = now;
+    // Still cables are most of an idle editor's time: steps that would
+    // change nothing visible are not made.
+    const Conditions conditions = Actuelles();
+    if (asleep_ && conditions == sleptUnder_)
+        return 0;
     for (int s = 0; s < pas; ++s)
         Pas(fingerImmunity_);
+    drawnAsleep_ = false;
+    asleep_ = Immobile();
+    sleptUnder_ = conditions;
     return pas;
+}
+
+bool Cable::Conditions::operator==(const Conditions& o) const
+{
+    return gravity == o.gravity && airDamping == o.airDamping && springStrength == o.springStrength &&
+           deltaTime == o.deltaTime && fingerActive == o.fingerActive && fingerX == o.fingerX &&
+           fingerY == o.fingerY && fingerStrength == o.fingerStrength && fingerSize == o.fingerSize &&
+           pers == o.pers && persX == o.persX && persY == o.persY && fingerImmunity == o.fingerImmunity;
+}
+
+Cable::Conditions Cable::Actuelles() const
+{
+    const Physics& ph = *physics_;
+    return {ph.gravity,      ph.airDamping,     ph.springStrength, ph.deltaTime, ph.fingerActive,
+            ph.fingerX,      ph.fingerY,        ph.fingerStrength, ph.fingerSize, ph.pers,
+            ph.persX,        ph.persY,          fingerImmunity_};
+}
+
+// Slow and barely pulled: a node at the turn of a swing is slow but pulled
+// hard, so both are asked of every node.
+bool Cable::Immobile() const
+{
+    for (const CableNode& n : nodes_)
+    {
+        if (!n.mobile)
+            continue;
+        if (std::abs(n.vx) > kSleepSpeed || std::abs(n.vy) > kSleepSpeed)
+            return false;
+        if (std::abs(n.lastForceX * n.inverseMass) > kSleepPull || std::abs(n.lastForceY * n.inverseMass) > kSleepPull)
+            return false;
+    }
+    return true;
 }
 
 // Out of the pointer's reach and at the final tension, so that where the
@@ -175,6 +221,7 @@ void Cable::Pas(bool fingerImmunity)
 void Cable::draw(VSTGUI::CDrawContext* ctx)
 {
     style_.draw(ctx, nodes_.data(), selected_, physics_->renderingQuality);
+    drawnAsleep_ = asleep_;
 }
 
 bool Cable::isUsed(int x1, int y1, int x2, int y2) const

@@ -34,6 +34,13 @@ public:
     static constexpr int kStepsToRest = 2000;
     // Nodes per segment of the depth comparison.
     static constexpr int kDepthSegment = 8;
+    // A cable whose every node moves and is pulled less than this (in the
+    // simulation's units: pixels per unit of time, and per unit squared)
+    // lies within a hundredth of a pixel of its resting shape: it stops
+    // stepping until an end moves or a setting, the pointer included,
+    // changes.
+    static constexpr double kSleepSpeed = 0.01;
+    static constexpr double kSleepPull = 0.01;
 
     // Colour classes of the modules cables leave from.
     static constexpr int kFlavorOscillator = 1;
@@ -63,11 +70,15 @@ public:
     void move(double dx, double dy);
     // Steps the simulation up to now; answers the number of steps made.
     int idle(std::int64_t now);
+    // Still, and left so until something that moves it changes.
+    bool isAsleep() const { return asleep_; }
     void draw(VSTGUI::CDrawContext* ctx);
     bool mouseOver(int x, int y) const { return style_.mouseOver(x, y); }
     bool intersects(const VSTGUI::CRect& area) const { return style_.intersects(area); }
     void getRange(VSTGUI::CRect& range) const { style_.getRange(range); }
-    bool hasChanged() const { return style_.hasChanged(nodes_.data()); }
+    // A cable drawn while asleep has not changed since: its nodes are not
+    // compared with what was drawn.
+    bool hasChanged() const { return !drawnAsleep_ && style_.hasChanged(nodes_.data()); }
     // Whether the cable runs from (x1, y1) to (x2, y2), either way round.
     bool isUsed(int x1, int y1, int x2, int y2) const;
     void setUsed(bool used) { used_ = used; }
@@ -89,6 +100,19 @@ public:
     double getTension() const { return tension_; }
 
 private:
+    // What the simulation reads besides the nodes: a sleeping cable wakes
+    // when any of it differs from what it fell asleep under.
+    struct Conditions
+    {
+        double gravity, airDamping, springStrength, deltaTime;
+        bool fingerActive;
+        double fingerX, fingerY, fingerStrength, fingerSize, pers, persX, persY;
+        bool fingerImmunity;
+        bool operator==(const Conditions& o) const;
+    };
+
+    Conditions Actuelles() const;
+    bool Immobile() const;
     void MajEtendue();
     void Pas(bool fingerImmunity);
     int Repose(std::int64_t now);
@@ -102,6 +126,9 @@ private:
     Physics* physics_;
     bool fingerImmunity_ = false;
     bool atRest_ = false; // with the physics at rest: no step until moved
+    bool asleep_ = false;
+    bool drawnAsleep_ = false;
+    Conditions sleptUnder_{};
     double tension_ = kStartTension;
     double span_ = 0.0;
     int flavor_ = 0;

@@ -1,5 +1,7 @@
 #include "ADisplay.h"
 
+#include <utility>
+
 #include "ADisplayStyle.h"
 #include "APanel.h"
 #include "CBitmap.h"
@@ -15,7 +17,12 @@ ADisplay::ADisplay(ADisplayStyle* style, const char* text, bool assignable)
 
 void ADisplay::setText(const char* text)
 {
-    text_ = popups::copie(text).substr(0, kTailleTexte);
+    // Read-outs are fed the same text again and again while idle: drawing
+    // them only when it changes keeps an idle editor from repainting.
+    std::string nouveau = popups::copie(text).substr(0, kTailleTexte);
+    if (nouveau == text_)
+        return;
+    text_ = std::move(nouveau);
     repaint();
 }
 

@@ -337,6 +337,10 @@ bool AKnob::onWheel(int, int, float distance)
 
 void AKnob::idle()
 {
+    // The pass visits every knob of the editor many times a second; only a
+    // knob springing back or hovered waits on the clock.
+    if (!springActive_ && hoverStart_ == 0)
+        return;
     const std::int64_t now = getTimeMillis();
     if (springActive_)
     {

@@ -56,10 +56,15 @@ void ALamp::apply(int state, std::int64_t now)
 
 void ALamp::idle()
 {
-    const std::int64_t now = getTimeMillis();
+    // Most lamps are dark and stay so: the clock is read only for a lamp
+    // that is lit, goes on or waits to go out.
     if (instrument_ != nullptr)
-        apply(instrument_->getEtatLed(led_), now);
-    else if (offPending_ && now > earliestOff_)
+    {
+        const int etat = instrument_->getEtatLed(led_);
+        if (etat != 0 || shown_ != 0)
+            apply(etat, getTimeMillis());
+    }
+    else if (offPending_ && getTimeMillis() > earliestOff_)
     {
         shown_ = 0;
         offPending_ = false;

@@ -84,6 +84,14 @@ juce::Image Headless()
     cadre.addView(new Motif);
     return cadre.dessine().createCopy();
 }
+// The host's window the editor opens in, shown.
+Window FenetreHote(Display* d)
+{
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, kLargeur, kHauteur, 0, 0, 0);
+    XMapWindow(d, w);
+    XSync(d, False);
+    return w;
+}
 } // namespace
 
 TEST(CFrameEmbarque, EditorOpenedByOpcodeShowsTheHeadlessImageInTheHostWindow)
@@ -91,9 +99,7 @@ TEST(CFrameEmbarque, EditorOpenedByOpcodeShowsTheHeadlessImageInTheHostWindow)
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr)
         GTEST_SKIP() << "no X display (run the suite under xvfb-run for this test)";
-    const Window parent = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, kLargeur, kHauteur, 0, 0, 0);
-    XMapWindow(d, parent);
-    XSync(d, False);
+    const Window parent = FenetreHote(d);
 
     const juce::Image attendu = Headless();
     juce::ScopedJuceInitialiser_GUI juce;
@@ -124,6 +130,48 @@ TEST(CFrameEmbarque, EditorOpenedByOpcodeShowsTheHeadlessImageInTheHostWindow)
         for (int i = 0; i < 5; ++i)
             effet.dispatcher(effEditIdle, 0, 0, nullptr, 0.0f);
     }
+    XDestroyWindow(d, parent);
+    XCloseDisplay(d);
+}
+
+// JUCE's queue waits for the next drain, a quarter of a second apart, while
+// the window shows only itself; a JUCE control inside it (a text field being
+// edited) has its timers and deferred calls served at every idle.
+TEST(CFrameEmbarque, JucesQueueIsDrainedAtEveryIdleOnlyWhileAJuceControlShows)
+{
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr)
+        GTEST_SKIP() << "no X display (run the suite under xvfb-run for this test)";
+    const Window parent = FenetreHote(d);
+    juce::ScopedJuceInitialiser_GUI juce;
+    EffetTest effet;
+    ASSERT_EQ(effet.dispatcher(effEditOpen, 0, 0, reinterpret_cast<void*>(parent), 0.0f), 1);
+    auto* editeur = static_cast<EditeurTest*>(effet.getEditor());
+    bool servi = false;
+    auto appelDiffere = [&servi] {
+        servi = false;
+        juce::MessageManager::callAsync([&servi] { servi = true; });
+    };
+
+    // The open's first idle drains; the one right after does not.
+    effet.dispatcher(effEditIdle, 0, 0, nullptr, 0.0f);
+    const auto drainee = std::chrono::steady_clock::now();
+    appelDiffere();
+    effet.dispatcher(effEditIdle, 0, 0, nullptr, 0.0f);
+    if (std::chrono::steady_clock::now() - drainee < std::chrono::milliseconds(VSTGUI::AEffGUIEditor::kPompeMs))
+        EXPECT_FALSE(servi) << "drained again at once";
+    std::this_thread::sleep_for(std::chrono::milliseconds(VSTGUI::AEffGUIEditor::kPompeMs));
+    effet.dispatcher(effEditIdle, 0, 0, nullptr, 0.0f);
+    EXPECT_TRUE(servi) << "not drained a quarter of a second on";
+
+    juce::Label champ;
+    editeur->cadre->getComposant()->addAndMakeVisible(champ);
+    appelDiffere();
+    effet.dispatcher(effEditIdle, 0, 0, nullptr, 0.0f);
+    EXPECT_TRUE(servi) << "a control in the window waits for the next drain";
+    editeur->cadre->getComposant()->removeChildComponent(&champ);
+
+    effet.dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
     XDestroyWindow(d, parent);
     XCloseDisplay(d);
 }

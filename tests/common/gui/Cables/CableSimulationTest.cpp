@@ -146,6 +146,66 @@ TEST(Cable, AtRestItSettlesAtOnceWhateverTheClockAndThePointer)
     }
 }
 
+namespace
+{
+// Idles every 30 ms from t until the cable falls asleep; answers the time,
+// or -1 when it still moves 30 simulated seconds on.
+std::int64_t JusquAuSommeil(Cable& cable, std::int64_t t)
+{
+    for (const std::int64_t fin = t + 30000; t < fin; t += 30)
+    {
+        cable.idle(t);
+        if (cable.isAsleep())
+            return t;
+    }
+    return -1;
+}
+} // namespace
+
+// A cable that has come to rest is not stepped any more, so an idle editor
+// costs nothing for its cables; whatever could move it wakes it.
+TEST(Cable, AStillCableSleepsUntilAnEndASettingOrThePointerMoves)
+{
+    struct Cas
+    {
+        const char* quoi;
+        void (*reveille)(Cable&, Physics&);
+        bool deplace; // nodes moved at once
+        bool bouge;   // it comes to rest in another shape
+    };
+    const Cas cas[] = {
+        {"end dragged", [](Cable& c, Physics&) { c.setEndPos(320, 120); }, true, true},
+        {"start moved", [](Cable& c, Physics&) { c.setStartPos(100, 90); }, true, true},
+        {"window moved", [](Cable& c, Physics&) { c.move(30, -20); }, true, false},
+        {"tension", [](Cable&, Physics& ph) { ph.springStrength = 5.0; }, false, true},
+        {"pointer on it", [](Cable& c, Physics& ph) { ph.fingerX = c.node(19).x; ph.fingerY = c.node(19).y - 10; }, false, true},
+        {"pointer far away", [](Cable&, Physics& ph) { ph.fingerX = 600; ph.fingerY = 600; }, false, false},
+        {"dragged cable", [](Cable& c, Physics&) { c.setFingerImmunity(true); }, false, false},
+    };
+    for (const Cas& c : cas)
+    {
+        Physics ph;
+        Cable cable(100, 100, 300, 100, &ph, nullptr);
+        std::int64_t t = JusquAuSommeil(cable, 1000);
+        ASSERT_GE(t, 0) << "never still";
+        // Asleep within a hundredth of a pixel of the hanging shape.
+        for (int i = 0; i < Cable::kNodeCount; ++i)
+            EXPECT_NEAR(cable.node(i).y, 100 + i * (39 - i) / (2 * ph.springStrength), 0.01) << "node " << i;
+        t += 30;
+        EXPECT_EQ(cable.idle(t), 0) << c.quoi << ": stepped while still";
+        ContexteTrace ctx;
+        cable.draw(&ctx);
+        EXPECT_FALSE(cable.hasChanged());
+        const double milieu = cable.node(19).y;
+        c.reveille(cable, ph);
+        t += 30;
+        EXPECT_EQ(cable.hasChanged(), c.deplace) << c.quoi << ": drawn again or not";
+        EXPECT_GT(cable.idle(t), 0) << c.quoi << ": not woken";
+        EXPECT_GE(JusquAuSommeil(cable, t + 30), 0) << c.quoi << ": never still again";
+        EXPECT_EQ(std::abs(cable.node(19).y - milieu) > 0.01, c.bouge) << c.quoi;
+    }
+}
+
 TEST(CableStyle, ANodeHasMovedFromThreeQuartersOfAPixel)
 {
     Physics ph;

@@ -93,6 +93,26 @@ TEST(ADisplay, TextIsABoundedCopyAndNullIsEmpty)
     EXPECT_EQ(ctx.appels.back(), "string:Cutoff 0 0 80 16 0");
 }
 
+TEST(ADisplay, TheSameTextAgainAsksForNoRepaint)
+{
+    ADisplayStyle s(nullptr, 80, 16, 10, VSTGUI::kWhiteCColor, VSTGUI::kLeftText, 0);
+    ADisplay d(&s, "Osc 1", false);
+    EXPECT_FALSE(d.isUpToDate()) << "a new read-out must be drawn once";
+    d.setUpToDate(true);
+    d.setText("Osc 1");
+    EXPECT_TRUE(d.isUpToDate());
+    d.setText("Osc 2");
+    EXPECT_FALSE(d.isUpToDate());
+    d.setUpToDate(true);
+    // Only the first kTailleTexte characters are shown: a change past them
+    // changes nothing on screen.
+    const std::string long_(ADisplay::kTailleTexte, 'y');
+    d.setText(long_.c_str());
+    d.setUpToDate(true);
+    d.setText((long_ + "z").c_str());
+    EXPECT_TRUE(d.isUpToDate());
+}
+
 namespace
 {
 struct Zones : AHitZoneListener
