@@ -6,6 +6,8 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmar
   pkg-config juce-modules-source libboost-dev libboost-filesystem-dev libboost-system-dev
   zlib1g-dev libpng-dev libjpeg-dev libfreetype-dev libx11-dev libxtst-dev fonts-dejavu-core xvfb xauth
   fst-dev ardour libtsan2 evilwm xfonts-base x11-utils)
+# The test displays' settings daemon (tools/xvfb-wm.sh).
+packages+=(xsettingsd)
 # The updater: HTTP and TLS, the system's certificate store, JSON trees, image archives.
 packages+=(libpoco-dev libssl-dev ca-certificates libarchive-dev)
 # The fuzz targets (tools/fuzz.sh): clang and its libFuzzer runtime.

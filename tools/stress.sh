@@ -7,9 +7,9 @@
 # and plays), one instance's toolbar against another's changes of that tree,
 # the preset tree and preferences writer, the MIDI learn ring
 # and control-map client, and the updater's
-# workers. Any race report fails the run. The stress binary's cases run in
-# as many shards as there are cores, side by side: few of its cases keep
-# every core busy. KORVANE_JUCE_LIBRARY (set by CI) links a JUCE library
+# workers. Any race report fails the run. The stress binary's cases run one
+# process each, as many side by side as there are cores: few of its cases
+# keep every core busy. KORVANE_JUCE_LIBRARY (set by CI) links a JUCE library
 # another build compiled instead of compiling JUCE again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,10 +30,23 @@ trap 'rm -rf "$logs"' EXIT
 # ThreadSanitizer each case takes over ten minutes (about three with
 # AddressSanitizer). The sanitized suite runs them at full strength.
 threads_only="-*BibliothequeCrashStress.*:BibliothequeDemarrageStress.*"
-shards="$(nproc)"
-for ((shard = 0; shard < shards; shard++)); do
-  { GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$shard" "$build/tests/stress_tests" \
-      --gtest_filter="$threads_only" >"$logs/shard-$shard.log" 2>&1 || touch "$logs/shard-$shard.failed"; } &
+
+# One process per case of the stress binary, as many at a time as there are
+# cores, the longest first (by their times in the sanitized suite,
+# tests/test-times.txt): a long case started last would leave the other cores
+# idle at the end, as fixed shards did.
+declare -A seconds_of=()
+while read -r name _ cost; do
+  [ "$name" = --- ] && break
+  seconds_of[$name]=$cost
+done <tests/test-times.txt
+mapfile -t cases < <("$build/tests/stress_tests" --gtest_list_tests --gtest_filter="$threads_only" |
+  awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
+mapfile -t cases < <(for name in "${cases[@]}"; do echo "${seconds_of[$name]:-0} $name"; done | sort -rn -k1,1 | cut -d' ' -f2)
+for name in "${cases[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+  log="$logs/${name//\//_}"
+  { "$build/tests/stress_tests" --gtest_filter="$name" >"$log.log" 2>&1 || touch "$log.failed"; } &
 done
 wait
 
@@ -50,7 +63,9 @@ done
 [ "$failed" = 0 ]
 
 # The updater's tests start its helper within a time limit: alone, as the
-# other two binaries.
+# other two binaries. Its staged install's crash case kills helper processes
+# and checks the files left, as the preset library's do: it runs at full
+# strength in the sanitized suite, and here took half the binary's time.
 "$build/tests/korvane_presets_tests" --gtest_filter='*Stress*'
 "$build/tests/korvane_control_tests" --gtest_filter='ControlLearnStress*'
-"$build/tests/updatemanager/updatemanager_tests"
+"$build/tests/updatemanager/updatemanager_tests" --gtest_filter='-StagedInstall.AHelperKilledAtAnyPointLeavesTheOldInstallOrTheNew'

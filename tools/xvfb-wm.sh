@@ -2,13 +2,52 @@
 # Runs a command on a private X display (Xvfb) with a window manager that is
 # seen to be up first: a window made before the manager has claimed the
 # screen can meet X errors on the manager's own properties (BadAtom), which
-# end the process.
+# end the process. A settings daemon announces the desktop settings of
+# tools/xvfb-settings.conf on it.
 #   bash tools/xvfb-wm.sh COMMAND...
+# ctest starts every window test through this script (the test binaries'
+# CROSSCOMPILING_EMULATOR), so each test process has a screen of its own and
+# window tests run side by side with everything else. The server picks a free
+# display number itself (-displayfd), so many of these can start at once
+# without racing for a number. Listing a binary's tests opens no window: that
+# runs without a display.
 set -euo pipefail
-exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  evilwm -fn fixed >/dev/null 2>&1 &
-  for _ in $(seq 1 250); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.02
-  done
-  exec "$@"' _ "$@"
+for argument in "$@"; do
+  [ "$argument" = --gtest_list_tests ] && exec "$@"
+done
+
+fifo="$(mktemp -u)"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+server=$!
+manager=""
+settings=""
+cleanup() {
+  [ -n "$manager" ] && kill "$manager" 2>/dev/null
+  [ -n "$settings" ] && kill "$settings" 2>/dev/null
+  kill "$server" 2>/dev/null
+  wait 2>/dev/null
+  rm -f "$fifo"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+number=""
+read -r number <"$fifo" || true
+if [ -z "$number" ]; then
+  echo "xvfb-wm.sh: the X server did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$number"
+# Started before the window manager, so it holds the display's settings by
+# the time the manager is seen to be up.
+xsettingsd -c "$(dirname "$0")/xvfb-settings.conf" >/dev/null 2>&1 &
+settings=$!
+evilwm -fn fixed >/dev/null 2>&1 &
+manager=$!
+for _ in $(seq 1 250); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.02
+done
+status=0
+"$@" || status=$?
+exit "$status"

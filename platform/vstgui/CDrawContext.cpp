@@ -18,6 +18,19 @@ juce::Rectangle<float> Rectangle(const CRect& r)
     return {static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.width()),
             static_cast<float>(r.height())};
 }
+
+// Fills a path with the clip narrowed to the path's own bounds. The renderer
+// sizes the coverage table of every filled shape by the clip's height, so a
+// short cable segment drawn in the tall cable panel cost a table as tall as
+// the panel, allocated and cleared for each of its lines; the pixels are the
+// same either way.
+void Remplit(juce::Graphics& g, const juce::Path& chemin)
+{
+    g.saveState();
+    if (g.reduceClipRegion(chemin.getBounds().getSmallestIntegerContainer().expanded(1)))
+        g.fillPath(chemin);
+    g.restoreState();
+}
 } // namespace
 
 CDrawContext::CDrawContext(juce::Graphics& g, const CRect& surface) : g_(g), surface_(surface), clip_(surface)
@@ -62,8 +75,10 @@ void CDrawContext::lineTo(const CPoint& p)
 void CDrawContext::drawLine(const CPoint& a, const CPoint& b)
 {
     g_.setColour(Couleur(frame_));
-    g_.drawLine(static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x), static_cast<float>(b.y),
-                static_cast<float>(lineWidth_));
+    juce::Path trait;
+    trait.addLineSegment({static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x), static_cast<float>(b.y)},
+                         static_cast<float>(lineWidth_));
+    Remplit(g_, trait);
 }
 
 void CDrawContext::drawPolygon(const CPoint* points, int count, CDrawStyle style)
@@ -77,12 +92,15 @@ void CDrawContext::drawPolygon(const CPoint* points, int count, CDrawStyle style
     if (style != kDrawStroked)
     {
         g_.setColour(Couleur(fill_));
-        g_.fillPath(chemin);
+        Remplit(g_, chemin);
     }
     if (style != kDrawFilled)
     {
         g_.setColour(Couleur(frame_));
-        g_.strokePath(chemin, juce::PathStrokeType(static_cast<float>(lineWidth_)));
+        juce::Path contour;
+        juce::PathStrokeType(static_cast<float>(lineWidth_))
+            .createStrokedPath(contour, chemin, {}, g_.getInternalContext().getPhysicalPixelScaleFactor());
+        Remplit(g_, contour);
     }
 }
 
