@@ -64,6 +64,8 @@ public:
     // Steps the simulation up to now; answers the number of steps made.
     int idle(std::int64_t now);
     void draw(VSTGUI::CDrawContext* ctx);
+    // Draws the cable where it was drawn last, whatever it did since.
+    void redraw(VSTGUI::CDrawContext* ctx);
     bool mouseOver(int x, int y) const { return style_.mouseOver(x, y); }
     bool intersects(const VSTGUI::CRect& area) const { return style_.intersects(area); }
     void getRange(VSTGUI::CRect& range) const { style_.getRange(range); }
