@@ -84,25 +84,11 @@ void CableSetView::PasseDeTri()
         return;
     sortCursor_ = sortCursor_ + 1 >= count_ ? 0 : sortCursor_ + 1;
     const int c = sortCursor_;
+    auto echange = [this](int a) { std::swap(cables_[static_cast<size_t>(a)], cables_[static_cast<size_t>(a + 1)]); };
     if (c > 0 && cables_[static_cast<size_t>(c - 1)]->isInFrontOf(cables_[static_cast<size_t>(c)].get()))
-        Echange(c - 1);
+        echange(c - 1);
     if (c + 1 < count_ && cables_[static_cast<size_t>(c)]->isInFrontOf(cables_[static_cast<size_t>(c + 1)].get()))
-        Echange(c);
-}
-
-// Cables i and i + 1 change places in the drawing order; where they cross,
-// the picture must be drawn again.
-void CableSetView::Echange(int i)
-{
-    std::unique_ptr<Cable>& a = cables_[static_cast<size_t>(i)];
-    std::unique_ptr<Cable>& b = cables_[static_cast<size_t>(i + 1)];
-    CRect croisement;
-    CRect autre;
-    a->getRange(croisement);
-    b->getRange(autre);
-    croisement.bound(autre);
-    zoneEchange_.unite(croisement);
-    std::swap(a, b);
+        echange(c);
 }
 
 template <typename Appel>
@@ -120,7 +106,6 @@ void CableSetView::draw(VSTGUI::CDrawContext* ctx, int persX, int persY, double 
 {
     changed_ = false;
     filter_.resetChanged();
-    zoneEchange_ = CRect();
     physics_.persX = persX;
     physics_.persY = persY;
     physics_.pers = pers;
@@ -132,10 +117,9 @@ void CableSetView::redraw(VSTGUI::CDrawContext* ctx, const CRect& area) const
     PourLesVisibles(area, [ctx](Cable& c) { c.redraw(ctx); });
 }
 
-
 bool CableSetView::hasChanged() const
 {
-    if (changed_ || filter_.hasChanged() || !zoneEchange_.isEmpty())
+    if (changed_ || filter_.hasChanged())
         return true;
     for (int i = 0; i < count_; ++i)
     {
@@ -164,8 +148,6 @@ void CableSetView::getChangeRange(CRect& range, const CRect& full) const
         if (r.left >= 0)
             unionRect(range, r);
     }
-    CRect echange = zoneEchange_;
-    range.unite(echange.bound(full));
 }
 
 void CableSetView::setSelectedCable(Cable* cable)

@@ -47,12 +47,10 @@ public:
     // Draws the cables over `area` as they were drawn last, for a part of
     // the picture repainted on its own; what changed since stays to show.
     void redraw(VSTGUI::CDrawContext* ctx, const VSTGUI::CRect& area) const;
-    // A cable moved, appeared, went, was selected, two crossing cables
-    // swapped depths, or the filter changed.
+    // A cable moved, appeared, went, was selected, or the filter changed.
     bool hasChanged() const;
     // Where the picture changed: the whole panel `full` after a change of
-    // the set or the filter, else where the moved cables were drawn last and
-    // where swapped cables cross.
+    // the set or the filter, else where the moved cables were drawn last.
     void getChangeRange(VSTGUI::CRect& range, const VSTGUI::CRect& full) const;
     void setSelectedCable(Cable* cable);
     Cable* getSelectedCable() const { return filter_.getSelectedCable(); }
@@ -74,7 +72,6 @@ public:
 
 private:
     void PasseDeTri();
-    void Echange(int i);
     // Calls `appel` for each shown cable drawn last over `area`, back to front.
     template <typename Appel>
     void PourLesVisibles(const VSTGUI::CRect& area, Appel appel) const;
@@ -86,7 +83,4 @@ private:
     int sortCursor_ = 0;
     CableDisplayFilter filter_;
     std::int64_t lastSortTime_ = 0;
-    // Where the last drawn picture shows two cables in their old depth
-    // order: the common part of their drawn ranges.
-    VSTGUI::CRect zoneEchange_;
 };

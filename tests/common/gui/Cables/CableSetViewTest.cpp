@@ -83,36 +83,22 @@ TEST(CableSetView, CrossingCablesOfEqualDepthSwapAtEverySortPass)
     EXPECT_EQ(set.getCable(0), a) << "no pass within 500 ms of the last";
 }
 
-// A swap of depths changes the picture where the two cables cross: it is
-// marked there until drawn. Cables held at rest keep their depth order, as
-// they keep their shape.
-TEST(CableSetView, ADepthSwapIsMarkedWhereTheCablesCrossAndCablesAtRestKeepTheirOrder)
+// Cables held at rest keep their depth order, as they keep their shape:
+// crossing cables of equal depth that swap at every pass otherwise stay put.
+TEST(CableSetView, CablesHeldAtRestKeepTheirDepthOrder)
 {
     for (const bool auRepos : {false, true})
     {
         CableSetView set;
         set.physics().atRest = auRepos;
-        set.physics().deltaTime = 0.0; // nothing moves but the depth order
         Cable* a = set.addCable(100, 100, 300, 300, nullptr);
         Cable* b = set.addCable(100, 120, 400, 120, nullptr);
         a->setFlavor(Cable::kFlavorOther);
         b->setFlavor(Cable::kFlavorOther);
         ContexteTrace ctx;
-        set.idle(1);
         set.draw(&ctx, 500, 300, 0.0, kPanneau);
-        ASSERT_FALSE(set.hasChanged());
         set.idle(1000);
         EXPECT_EQ(set.getCable(0), auRepos ? a : b) << "at rest " << auRepos;
-        EXPECT_EQ(set.hasChanged(), !auRepos) << "at rest " << auRepos;
-        if (auRepos)
-            continue;
-        CRect zone, ra, rb;
-        set.getChangeRange(zone, kPanneau);
-        a->getRange(ra);
-        b->getRange(rb);
-        EXPECT_EQ(zone, ra.bound(rb)) << "the common part of the two cables' drawn ranges";
-        set.draw(&ctx, 500, 300, 0.0, kPanneau);
-        EXPECT_FALSE(set.hasChanged());
     }
 }
 
