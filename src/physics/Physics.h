@@ -42,7 +42,8 @@ public:
     // Shaded highlight on the innermost stroke; dropped when drawing is slow.
     bool renderingQuality = true;
     // Every cable drops straight to rest when it is made or moved and holds
-    // still otherwise, out of the pointer's reach: pictures of the editor
+    // still otherwise, out of the pointer's reach, and the cables keep the
+    // depth order they were made in: pictures of the editor
     // with its cables come out the same on every run. Chosen when the
     // editor makes its cables, from the environment variable below.
     bool atRest = false;

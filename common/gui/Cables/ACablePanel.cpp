@@ -59,8 +59,11 @@ void ACablePanel::paint(VSTGUI::CDrawContext* ctx, int x, int y, CRect& area)
     local.offset(-x, -y);
     APanel::paint(background_.get(), 0, 0, local);
     background_->copyFrom(ctx, area, local.getTopLeft());
-    ctx->setClipRect(rectangleA(x, y));
-    DessineCables(ctx, area);
+    // Only the area is painted: the cables in it as the rest of the picture
+    // shows them, and what changed since left for the next update to show
+    // everywhere.
+    ctx->setClipRect(area);
+    cableSet_->redraw(ctx, area);
     ctx->setClipRect(CRect(0, 0, width_, height_));
 }
 
@@ -127,7 +130,7 @@ void ACablePanel::update(VSTGUI::CDrawContext* ctx, int x, int y, CRect& changed
     {
         background_->copyFrom(ctx, changed, changed.getTopLeft());
         ctx->setClipRect(changed);
-        DessineCables(ctx, changed);
+        cableSet_->redraw(ctx, changed);
         ctx->setClipRect(panneau);
     }
     if (window_ != nullptr)

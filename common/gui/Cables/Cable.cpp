@@ -224,6 +224,11 @@ void Cable::draw(VSTGUI::CDrawContext* ctx)
     drawnAsleep_ = asleep_;
 }
 
+void Cable::redraw(VSTGUI::CDrawContext* ctx)
+{
+    style_.redraw(ctx, selected_, physics_->renderingQuality);
+}
+
 bool Cable::isUsed(int x1, int y1, int x2, int y2) const
 {
     const CableNode& a = nodes_[0];

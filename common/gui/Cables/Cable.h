@@ -73,6 +73,8 @@ public:
     // Still, and left so until something that moves it changes.
     bool isAsleep() const { return asleep_; }
     void draw(VSTGUI::CDrawContext* ctx);
+    // Draws the cable where it was drawn last, whatever it did since.
+    void redraw(VSTGUI::CDrawContext* ctx);
     bool mouseOver(int x, int y) const { return style_.mouseOver(x, y); }
     bool intersects(const VSTGUI::CRect& area) const { return style_.intersects(area); }
     void getRange(VSTGUI::CRect& range) const { style_.getRange(range); }

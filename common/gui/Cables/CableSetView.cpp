@@ -65,7 +65,9 @@ void CableSetView::endCableCheck()
 
 void CableSetView::idle(std::int64_t now)
 {
-    if (now > lastSortTime_ + kSortPeriod)
+    // Held at rest, the depth order holds still with the cables, so that
+    // pictures of them do not depend on how long the editor has run.
+    if (!physics_.atRest && now > lastSortTime_ + kSortPeriod)
     {
         PasseDeTri();
         lastSortTime_ = now;
@@ -89,6 +91,17 @@ void CableSetView::PasseDeTri()
         echange(c);
 }
 
+template <typename Appel>
+void CableSetView::PourLesVisibles(const CRect& area, Appel appel) const
+{
+    for (int i = 0; i < count_; ++i)
+    {
+        Cable* c = cables_[static_cast<size_t>(i)].get();
+        if (!filter_.isFiltered(c) && c->intersects(area))
+            appel(*c);
+    }
+}
+
 void CableSetView::draw(VSTGUI::CDrawContext* ctx, int persX, int persY, double pers, const CRect& area)
 {
     changed_ = false;
@@ -96,12 +109,12 @@ void CableSetView::draw(VSTGUI::CDrawContext* ctx, int persX, int persY, double 
     physics_.persX = persX;
     physics_.persY = persY;
     physics_.pers = pers;
-    for (int i = 0; i < count_; ++i)
-    {
-        Cable* c = cables_[static_cast<size_t>(i)].get();
-        if (!filter_.isFiltered(c) && c->intersects(area))
-            c->draw(ctx);
-    }
+    PourLesVisibles(area, [ctx](Cable& c) { c.draw(ctx); });
+}
+
+void CableSetView::redraw(VSTGUI::CDrawContext* ctx, const CRect& area) const
+{
+    PourLesVisibles(area, [ctx](Cable& c) { c.redraw(ctx); });
 }
 
 bool CableSetView::hasChanged() const

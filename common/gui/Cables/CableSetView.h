@@ -38,9 +38,15 @@ public:
     // two calls stays, the others go.
     void startCableCheck();
     void endCableCheck();
-    // One depth-sort pass now and then, and the simulation up to now.
+    // One depth-sort pass now and then, unless the cables are held at rest,
+    // and the simulation up to now.
     void idle(std::int64_t now);
+    // Draws the cables now over `area`, which holds the whole change range:
+    // the picture is then up to date.
     void draw(VSTGUI::CDrawContext* ctx, int persX, int persY, double pers, const VSTGUI::CRect& area);
+    // Draws the cables over `area` as they were drawn last, for a part of
+    // the picture repainted on its own; what changed since stays to show.
+    void redraw(VSTGUI::CDrawContext* ctx, const VSTGUI::CRect& area) const;
     // A cable moved, appeared, went, was selected, or the filter changed.
     bool hasChanged() const;
     // Where the picture changed: the whole panel `full` after a change of
@@ -66,6 +72,9 @@ public:
 
 private:
     void PasseDeTri();
+    // Calls `appel` for each shown cable drawn last over `area`, back to front.
+    template <typename Appel>
+    void PourLesVisibles(const VSTGUI::CRect& area, Appel appel) const;
 
     Physics physics_;
     bool changed_ = false;

@@ -81,6 +81,11 @@ void CableStyle::draw(VSTGUI::CDrawContext* ctx, const CableNode* nodes, bool se
     for (int i = 0; i < pointCount_; ++i)
         points_[static_cast<size_t>(i)] =
             CPoint(static_cast<CCoord>(std::trunc(nodes[i].x + 0.5)), static_cast<CCoord>(std::trunc(nodes[i].y + 0.5)));
+    redraw(ctx, selected, renderingQuality);
+}
+
+void CableStyle::redraw(VSTGUI::CDrawContext* ctx, bool selected, bool renderingQuality)
+{
     for (int j = 0; j < thickness_; ++j)
     {
         ctx->moveTo(points_[0]);

@@ -36,6 +36,9 @@ public:
     // The shade table from dark grey to c, and the highlight half way to white.
     void setColor(const VSTGUI::CColor& c);
     void draw(VSTGUI::CDrawContext* ctx, const CableNode* nodes, bool selected, bool renderingQuality);
+    // Draws the points of the last draw again, as they were: a part of the
+    // picture repainted on its own matches the rest of it.
+    void redraw(VSTGUI::CDrawContext* ctx, bool selected, bool renderingQuality);
     bool hasChanged(const CableNode* nodes) const;
     // The box of the last drawn points grown by the margin.
     void getRange(VSTGUI::CRect& range) const;

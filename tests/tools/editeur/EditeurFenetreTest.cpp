@@ -651,13 +651,7 @@ TEST(EditeurFenetre, EachPageShowsAsItsStoredImage)
         EXPECT_EQ(image.hauteur, p.hauteur);
         const std::vector<ComparaisonImage::Region> regions = RegionsFenetre(p);
         EXPECT_FALSE(regions.empty());
-        // Sanitized builds compare the picture as a whole only: there, one
-        // rack knob of the second page is at times missing from the window
-        // (an open fault of the slowed editor's repaint, not yet found),
-        // which would fail every run.
-        const ComparaisonImage c = CompareAvecReference(VersJuce(image), p.reference,
-                                                        kLenteurSanitiseur == 1 ? regions
-                                                                                : std::vector<ComparaisonImage::Region>{});
+        const ComparaisonImage c = CompareAvecReference(VersJuce(image), p.reference, regions);
         EXPECT_TRUE(c.conforme) << c.message;
     }
 }

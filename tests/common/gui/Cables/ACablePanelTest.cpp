@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AFrame.h"
+#include "AWindow.h"
 #include "MontageCables.h"
 #include "CFrame.h"
 #include "COffscreenContext.h"
@@ -202,4 +203,27 @@ TEST(ACablePanel, HeadlessDragFromOutputToInputShowsARestingCable)
     const juce::Colour pixel = image.getPixelAt(static_cast<int>(m.x), static_cast<int>(m.y));
     EXPECT_GT(pixel.getBrightness(), 0.5f) << "the cable is drawn";
     EXPECT_EQ(image.getPixelAt(900, 500), juce::Colour(0, 0, 0)) << "nothing elsewhere";
+}
+
+// A popup going away repaints its area on its own: a cable made meanwhile
+// elsewhere must still be drawn by that update, not only where the popup was.
+TEST(ACablePanel, APopupGoingAwayLeavesNoNewCableUndrawn)
+{
+    MontageCables b;
+    VSTGUI::COffscreenContext ctx(nullptr, MontageCables::kLargeur, MontageCables::kHauteur);
+    MetAJour(b, ctx);
+    AWindow popup;
+    popup.setBounds(800, 450, 60, 40);
+    ASSERT_TRUE(b.panneau->showWindow(&popup));
+    MetAJour(b, ctx);
+    b.facade.setParameter(600, 8);
+    b.Idle(1);
+    ASSERT_EQ(b.Cables()->getCount(), 1);
+    b.panneau->hideWindow(&popup);
+    MetAJour(b, ctx);
+    EXPECT_FALSE(b.Cables()->hasChanged());
+    const CPoint m = Milieu(b.Cables()->getCable(0));
+    EXPECT_NE(ctx.getImage().getPixelAt(static_cast<int>(m.x), static_cast<int>(m.y)).getARGB(),
+              juce::Colours::black.getARGB())
+        << "the new cable is drawn at " << m.x << "," << m.y;
 }

@@ -83,6 +83,48 @@ TEST(CableSetView, CrossingCablesOfEqualDepthSwapAtEverySortPass)
     EXPECT_EQ(set.getCable(0), a) << "no pass within 500 ms of the last";
 }
 
+// Cables held at rest keep their depth order, as they keep their shape:
+// crossing cables of equal depth that swap at every pass otherwise stay put.
+TEST(CableSetView, CablesHeldAtRestKeepTheirDepthOrder)
+{
+    for (const bool auRepos : {false, true})
+    {
+        CableSetView set;
+        set.physics().atRest = auRepos;
+        Cable* a = set.addCable(100, 100, 300, 300, nullptr);
+        Cable* b = set.addCable(100, 120, 400, 120, nullptr);
+        a->setFlavor(Cable::kFlavorOther);
+        b->setFlavor(Cable::kFlavorOther);
+        ContexteTrace ctx;
+        set.draw(&ctx, 500, 300, 0.0, kPanneau);
+        set.idle(1000);
+        EXPECT_EQ(set.getCable(0), auRepos ? a : b) << "at rest " << auRepos;
+    }
+}
+
+// A part of the picture repainted on its own shows the cables as the rest of
+// the picture does, and leaves what changed since to be shown everywhere.
+TEST(CableSetView, ARedrawShowsTheLastDrawnCablesAndKeepsWhatChanged)
+{
+    CableSetView set;
+    Cable* c = Rangee(set, 0);
+    ContexteTrace ctx(600, 300);
+    set.draw(&ctx, 500, 300, 0.0, kPanneau);
+    const std::vector<VSTGUI::CPoint> dessines = c->style().points();
+    c->node(20).y += 30;
+    Cable* nouveau = Rangee(set, 5);
+    set.redraw(&ctx, CRect(0, 0, 200, 200));
+    EXPECT_EQ(c->style().points(), dessines) << "drawn where it was";
+    EXPECT_TRUE(set.hasChanged());
+    CRect zone;
+    set.getChangeRange(zone, kPanneau);
+    EXPECT_EQ(zone, kPanneau) << "the new cable still to show";
+    set.draw(&ctx, 500, 300, 0.0, kPanneau);
+    EXPECT_FALSE(set.hasChanged());
+    EXPECT_NE(c->style().points(), dessines);
+    EXPECT_EQ(nouveau->style().points().front(), VSTGUI::CPoint(100, 200));
+}
+
 TEST(CableSetView, ClicksOnTheEndSegmentsGoToTheJacks)
 {
     CableSetView set;
