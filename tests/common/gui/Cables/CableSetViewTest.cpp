@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "Cable.h"
 #include "CableSetView.h"
 #include "ContexteTrace.h"
@@ -17,6 +19,19 @@ Cable* Rangee(CableSetView& set, int i, int flavor = Cable::kFlavorOther)
     if (c != nullptr)
         c->setFlavor(flavor);
     return c;
+}
+
+// Two cables that cross near their first ends, where their first segments
+// overlap at the same depth, drawn once so that each sees the other.
+std::pair<Cable*, Cable*> Croisees(CableSetView& set)
+{
+    Cable* a = set.addCable(100, 100, 300, 300, nullptr);
+    Cable* b = set.addCable(100, 120, 400, 120, nullptr);
+    a->setFlavor(Cable::kFlavorOther);
+    b->setFlavor(Cable::kFlavorOther);
+    ContexteTrace ctx;
+    set.draw(&ctx, 500, 300, 0.0, kPanneau);
+    return {a, b};
 }
 } // namespace
 
@@ -63,14 +78,7 @@ TEST(CableSetView, AFullSetAddsNoMoreButStillFindsItsCables)
 TEST(CableSetView, CrossingCablesOfEqualDepthSwapAtEverySortPass)
 {
     CableSetView set;
-    // They cross near their first ends, where their first segments overlap
-    // at the same depth.
-    Cable* a = set.addCable(100, 100, 300, 300, nullptr);
-    Cable* b = set.addCable(100, 120, 400, 120, nullptr);
-    a->setFlavor(Cable::kFlavorOther);
-    b->setFlavor(Cable::kFlavorOther);
-    ContexteTrace ctx;
-    set.draw(&ctx, 500, 300, 0.0, kPanneau);
+    const auto [a, b] = Croisees(set);
     EXPECT_TRUE(a->isInFrontOf(b));
     EXPECT_TRUE(b->isInFrontOf(a));
     std::int64_t t = 1000;
@@ -91,12 +99,7 @@ TEST(CableSetView, CablesHeldAtRestKeepTheirDepthOrder)
     {
         CableSetView set;
         set.physics().atRest = auRepos;
-        Cable* a = set.addCable(100, 100, 300, 300, nullptr);
-        Cable* b = set.addCable(100, 120, 400, 120, nullptr);
-        a->setFlavor(Cable::kFlavorOther);
-        b->setFlavor(Cable::kFlavorOther);
-        ContexteTrace ctx;
-        set.draw(&ctx, 500, 300, 0.0, kPanneau);
+        const auto [a, b] = Croisees(set);
         set.idle(1000);
         EXPECT_EQ(set.getCable(0), auRepos ? a : b) << "at rest " << auRepos;
     }
