@@ -119,7 +119,7 @@ constexpr CKorvaner::TableAiguillage CKorvaner::ConstruitAiguillage()
         plage(kTempsPortamento, kTempsPortamento, &CKorvaner::GroupePortamento, 0);
         plage(kPortamento, kPortamento, &CKorvaner::GroupePortamento, 0);
         plage(kLegato, kRetrigg, &CKorvaner::GroupePortamento, 0);
-        plage(kBend, kBend, &CKorvaner::GroupeBend, 0);
+        plage(IndexJeu::kBend, IndexJeu::kBend, &CKorvaner::GroupeBend, 0);
         plage(kMolette, kMolette, &CKorvaner::GroupeMolette, 0);
         plage(kDesaccord, kDesaccord, &CKorvaner::GroupeDesaccord, 0);
         plage(kModeJeu, kModeJeu, &CKorvaner::GroupeModeJeu, 0);

@@ -35,9 +35,6 @@ bool ArbrePret(const PresetTree* arbre, const PresetTree::Guard& garde)
     return !arbre || garde.owns_lock();
 }
 
-constexpr int kSelecteurFichier = IndexSelecteur::kFichier;
-constexpr int kSelecteurBanque = IndexSelecteur::kBanque;
-constexpr int kSelecteurInstrument = IndexSelecteur::kInstrument;
 } // namespace
 
 void CKorvaner::GroupePilote(int index, float value, int premierOsc)
@@ -55,9 +52,9 @@ void CKorvaner::GroupeSelecteurFichier(int, float, int)
         demandeChargement_ = 0;
         return;
     }
-    indiceFichier_ = Position(nbrFichiers_, P(kSelecteurFichier));
+    indiceFichier_ = Position(nbrFichiers_, P(IndexSelecteur::kFichier));
     nbrBanques_ = GetNbrBanque(static_cast<long>(indiceFichier_));
-    indiceBanque_ = Position(nbrBanques_, P(kSelecteurBanque));
+    indiceBanque_ = Position(nbrBanques_, P(IndexSelecteur::kBanque));
     SuiteSelecteurBanque();
 }
 
@@ -69,14 +66,14 @@ void CKorvaner::GroupeSelecteurBanque(int, float, int)
         demandeChargement_ = 0;
         return;
     }
-    indiceBanque_ = Position(nbrBanques_, P(kSelecteurBanque));
+    indiceBanque_ = Position(nbrBanques_, P(IndexSelecteur::kBanque));
     SuiteSelecteurBanque();
 }
 
 void CKorvaner::SuiteSelecteurBanque()
 {
     nbrInstruments_ = GetNbrInstrument(static_cast<long>(indiceFichier_), static_cast<long>(indiceBanque_));
-    indiceInstrument_ = Position(nbrInstruments_, P(kSelecteurInstrument));
+    indiceInstrument_ = Position(nbrInstruments_, P(IndexSelecteur::kInstrument));
     VerifieChargement();
 }
 
@@ -88,7 +85,7 @@ void CKorvaner::GroupeSelecteurInstrument(int, float, int)
         demandeChargement_ = 0;
         return;
     }
-    indiceInstrument_ = Position(nbrInstruments_, P(kSelecteurInstrument));
+    indiceInstrument_ = Position(nbrInstruments_, P(IndexSelecteur::kInstrument));
     VerifieChargement();
 }
 

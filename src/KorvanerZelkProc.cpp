@@ -25,9 +25,6 @@ constexpr double kTempoMaximal = 350.0;
 // Groups that read the host tempo: delay, LFO1, LFO2, sequencer.
 constexpr int kIndexSynchroTempo[] = {IndexDelai::kSynchroTempo, IndexLfo::kSynchroTempo(1),
                                       IndexLfo::kSynchroTempo(2), IndexSequenceur::kSynchroTempo};
-constexpr int kSelecteurFichier = IndexSelecteur::kFichier;
-constexpr int kSelecteurBanque = IndexSelecteur::kBanque;
-constexpr int kSelecteurInstrument = IndexSelecteur::kInstrument;
 constexpr int kIndexBend = IndexJeu::kBend;
 constexpr int kIndexMolette = IndexJeu::kMolette;
 constexpr long kCanalMax = 16;
@@ -282,9 +279,9 @@ void CKorvaner::ProgrammeMidi(int program)
     const int64_t p = std::min<int64_t>(std::max(program, 0), nbr - 1);
     const float position = static_cast<float>(p) / static_cast<float>(nbr);
     // Already there: the request waits for the next selector change.
-    if (getParameter(kSelecteurInstrument) == position)
+    if (getParameter(IndexSelecteur::kInstrument) == position)
         return;
-    setParameter(kSelecteurInstrument, position);
+    setParameter(IndexSelecteur::kInstrument, position);
     if (editeur_)
         editeur_->programChanged();
 }
@@ -453,8 +450,8 @@ void CKorvaner::ProgrammationControler(long number, long value)
     value &= kMasqueDonnee;
     switch (number)
     {
-    case kCtrlBanque: ControleBanque(kSelecteurFichier, value, nbrFichiers_); break;
-    case kCtrlSousBanque: ControleBanque(kSelecteurBanque, value, nbrBanques_); break;
+    case kCtrlBanque: ControleBanque(IndexSelecteur::kFichier, value, nbrFichiers_); break;
+    case kCtrlSousBanque: ControleBanque(IndexSelecteur::kBanque, value, nbrBanques_); break;
     case kCtrlSustain:
         if (Direct())
         {

@@ -29,6 +29,15 @@ void Each(const Stride& s, F f)
     for (int k = 0; k < s.count; ++k)
         f(Place{s.index + k * s.indexStep, s.x + k * s.xStep, s.y + k * s.yStep}, k);
 }
+
+// Puts a control at a row's place (anything with x and y) and hands it back,
+// so a page makes and places a control in one expression.
+template <typename T, typename At>
+T* Placed(T* control, const At& at)
+{
+    control->setLocation(at.x, at.y);
+    return control;
+}
 } // namespace PageRows
 
 // What the image generator needs of a placed control to print its label

@@ -14,7 +14,7 @@
 
 namespace
 {
-std::unique_ptr<ModulePanel> Build(ZelkInterface* instrument, const RackModules::Module& m, ModifiableRack* rack)
+std::unique_ptr<ModulePanel> Panel1UFor(ZelkInterface* instrument, const RackModules::Module& m, ModifiableRack* rack)
 {
     switch (m.face)
     {
@@ -43,6 +43,6 @@ Rack1U::Rack1U(ZelkInterface* instrument, RackModel& model)
     for (int slot = 0; slot < layout.slotCount; ++slot)
         addEmpty(std::make_unique<Panel1U>(instrument, RackModules::kEmptyName, this));
     for (const RackModules::Module& m : layout.modules)
-        addModule(Build(instrument, m, this));
+        addModule(Panel1UFor(instrument, m, this));
     start();
 }

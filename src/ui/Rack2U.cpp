@@ -12,7 +12,7 @@
 
 namespace
 {
-std::unique_ptr<ModulePanel> Build(ZelkInterface* instrument, const RackModules::Module& m, ModifiableRack* rack)
+std::unique_ptr<ModulePanel> Panel2UFor(ZelkInterface* instrument, const RackModules::Module& m, ModifiableRack* rack)
 {
     switch (m.face)
     {
@@ -37,6 +37,6 @@ Rack2U::Rack2U(ZelkInterface* instrument, RackModel& model)
     for (int slot = 0; slot < layout.slotCount; ++slot)
         addEmpty(std::make_unique<Panel2U>(instrument, RackModules::kEmptyName, this));
     for (const RackModules::Module& m : layout.modules)
-        addModule(Build(instrument, m, this));
+        addModule(Panel2UFor(instrument, m, this));
     start();
 }

@@ -32,7 +32,6 @@ constexpr int kKnobStride = IndexFiltre::kCoupure(2) - IndexFiltre::kCoupure(1);
 constexpr int kTypeKnob = IndexFiltre::kType(1);
 constexpr int kModulationRow = 191;
 
-using Place = FilterTypes::Place;
 using TypeFace = FilterTypes::TypeFace;
 constexpr const TypeFace* kTypes = FilterTypes::kFaces;
 
@@ -53,7 +52,7 @@ const char* const kSelectLists[2][kSelectEntries] = {
     {"No", "K1", "K2", "K3", "K4"},
     {"No", "S1", "S2", "S3", "S4"},
 };
-constexpr const Place* kSelectPlaces = FilterTypes::kSelectPlaces;
+constexpr const FilterTypes::Place* kSelectPlaces = FilterTypes::kSelectPlaces;
 constexpr VSTGUI::CColor kSelectText{255, 224, 0, 255};
 
 AKnobStyle Style(const FilterTypes::Look& look, int frames, bool stepped = false, bool stepOnClick = false)
@@ -139,7 +138,7 @@ void ZelkFilterPanel::typeChanged(int type)
         addComponent(inputs()[face.resonanceInput ? kResonanceModulation : kFrequencyModulation1]);
         for (auto& select : selects_)
             addComponent(select.get());
-        const std::pair<AKnob*, Place> knobs[] = {
+        const std::pair<AKnob*, FilterTypes::Place> knobs[] = {
             {resonance_.get(), face.resonance},
             {gain_.get(), face.gain},
             {typeKnob_.get(), face.typeKnob},

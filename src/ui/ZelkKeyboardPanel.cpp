@@ -20,6 +20,7 @@
 #include "ControlArguments.h"
 #include "FileDialogProvider.h"
 #include "PageRows.h"
+#include "PageText.h"
 #include "ZelkAbout.h"
 #include "ZelkConnectionManager.h"
 #include "ZelkGuiInterface.h"
@@ -31,6 +32,7 @@ using namespace ControlArguments;
 using namespace inventaireClavier;
 
 using PageRows::Place;
+using PageRows::Placed;
 using PageRows::Stride;
 
 namespace
@@ -52,31 +54,22 @@ constexpr int kLampBitmap = 5001;
 constexpr int kTriggerJackBitmap = 9001;
 constexpr int kSelectBitmap = 4020;
 constexpr int kDisplayBitmap = 4023;
-constexpr int kSelectFontSize = 10;
 constexpr int kDisplayFontSize = 8;
-constexpr VSTGUI::CColor kTextColour{255, 224, 0, 255};
 // The voice detune knob uses the editor's shared knob look 5.
 constexpr int kSharedDetuneKnob = 5;
 
-struct Jack
+struct TriggerJack
 {
     int output;
     const char* name;
 };
 constexpr const char* kKeyboardCategory = "Keyboard";
-constexpr Jack kTriggerOutputs[] = {{77, "Keyboard trigger On"}, {78, "Keyboard trigger Off"},
+constexpr TriggerJack kKeyboardTriggers[] = {{77, "Keyboard trigger On"}, {78, "Keyboard trigger Off"},
                                     {79, "Keyboard follow 1"},   {80, "Keyboard follow 2"},
                                     {81, "Keyboard follow 3"},   {82, "Keyboard follow 4"}};
 VSTGUI::CBitmap* Bitmap(int id)
 {
     return ZelkGuiInterface::getBitmap(id);
-}
-
-template <typename T>
-T* Placed(T* control, const Place& p)
-{
-    control->setLocation(p.x, p.y);
-    return control;
 }
 } // namespace
 
@@ -219,8 +212,9 @@ void ZelkKeyboardPanel::BuildPlaySwitches()
 // Hidden: reachable only through the connection menus.
 void ZelkKeyboardPanel::BuildHiddenOutputs()
 {
-    auto* jack = parts_.Keep<ACableConnectorStyle>(Bitmap(kTriggerJackBitmap), kJackLook.width, kJackLook.height, true);
-    for (const Jack& j : kTriggerOutputs)
+    const Size& jackLook = inventaireClavier::kJackLook;
+    auto* jack = parts_.Keep<ACableConnectorStyle>(Bitmap(kTriggerJackBitmap), jackLook.width, jackLook.height, true);
+    for (const TriggerJack& j : kKeyboardTriggers)
     {
         auto* out = parts_.Make<ACableOutput>(jack, facade_, j.output, j.name, ACable::kTrigger);
         if (manager_ != nullptr)
@@ -247,7 +241,8 @@ std::array<ADisplay*, 4> ZelkKeyboardPanel::BuildReadOuts()
 
 void ZelkKeyboardPanel::BuildFilterLamps()
 {
-    auto* lamp = parts_.Keep<ASwitchStyle>(Bitmap(kLampBitmap), kLampLook.width, kLampLook.height, 2, true, nullptr);
+    const Size& lampLook = inventaireClavier::kLampLook;
+    auto* lamp = parts_.Keep<ASwitchStyle>(Bitmap(kLampBitmap), lampLook.width, lampLook.height, 2, true, nullptr);
     for (int f = 0; f < kFilters; ++f)
     {
         lamps_[static_cast<size_t>(f)] = Placed(parts_.Make<ALamp>(lamp), kLamps[f]);

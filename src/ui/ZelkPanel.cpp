@@ -47,7 +47,7 @@ const PageView* ViewOf(int page)
     return nullptr;
 }
 
-void Place(AComponent* page, const Bounds& b)
+void PlacePage(AComponent* page, const Bounds& b)
 {
     page->setBounds(b.x, b.y, b.width, b.height);
 }
@@ -68,9 +68,9 @@ ZelkPanel::ZelkPanel(AFrame* frame, ZelkInterface* facade, ZelkGuiInterface* gui
     design_ = std::make_unique<ZelkDesignPanel>(facade);
     sequencer_ = std::make_unique<ZelkSequencerPanel>(facade);
     keyboard_ = std::make_unique<ZelkKeyboardPanel>(facade, gui);
-    Place(sequencer_.get(), kSequencerBounds);
-    Place(design_.get(), kDesignBounds);
-    Place(keyboard_.get(), kKeyboardBounds);
+    PlacePage(sequencer_.get(), kSequencerBounds);
+    PlacePage(design_.get(), kDesignBounds);
+    PlacePage(keyboard_.get(), kKeyboardBounds);
     addComponent(design_.get());
     addComponent(sequencer_.get());
     addComponent(keyboard_.get());

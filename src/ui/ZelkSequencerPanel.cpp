@@ -22,6 +22,7 @@
 #include "CDrawContext.h"
 #include "ControlArguments.h"
 #include "PageRows.h"
+#include "PageText.h"
 #include "ZelkGuiInterface.h"
 #include "ZelkInterface.h"
 #include "InventaireSequenceur.h"
@@ -30,14 +31,13 @@ using namespace ControlArguments;
 using namespace inventaireSequenceur;
 
 using PageRows::Place;
+using PageRows::Placed;
 using PageRows::Stride;
 using VSTGUI::CPoint;
 using VSTGUI::CRect;
 
 namespace
 {
-constexpr int kSelectFontSize = 10;
-constexpr VSTGUI::CColor kTextColour{255, 224, 0, 255};
 constexpr float kInverted = 1.0f;
 
 // The effect's label: a press inside switches the effect.
@@ -59,7 +59,7 @@ constexpr int kPhaserOrder[] = {IndexPhaser::kType,        IndexPhaser::kVitesse
                                 IndexPhaser::kLargeurStereo};
 
 constexpr const char* kSequencerCategory = "Sequencer";
-constexpr Named kTriggerOutputs[] = {{108, 0, 0, "Sequencer trigger"}};
+constexpr Named kSequencerTriggers[] = {{108, 0, 0, "Sequencer trigger"}};
 constexpr int kStepOutputs = 109;
 
 // Shared looks of the editor used here.
@@ -70,20 +70,6 @@ constexpr int kSharedDirection = 5;
 constexpr const char* kNextStepList[] = {"--", "1", "2", "3", "4", "5", "6", "7", "8", "ran"};
 constexpr const char* kLineOrderList[] = {"L123", "L321", "L12", "L13", "L23", "C123",
                                           "C321", "C12",  "C13", "C23", "rand", "--"};
-
-template <typename T>
-T* Placed(T* control, const Place& p)
-{
-    control->setLocation(p.x, p.y);
-    return control;
-}
-
-template <typename T>
-T* Placed(T* control, const Named& p)
-{
-    control->setLocation(p.x, p.y);
-    return control;
-}
 
 template <size_t N>
 int Count(const char* const (&)[N])
@@ -144,7 +130,8 @@ ZelkSequencerPanel::Looks ZelkSequencerPanel::MakeLooks()
     l.vca1Bus = parts_.Keep<ASwitchStyle>(bitmap(4000), kBus.width, kBus.height, 2, true, nullptr);
     l.vca2Bus = parts_.Keep<ASwitchStyle>(bitmap(4001), kBus.width, kBus.height, 2, true, nullptr);
     l.tempoSync = parts_.Keep<ASwitchStyle>(bitmap(4002), kBus.width, kBus.height, 2, true, nullptr);
-    l.triggerJack = parts_.Keep<ACableConnectorStyle>(bitmap(9001), kJackLook.width, kJackLook.height, true);
+    const Size& jackLook = inventaireSequenceur::kJackLook;
+    l.triggerJack = parts_.Keep<ACableConnectorStyle>(bitmap(9001), jackLook.width, jackLook.height, true);
     l.triggerJack->connectedFrame = true;
     l.smallA = parts_.Keep<ASwitchStyle>(bitmap(4012), kSmallSwitch.width, kSmallSwitch.height, 2, true, nullptr);
     l.smallB = parts_.Keep<ASwitchStyle>(bitmap(4011), kSmallSwitch.width, kSmallSwitch.height, 2, true, nullptr);
@@ -318,7 +305,7 @@ void ZelkSequencerPanel::BuildHiddenOutputs(const Looks& l)
             parts_.Registered(out);
         }
     };
-    for (const Named& n : kTriggerOutputs)
+    for (const Named& n : kSequencerTriggers)
         output(n.index, n.name);
     for (int k = 0; k < kSteps; ++k)
         output(kStepOutputs + k, kStepJacks[k]);
@@ -332,7 +319,8 @@ void ZelkSequencerPanel::BuildSettings(const Looks& l)
     Add(SwitchAt(gui->getSwitchStyle(kSharedDirection), kDirection));
     Add(KickAt(l.smallA, kBankReset));
 
-    auto* lamp = parts_.Keep<ASwitchStyle>(ZelkGuiInterface::getBitmap(5001), kLampLook.width, kLampLook.height, 2,
+    const Size& lampLook = inventaireSequenceur::kLampLook;
+    auto* lamp = parts_.Keep<ASwitchStyle>(ZelkGuiInterface::getBitmap(5001), lampLook.width, lampLook.height, 2,
                                            true, nullptr);
     sequencerLamp_ = Placed(parts_.Make<ALamp>(lamp), kSequencerLamp);
     Add(sequencerLamp_);
