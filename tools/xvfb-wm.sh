@@ -7,10 +7,9 @@
 #   bash tools/xvfb-wm.sh COMMAND...
 # ctest starts every window test through this script (the test binaries'
 # CROSSCOMPILING_EMULATOR), so each test process has a screen of its own and
-# window tests run side by side with everything else. The server picks a free
-# display number itself (-displayfd), so many of these can start at once
-# without racing for a number. Listing a binary's tests opens no window: that
-# runs without a display.
+# window tests run side by side with everything else. The server tells the
+# number it took (-displayfd), so many of these can start at once. Listing a
+# binary's tests opens no window: that runs without a display.
 set -euo pipefail
 for argument in "$@"; do
   [ "$argument" = --gtest_list_tests ] && exec "$@"
@@ -18,21 +17,31 @@ done
 
 fifo="$(mktemp -u)"
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-server=$!
+server=""
 manager=""
 settings=""
 cleanup() {
   [ -n "$manager" ] && kill "$manager" 2>/dev/null
   [ -n "$settings" ] && kill "$settings" 2>/dev/null
-  kill "$server" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null
   wait 2>/dev/null
   rm -f "$fifo"
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT
+# A process given no display (the stress run's, for one) has the toolkit try
+# ":0": a test's server must never be found there. Test servers take a number
+# from 100 up, drawn at random so that many starting at once seldom try the
+# same one; the server's lock file settles a tie, and the loser tries again.
 number=""
-read -r number <"$fifo" || true
+for _ in $(seq 1 20); do
+  Xvfb ":$((100 + RANDOM % 9000))" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  server=$!
+  read -r number <"$fifo" || true
+  [ -n "$number" ] && break
+  wait "$server" 2>/dev/null || true
+  server=""
+done
 if [ -z "$number" ]; then
   echo "xvfb-wm.sh: the X server did not start" >&2
   exit 1
