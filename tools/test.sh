@@ -27,11 +27,24 @@ if [ ! -e "$costs" ]; then
   mkdir -p "$(dirname "$costs")"
   cp tests/test-times.txt "$costs"
 fi
-run_tests=(ctest --test-dir "$build" --output-on-failure -j "$(nproc)")
+# The window tests each start their own display; a few others (the GUI
+# toolkit's start-up and dialog look) show a window too, on this one.
+on_display=()
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
-  # The window tests each start their own display; a few others (the GUI
-  # toolkit's start-up and dialog look) show a window too, on this one.
-  bash tools/xvfb-wm.sh "${run_tests[@]}"
-else
-  "${run_tests[@]}"
+  on_display=(bash tools/xvfb-wm.sh)
 fi
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+status=0
+"${on_display[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log" || status=$?
+# The leak checker's own thread, which stops the process's threads at exit to
+# read their stacks, at times dies of a segmentation fault after every test
+# of the process has passed ("Tracer caught signal 11"): a fault of the
+# sanitizer's runtime, not of the code. Only then are the failed tests run
+# once more, and their second run decides.
+if [ "$status" != 0 ] && grep -q "^Tracer caught signal" "$log"; then
+  echo "== the leak checker's tracer crashed: running the failed tests once more"
+  status=0
+  "${on_display[@]}" ctest --test-dir "$build" --output-on-failure --rerun-failed || status=$?
+fi
+exit "$status"
