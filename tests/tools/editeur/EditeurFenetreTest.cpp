@@ -35,6 +35,7 @@
 #include "PlacesPages.h"
 #include "PluginSpecific.h"
 #include "TableConnexions.h"
+#include "TempDataRoot.h"
 #include "AFrame.h"
 #include "ZelkBar.h"
 #include "ZelkEditor.h"
@@ -249,11 +250,15 @@ juce::Image VersJuce(const FenetreHote::Image& image, int x = 0, int y = 0, int 
     return j;
 }
 
+// A failed comparison leaves the window's picture in `echecs`, under the
+// reference's name: where a failing run's pictures are looked for, unless
+// the test fails a comparison on purpose.
 ComparaisonImage CompareAvecReference(const juce::Image& image, const std::string& nom,
-                                      const std::vector<ComparaisonImage::Region>& regions = {})
+                                      const std::vector<ComparaisonImage::Region>& regions = {},
+                                      const std::string& echecs = KORVANE_IMAGE_FAILURES_DIR)
 {
-    return ComparaisonImage::Compare(image, std::string(KORVANE_REFERENCES_DIR) + "/" + nom + ".png",
-                                     KORVANE_IMAGE_FAILURES_DIR, regions);
+    return ComparaisonImage::Compare(image, std::string(KORVANE_REFERENCES_DIR) + "/" + nom + ".png", echecs,
+                                     regions);
 }
 
 // What each page button shows: the page, its place in the content panel
@@ -658,7 +663,10 @@ TEST(EditeurFenetre, EachPageShowsAsItsStoredImage)
 
 // A window picture is compared control by control: one knob erased from
 // the stored design page fails its own region, although the picture as a
-// whole stays within its share of differing pixels.
+// whole stays within its share of differing pixels. The erased picture
+// goes to a folder of its own: left among the failures, under the design
+// page's name, it passed for a window that had not drawn that knob (and
+// the cable over it) whenever the page's real test failed in the same run.
 TEST(EditeurFenetre, OneControlDifferingFailsItsRegionOfTheWindow)
 {
     if (std::getenv("KORVANE_UPDATE_REFERENCES") != nullptr)
@@ -673,9 +681,12 @@ TEST(EditeurFenetre, OneControlDifferingFailsItsRegionOfTheWindow)
     const juce::Rectangle<int> bouton = regions.front().zone;
     juce::Image efface = reference.createCopy();
     efface.clear(bouton, efface.getPixelAt(bouton.getX() - 1, bouton.getY() - 1));
-    EXPECT_TRUE(CompareAvecReference(reference.createCopy(), p.reference, regions).conforme);
-    const ComparaisonImage c = CompareAvecReference(efface, p.reference, regions);
+    // A temporary folder, gone when the test ends.
+    const TempDataRoot dossierEchecs;
+    EXPECT_TRUE(CompareAvecReference(reference.createCopy(), p.reference, regions, dossierEchecs.Path()).conforme);
+    const ComparaisonImage c = CompareAvecReference(efface, p.reference, regions, dossierEchecs.Path());
     EXPECT_FALSE(c.conforme) << "an erased knob passed";
+    EXPECT_TRUE(dossierEchecs.Exists(std::string(p.reference) + "-actual.png")) << "the erased picture went elsewhere";
     EXPECT_GE(c.partProches, ComparaisonImage::kPartProchesMin) << "the whole picture alone would have failed";
     ASSERT_EQ(c.regionsDifferentes.size(), 1u) << c.message;
     EXPECT_EQ(c.regionsDifferentes.front(), regions.front().nom);
