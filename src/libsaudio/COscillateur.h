@@ -149,8 +149,7 @@ private:
     void GenerationOscillateurs(long v);
     void PasGeneration(long v);
     void TraitBufferModulationFm(long v);
-    void TraitBufferModulationFmLente(long v);
-    void TraitBufferModulationFmRapide(long v);
+    void LitModulationFm(long v, long debut, long fin);
     void TraitBufferModulationWidth(long v);
     bool GestionNote(EtatVoie& s, long i);
     void CalculParametres(EtatVoie& s);

@@ -18,49 +18,21 @@ void COscillateur::TraitBufferModulationFm(long v)
     }
     fmLente_ = !rapide;
     if (rapide)
-        TraitBufferModulationFmRapide(v);
+        LitModulationFm(v, -garde_, kNbrEchSynthese);
     else
-        TraitBufferModulationFmLente(v);
+        LitModulationFm(v, 0, 1);
 }
 
-void COscillateur::TraitBufferModulationFmLente(long v)
+// The five FM inputs summed over samples [debut, fin): inputs 1, 2, 4 and 5
+// move the pitch exponentially, input 3 linearly. Slow inputs fill sample 0
+// only, which is all the generator reads of them; a buffer no input feeds
+// any more is cleared once, whole.
+void COscillateur::LitModulationFm(long v, long debut, long fin)
 {
     const long longueur = garde_ + kNbrEchSynthese;
     if (const BufferAudio* b = Flottant(entrees_[0].Lit(v)))
     {
-        expo_[0] = profondeurFm_[0] * b->adrEch[0];
-        expoEcrit_ = true;
-    }
-    else if (expoEcrit_)
-    {
-        std::fill(expo_ - garde_, expo_ - garde_ + longueur, 0.0f);
-        expoEcrit_ = false;
-    }
-    for (long e : {1L, 3L, 4L})
-    {
-        if (const BufferAudio* b = Flottant(entrees_[e].Lit(v)))
-        {
-            expo_[0] += profondeurFm_[e] * b->adrEch[0];
-            expoEcrit_ = true;
-        }
-    }
-    if (const BufferAudio* b = Flottant(entrees_[2].Lit(v)))
-    {
-        lineaire_[0] = profondeurFm_[2] * b->adrEch[0];
-        lineaireEcrit_ = true;
-    }
-    else
-    {
-        lineaire_[0] = 0.0f;
-    }
-}
-
-void COscillateur::TraitBufferModulationFmRapide(long v)
-{
-    const long longueur = garde_ + kNbrEchSynthese;
-    if (const BufferAudio* b = Flottant(entrees_[0].Lit(v)))
-    {
-        for (long i = -garde_; i < kNbrEchSynthese; ++i)
+        for (long i = debut; i < fin; ++i)
             expo_[i] = LitEch(b, i) * profondeurFm_[0];
         expoEcrit_ = true;
     }
@@ -73,14 +45,14 @@ void COscillateur::TraitBufferModulationFmRapide(long v)
     {
         if (const BufferAudio* b = Flottant(entrees_[e].Lit(v)))
         {
-            for (long i = -garde_; i < kNbrEchSynthese; ++i)
+            for (long i = debut; i < fin; ++i)
                 expo_[i] += LitEch(b, i) * profondeurFm_[e];
             expoEcrit_ = true;
         }
     }
     if (const BufferAudio* b = Flottant(entrees_[2].Lit(v)))
     {
-        for (long i = -garde_; i < kNbrEchSynthese; ++i)
+        for (long i = debut; i < fin; ++i)
             lineaire_[i] = LitEch(b, i) * profondeurFm_[2];
         lineaireEcrit_ = true;
     }
