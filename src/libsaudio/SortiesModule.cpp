@@ -13,31 +13,39 @@ void SortiesModule::Init(const std::vector<Port>& ports, long nbrEchGarde, long 
     const long longueur = garde_ + synthese_;
     const size_t nbrBuffers = ports_.size() * kNbrVoiesMax;
 
-    long nbrFlottants = 0;
-    long nbrFlux = 0;
+    long portsFlottants = 0;
     for (const Port& p : ports_)
-        (p.typeFlux == kFluxFlottant ? nbrFlottants : nbrFlux) += kNbrVoiesMax;
-    const auto flottants = static_cast<std::size_t>(nbrFlottants * longueur);
-    const auto mots = static_cast<std::size_t>(nbrFlux * longueur);
-    if (!echantillons_.ReserveEngagee(flottants, flottants) || !flux_.ReserveEngagee(mots, mots))
+        portsFlottants += p.typeFlux == kFluxFlottant ? 1 : 0;
+    const long portsFlux = NbrPorts() - portsFlottants;
+    const auto flottants = static_cast<std::size_t>(portsFlottants * kNbrVoiesMax * longueur);
+    const auto mots = static_cast<std::size_t>(portsFlux * kNbrVoiesMax * longueur);
+    // The samples are only reserved: the engine commits the slots its voice
+    // count reaches (InscritVoies). The streams are few and start at their
+    // empty value, which a fresh page does not hold, so they are all
+    // committed and filled here.
+    if (!echantillons_.Reserve(flottants) || !flux_.ReserveEngagee(mots, mots))
     {
         Fin();
         throw std::bad_alloc();
     }
+    pasFlottants_ = portsFlottants * longueur;
 
     buffers_.assign(nbrBuffers, BufferAudio{});
     compteVoie_.assign(nbrBuffers, 0);
     comptePort_.assign(ports_.size(), 0);
-    float* ech = echantillons_.Donnees();
-    int64_t* flux = flux_.Donnees();
-    for (size_t port = 0; port < ports_.size(); ++port)
+    for (long voie = 0; voie < kNbrVoiesMax; ++voie)
     {
-        for (long voie = 0; voie < kNbrVoiesMax; ++voie)
+        // Slot by slot, all the ports of one voice together, so that the
+        // first n voices are one run of memory.
+        float* ech = echantillons_.Donnees() + voie * pasFlottants_;
+        int64_t* flux = flux_.Donnees() + voie * portsFlux * longueur;
+        for (long port = 0; port < NbrPorts(); ++port)
         {
-            BufferAudio& b = buffers_[Index(static_cast<long>(port), voie)];
-            b.lente = ports_[port].lente;
-            b.sourceCommune = ports_[port].sourceCommune;
-            b.typeFlux = ports_[port].typeFlux;
+            BufferAudio& b = buffers_[Index(port, voie)];
+            const Port& p = ports_[static_cast<size_t>(port)];
+            b.lente = p.lente;
+            b.sourceCommune = p.sourceCommune;
+            b.typeFlux = p.typeFlux;
             b.nbrEchGarde = garde_;
             b.nbrEchSynthese = synthese_;
             if (b.typeFlux == kFluxFlottant)
@@ -58,6 +66,12 @@ void SortiesModule::Init(const std::vector<Port>& ports, long nbrEchGarde, long 
     effacementEnAttente_ = false;
 }
 
+void SortiesModule::InscritVoies(EngagementVoies& engagement) const
+{
+    if (echantillons_)
+        engagement.Inscrit(echantillons_.Donnees(), static_cast<std::size_t>(pasFlottants_) * sizeof(float));
+}
+
 void SortiesModule::Fin()
 {
     echantillons_.Libere();
@@ -66,6 +80,7 @@ void SortiesModule::Fin()
     compteVoie_.clear();
     comptePort_.clear();
     ports_.clear();
+    pasFlottants_ = 0;
     utilisateurs_ = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BufferAudio.h"
+#include "EngagementVoies.h"
 #include "ReservePages.h"
 #include "Voie.h"
 
@@ -21,10 +22,14 @@ public:
         long sourceCommune = 0;         // initial shared-source flag of every slot
     };
 
-    // Allocates, zeroed, guard + block elements for every port and all 32
-    // slots, committed now. Throws std::bad_alloc, as an allocation would,
-    // when the system refuses the memory.
+    // Reserves, zeroed, guard + block elements for every port and all 32
+    // slots; the sync and trigger streams are committed now, the samples
+    // when an engine engages their slots (InscritVoies) or, for a module
+    // used alone, when first written. Throws std::bad_alloc, as an
+    // allocation would, when the system refuses the memory.
     void Init(const std::vector<Port>& ports, long nbrEchGarde, long nbrEchSynthese);
+    // Lists the sample slots with the engine's per-voice memory.
+    void InscritVoies(EngagementVoies& engagement) const;
     // Frees everything; safe to call twice.
     void Fin();
 
@@ -66,6 +71,7 @@ private:
     ReservePages<int64_t> flux_;
     long garde_ = 0;
     long synthese_ = 0;
+    long pasFlottants_ = 0;  // floats of one voice slot: every float port's buffer
     long utilisateurs_ = 0;
     bool effacementEnAttente_ = false;
 };
