@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <thread>
 
 #include "AllocationCounter.h"
+#include "MemoireResidente.h"
 #include "MoteurFixture.h"
 
 using namespace moteurtest;
@@ -20,19 +19,6 @@ namespace
 {
 constexpr long kEngageesAuDepart = 3;
 constexpr long kVoiesDemandees = 8;
-
-// Resident bytes of the process.
-double Resident()
-{
-    long taille = 0, resident = 0;
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f == nullptr)
-        return 0.0;
-    if (std::fscanf(f, "%ld %ld", &taille, &resident) != 2)
-        resident = 0;
-    std::fclose(f);
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
-}
 
 // Page faults this thread has taken.
 long FautesDePage()
@@ -135,10 +121,10 @@ TEST_F(EngagementMoteur, ALowerCountAskedMeanwhileWins)
 TEST_F(EngagementMoteur, OnlyTheCommittedVoicesTakeMemory)
 {
     constexpr double kMo = 1024.0 * 1024.0;
-    const double avant = Resident();
+    const double avant = MemoireResidente();
     EXPECT_EQ(M().EngageVoies(kNbrVoiesMax), kNbrVoiesMax);
-    const double apres = Resident();
+    const double apres = MemoireResidente();
     EXPECT_GT((apres - avant) / kMo, 2.0);
     M().EngageVoies(kNbrVoiesMax);
-    EXPECT_LT((Resident() - apres) / kMo, 0.1);
+    EXPECT_LT((MemoireResidente() - apres) / kMo, 0.1);
 }
