@@ -99,6 +99,13 @@ TEST_F(EngagementMoteur, ARaisedVoiceCountWaitsForItsMemoryThenPlaysInFull)
     for (long n = 0; n < kB; ++n)
         crete = std::max(crete, std::fabs(g[n]));
     EXPECT_GT(crete, 0.01f);
+    // A play-mode change releases all 32 slots, whatever the count.
+    audio([&] {
+        Voix(kModeUnisson, kVoiesDemandees);
+        Blocs(2);
+        Voix(kModePoly, kVoiesDemandees);
+        Blocs(2);
+    });
 
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(fautes, 0) << "the audio thread touched memory first";
