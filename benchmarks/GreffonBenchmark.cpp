@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "HoteVst.h"
+#include "MemoireResidente.h"
 
 namespace
 {
@@ -114,19 +115,6 @@ void BM_GreffonInstanciation(benchmark::State& state)
     }
 }
 
-// Resident bytes of the process, from /proc/self/statm.
-double Resident()
-{
-    long taille = 0, resident = 0;
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (f == nullptr)
-        return 0.0;
-    if (std::fscanf(f, "%ld %ld", &taille, &resident) != 2)
-        resident = 0;
-    std::fclose(f);
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
-}
-
 // What a host opening a session pays per instance once the library is in
 // use: ten instances beside a first one, each made, started (resume) and
 // given one block to render, as a host does before it plays. Time and
@@ -153,7 +141,7 @@ void BM_GreffonInstancesSession(benchmark::State& state)
     {
         ::malloc_trim(0);
         std::vector<std::unique_ptr<HoteVst>> session;
-        const double avant = Resident();
+        const double avant = MemoireResidente();
         const auto debut = std::chrono::steady_clock::now();
         for (int i = 0; i < kInstances; ++i)
         {
@@ -168,7 +156,7 @@ void BM_GreffonInstancesSession(benchmark::State& state)
             e->processReplacing(e, nullptr, sorties, static_cast<int>(kTampon));
         }
         const std::chrono::duration<double> duree = std::chrono::steady_clock::now() - debut;
-        octets += Resident() - avant;
+        octets += MemoireResidente() - avant;
         ++tours;
         state.SetIterationTime(duree.count() / kInstances);
     }

@@ -2,7 +2,8 @@
 
 #include <cerrno>
 
-ChargeurPresets::ChargeurPresets(std::function<void()> charge) : charge_(std::move(charge))
+ChargeurPresets::ChargeurPresets(std::function<void()> charge, std::function<void()> engage)
+    : charge_(std::move(charge)), engage_(std::move(engage))
 {
     sem_init(&reveil_, 0, 0);
     fil_ = std::thread([this] { Boucle(); });
@@ -24,6 +25,12 @@ void ChargeurPresets::Demande()
     sem_post(&reveil_);
 }
 
+void ChargeurPresets::DemandeVoies()
+{
+    demandeVoies_.store(true, std::memory_order_release);
+    sem_post(&reveil_);
+}
+
 void ChargeurPresets::Boucle()
 {
     while (!arret_.load(std::memory_order_acquire))
@@ -38,6 +45,9 @@ void ChargeurPresets::Boucle()
 
 void ChargeurPresets::Sert()
 {
+    // First: a few page commits, while a load may read files for a while.
+    if (demandeVoies_.exchange(false, std::memory_order_acq_rel) && engage_)
+        engage_();
     if (!demande_.load(std::memory_order_acquire))
         return;
     // enCours_ goes up before the request goes down, so EnAttente never

@@ -13,17 +13,22 @@
 // so no file is read on the audio thread. The audio thread raises an atomic
 // request and posts a semaphore (async-signal-safe, no lock); this thread
 // sleeps on that semaphore, so an idle instance costs no wake-ups, and runs
-// the load, which takes the loading handshake itself.
+// the load, which takes the loading handshake itself. It also commits the
+// memory of voices the audio thread was asked to play and cannot touch yet.
 class ChargeurPresets
 {
 public:
-    explicit ChargeurPresets(std::function<void()> charge);
+    // `engage` commits what DemandeVoies asked for; it runs on this thread
+    // without the loading handshake, so the audio thread plays on meanwhile.
+    explicit ChargeurPresets(std::function<void()> charge, std::function<void()> engage = {});
     ~ChargeurPresets();
     ChargeurPresets(const ChargeurPresets&) = delete;
     ChargeurPresets& operator=(const ChargeurPresets&) = delete;
 
     // Any thread, lock-free; a request raised while one waits joins it.
     void Demande();
+    // Audio thread, lock-free: voices wait for their memory.
+    void DemandeVoies();
     // A request not yet served (raised until its load has finished).
     bool EnAttente() const { return demande_.load(std::memory_order_acquire) || enCours_.load(std::memory_order_acquire); }
     // Loads finished so far: tells one pending load from the next.
@@ -40,8 +45,10 @@ private:
     void Sert();
 
     std::function<void()> charge_;
+    std::function<void()> engage_;
     sem_t reveil_;
     std::atomic<bool> demande_{false};
+    std::atomic<bool> demandeVoies_{false};
     std::atomic<bool> enCours_{false};
     std::atomic<bool> arret_{false};
     std::atomic<uint64_t> termines_{0};

@@ -446,6 +446,10 @@ private:
     void AppliqueAttentes();
     void PublieMiroir();
     void ChargeDemande();
+    // The loader's side of a voice count the audio thread could not play
+    // yet: commits the voices' memory.
+    void EngageVoiesDemandees();
+    static void ReveilleChargeur(void* chargeur);
     void Traite(float** inputs, float** outputs, VstInt32 frames, bool ajoute);
     bool EssaieBloc(float** inputs, float** outputs, VstInt32 frames, bool ajoute);
     void RendBloc(float** inputs, float** outputs, VstInt32 frames, bool ajoute);

@@ -4,6 +4,7 @@
 #include "CodesZelk.h"
 #include "IndexParametres.h"
 #include "KorvanerZelk.h"
+#include "PriseMoteur.h"
 #include "SelecteursRoute.h"
 #include "ValueCurves.h"
 
@@ -125,5 +126,11 @@ void CKorvaner::GroupeNbrVoies(int, float, int)
     // voice to render.
     if (c.nbrVoies < 1)
         c.nbrVoies = 1;
+    // Off the audio thread (construction, a program load, a restore) the
+    // voices' memory is committed before the engine hears the count, so the
+    // program plays in full from its first block. On the audio thread the
+    // engine plays what is committed and wakes the loader for the rest.
+    if (!korvaner_fil::sAudio && moteur_)
+        moteur_->EngageVoies(c.nbrVoies);
     Envoie(CodeZelk::kNbrVoies);
 }

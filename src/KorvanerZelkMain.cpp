@@ -104,7 +104,9 @@ CKorvaner::CKorvaner(audioMasterCallback host, const IdentiteGreffon& identite,
         ChargePremierPreset();
     }
     // Last: from here on a MIDI program change may ask for a load.
-    chargeur_ = std::make_unique<ChargeurPresets>([this] { ChargeDemande(); });
+    chargeur_ = std::make_unique<ChargeurPresets>([this] { ChargeDemande(); }, [this] { EngageVoiesDemandees(); });
+    if (moteur_)
+        moteur_->FixeReveilVoies(&CKorvaner::ReveilleChargeur, chargeur_.get());
 }
 
 CKorvaner::CKorvaner(audioMasterCallback host, const IdentiteGreffon& identite)
@@ -130,7 +132,10 @@ CKorvaner::~CKorvaner()
     // objects still call the instance while they close.
     if (editeur_)
         editeur_->close();
-    // The loader may be about to load into this instance: it goes first.
+    // The loader may be about to load into this instance: it goes first,
+    // and the engine no longer wakes it.
+    if (moteur_)
+        moteur_->FixeReveilVoies(nullptr, nullptr);
     chargeur_.reset();
     if (moteurPropre_ && moteurInitialise_)
         moteurPropre_->Zelk().Fin();

@@ -61,6 +61,9 @@ void CKorvaner::initProcess()
     if (moteur_ && !moteurInitialise_)
     {
         commande_.nbrSorties = kNbrSortiesAudio;
+        // The fewest voices: the program's count commits what it plays
+        // when it is sent (GroupeNbrVoies).
+        commande_.voiesEngagees = 1;
         moteur_->Init(&commande_);
         moteurInitialise_ = true;
     }
@@ -315,6 +318,17 @@ long CKorvaner::ChargePreset()
 void CKorvaner::ChargeDemande()
 {
     ChargePreset();
+}
+
+void CKorvaner::EngageVoiesDemandees()
+{
+    if (moteur_)
+        moteur_->EngageVoies(moteur_->VoiesEnAttente());
+}
+
+void CKorvaner::ReveilleChargeur(void* chargeur)
+{
+    static_cast<ChargeurPresets*>(chargeur)->DemandeVoies();
 }
 
 // ---- MIDI ----

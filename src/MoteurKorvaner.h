@@ -32,6 +32,21 @@ public:
     virtual void LibereConnectionEntree(long input) = 0;
     // The output jack feeding an input jack, -1 when none.
     virtual long RetourneConnectionEntree(long input) = 0;
+    // Commits the memory of the first n voice slots and returns the count
+    // committed; a count the audio thread asked for plays in full from the
+    // next block. Never on the audio thread. An engine that commits nothing
+    // ahead has nothing to do.
+    virtual long EngageVoies(long n) { return n; }
+    // The voice count the audio thread asked for and could not play yet
+    // for want of committed memory, 0 when none.
+    virtual long VoiesEnAttente() const { return 0; }
+    // What the audio thread calls (it must neither block nor allocate) when
+    // a voice count waits for its memory. Set while no block renders.
+    virtual void FixeReveilVoies(void (*reveil)(void* contexte), void* contexte)
+    {
+        (void)reveil;
+        (void)contexte;
+    }
     // The formant filter's current frequency (Hz), gain (dB) and resonance of band 0..3.
     virtual void GetFormantFilter(long band, float* freq, float* gain, float* res) = 0;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 #include <new>
 
 #include "CModZelk.h"
@@ -12,16 +13,23 @@ class MoteurZelk : public MoteurKorvaner
 public:
     CModZelk& Zelk() { return zelk_; }
 
-    void Init(ParamModZelk* record) override { zelk_.Init(record); }
+    void Init(ParamModZelk* record) override
+    {
+        const std::lock_guard<std::mutex> verrou(engagement_);
+        zelk_.Init(record);
+        PoseReveil();
+    }
     void PanicReStart() override { zelk_.PanicReStart(); }
     // A new engine in the same place: nothing its history left survives,
     // and the pointers the shell holds stay valid.
     void Reinitialise(ParamModZelk* record) override
     {
+        const std::lock_guard<std::mutex> verrou(engagement_);
         zelk_.Fin();
         zelk_.~CModZelk();
         new (&zelk_) CModZelk();
         zelk_.Init(record);
+        PoseReveil();
     }
     void Parametrage(ParamModZelk* record, long code) override { zelk_.Parametrage(record, code); }
     void ValideConnection(long output, long input) override { zelk_.ValideConnection(output, input); }
@@ -32,6 +40,30 @@ public:
         zelk_.GetFormantFilter(band, freq, gain, res);
     }
 
+    long EngageVoies(long n) override
+    {
+        const std::lock_guard<std::mutex> verrou(engagement_);
+        return zelk_.EngageVoies(n);
+    }
+    long VoiesEnAttente() const override { return zelk_.VoiesEnAttente(); }
+    void FixeReveilVoies(void (*reveil)(void* contexte), void* contexte) override
+    {
+        reveil_ = reveil;
+        contexteReveil_ = contexte;
+        PoseReveil();
+    }
+
 private:
+    void PoseReveil()
+    {
+        zelk_.reveilVoies = reveil_;
+        zelk_.contexteReveil = contexteReveil_;
+    }
+
     CModZelk zelk_;
+    // The loader may commit voices while another thread renews the engine
+    // in place: one waits for the other. The audio thread never takes it.
+    std::mutex engagement_;
+    void (*reveil_)(void* contexte) = nullptr;
+    void* contexteReveil_ = nullptr;
 };

@@ -38,6 +38,8 @@ public:
 
     long Init(ParamAdsr* param, long code, long sampleRate);
     void Fin();
+    // Lists the output slots with the engine's per-voice memory (after Init).
+    void InscritVoies(EngagementVoies& engagement) const { sorties_.InscritVoies(engagement); }
     void ChgtFreq(float sampleRate);
     long Parametrage(ParamAdsr* param, long code);
 

@@ -38,6 +38,8 @@ public:
 
     long Init(ParamBodshift* param, long code, float sampleRate);
     void Fin();
+    // Lists the output slots with the engine's per-voice memory (after Init).
+    void InscritVoies(EngagementVoies& engagement) const { sorties_.InscritVoies(engagement); }
     void ChgtFreq(float sampleRate);
     long Parametrage(ParamBodshift* param, long code);
     long OnOff() const { return sorties_.OnOff() ? 1 : 0; }

@@ -29,6 +29,8 @@ public:
 
     long Init(ParamDualTriggDelai* param, long code, long sampleRate);
     void Fin();
+    // Lists the output slots with the engine's per-voice memory (after Init).
+    void InscritVoies(EngagementVoies& engagement) const { sorties_.InscritVoies(engagement); }
     void ChgtFreq(float sampleRate) { frequenceEch_ = sampleRate; }
     long Parametrage(ParamDualTriggDelai* param, long code);
     long OnOff() const { return onOff_ ? 1 : 0; }

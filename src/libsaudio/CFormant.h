@@ -36,6 +36,8 @@ public:
 
     long Init(ParamFormant* param, long code, long sampleRate);
     void Fin();
+    // Lists the output slots with the engine's per-voice memory (after Init).
+    void InscritVoies(EngagementVoies& engagement) const { sorties_.InscritVoies(engagement); }
     void ChgtFreq(float sampleRate);
     long Parametrage(ParamFormant* param, long code);
     long OnOff() const { return sorties_.OnOff() ? 1 : 0; }

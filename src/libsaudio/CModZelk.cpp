@@ -98,6 +98,8 @@ long CModZelk::Init(ParamModZelk* record)
 
     ReinitTableVoix();
     InitSortiesMoteur();
+    InscritVoies();
+    engagement.Engage(std::max(record->voiesEngagees, kNbrVoiesInit));
     ReglagesParDefaut();
     VideBaieEtRendu();
     InitEtalementVoix();
@@ -327,7 +329,8 @@ void CModZelk::ReglagesParDefaut()
     frequenceBase = kFrequenceBase;
     // Zone settings at their defaults, every position 508 (factor 1), values 0.
     suiviClavier.Init(tables.DemiTons().data(), TablesPartagees::kTailleDemiTons);
-    nbrVoiesActives = kNbrVoiesActivesInit;
+    // Only allocation: the modules keep their 3 voices until a count arrives.
+    nbrVoiesActives = std::min(kNbrVoiesActivesInit, engagement.Engagees());
     modePoly = 1;
     glissandoToujours = 0;
     modeUnisson = 0;
@@ -395,6 +398,7 @@ void CModZelk::Fin()
     // Lowered first: a block rendered after this (an owner's mistake) finds
     // the engine uninitialised and touches none of the freed buffers.
     initialise = 0;
+    engagement.Vide();
     for (CFiltrage& f : filtres)
         f.Fin();
     for (COscillateur& o : oscillateurs)

@@ -21,6 +21,7 @@
 #include "CSuiveur.h"
 #include "CSuperMixe.h"
 #include "CVca.h"
+#include "EngagementVoies.h"
 #include "FilesEchantillons.h"
 #include "ParamModZelk.h"
 #include "SortiesMoteur.h"
@@ -117,7 +118,9 @@ public:
     void NoteOffPolyphonique(ParamModZelk* record);
     void NoteOnMonophonique(ParamModZelk* record);
     void NoteOffMonophonique(ParamModZelk* record);
-    // Makes n the active voice count of the engine and of every module.
+    // Makes n the active voice count of the engine and of every module, or
+    // as many as have their memory committed, the rest asked for
+    // (VoiesPermises).
     void ProgPolyphonique(long n);
     void ChoixModeJeu(long modeJeu);                // kModeJeu
     void PedaleSustain(long valeur);                // kSustain
@@ -243,6 +246,7 @@ public:
     float volumeLisse = 0.0f;     // its smoothed value
     long nbrVoiesPoly = 0;        // polyphony kept for unison and poly, 1..32
     long nbrVoiesActives = 0;     // voices allocated now, 1..32
+    long nbrVoiesVoulues = 0;     // count last asked of ProgPolyphonique; above nbrVoiesActives, it waits for memory
     long nbrOscillateurs = 0;     // 9
     long limiteRelease = 0;       // releasing voices allowed before a fresh voice is taken
     long profondeurPile = 0;      // mono held-note count, 0..30
@@ -317,11 +321,27 @@ public:
 
     // ---- Sample queues and host-input signal-present flags ----
     FilesEchantillons files;
+    // ---- Per-voice memory (CModZelkEngagement.cpp) ----
+    // Commits the slots of the first n voices, off the audio thread; a count
+    // this thread was asked for plays in full from the next block on.
+    // Returns the count committed.
+    long EngageVoies(long n) { return engagement.Engage(n); }
+    // The voice count asked for on the audio thread and not yet committed,
+    // 0 when none.
+    long VoiesEnAttente() const { return engagement.EnAttente(); }
+    long VoiesEngagees() const { return engagement.Engagees(); }
+    // Called on the audio thread when a count waits for its memory; it must
+    // neither block nor allocate (a semaphore post). Set before playing.
+    void (*reveilVoies)(void* contexte) = nullptr;
+    void* contexteReveil = nullptr;
+
     std::atomic<bool> effetsBusAEffacer{false};  // set by ReStart, served at the next block
     long etatExterneGauche = 0;
     long etatExterneDroite = 0;
 
 private:
+    EngagementVoies engagement;   // the per-voice memory of every module
+
     // Construction steps of Init, in their order (CModZelk.cpp). The long
     // ones return how many modules failed to initialise.
     template <typename Param>
@@ -341,6 +361,9 @@ private:
     void ReglagesParDefaut();
     void VideBaieEtRendu();
     void InitEtalementVoix();
+    void InscritVoies();
+    long VoiesPermises(long n);
+    void RattrapeVoies();
 
     // Command helpers (CModZelkCommandes.cpp), one per command or family of
     // commands; n, k and bus are 0-based module indices.

@@ -381,6 +381,7 @@ void CModZelk::Synthese(float* left, float* right)
         return;
     if (effetsBusAEffacer.exchange(false, std::memory_order_acquire))
         EffaceEffetsBus();
+    RattrapeVoies();
 
     ReleveModulesActifs();
 

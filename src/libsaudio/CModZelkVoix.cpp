@@ -367,6 +367,8 @@ void CModZelk::NoteOffMonophonique(ParamModZelk* record)
 
 void CModZelk::ProgPolyphonique(long n)
 {
+    nbrVoiesVoulues = n;
+    n = VoiesPermises(n);
     nbrVoiesActives = n;
     limiteRelease = n - 1;
 

@@ -29,6 +29,8 @@ public:
 
     long Init(ParamNoise* param, long code, long sampleRate);
     void Fin();
+    // Lists the output slots with the engine's per-voice memory (after Init).
+    void InscritVoies(EngagementVoies& engagement) const { sorties_.InscritVoies(engagement); }
     void ChgtFreq(float sampleRate);
     long Parametrage(ParamNoise* param, long code);
     long OnOff() const { return sorties_.OnOff() ? 1 : 0; }

@@ -136,12 +136,22 @@ void COscillateur::InitSorties()
 
 bool COscillateur::ReserveAnneaux()
 {
-    const auto nbrAnneaux = static_cast<std::size_t>(kNbrVoiesMax * 4 * tailleAnneau_);
+    const auto nbrAnneaux = static_cast<std::size_t>(kNbrVoiesMax * kAnneauxParVoie * tailleAnneau_);
     const auto nbrPositions = static_cast<std::size_t>(kNbrVoiesMax * tailleAnneau_);
-    // The positions ring is left as the system gives it: a voice fills its
-    // ring with the empty value when its sync output is first taken, before
-    // anything writes or reads it, so filling all 32 here only cost time.
-    return anneaux_.ReserveEngagee(nbrAnneaux, nbrAnneaux) && anneauE_.ReserveEngagee(nbrPositions, nbrPositions);
+    // Only reserved: the engine commits the rings of the voices its count
+    // reaches. The positions ring is filled with the empty value by a voice
+    // when its sync output is first taken, before anything reads it.
+    return anneaux_.Reserve(nbrAnneaux) && anneauE_.Reserve(nbrPositions);
+}
+
+void COscillateur::InscritVoies(EngagementVoies& engagement) const
+{
+    sorties_.InscritVoies(engagement);
+    const auto taille = static_cast<std::size_t>(tailleAnneau_);
+    if (anneaux_)
+        engagement.Inscrit(anneaux_.Donnees(), kAnneauxParVoie * taille * sizeof(float));
+    if (anneauE_)
+        engagement.Inscrit(anneauE_.Donnees(), taille * sizeof(int64_t));
 }
 
 void COscillateur::EtatInitial(long number)

@@ -58,6 +58,9 @@ public:
     // `code` is not used; `number` (1..9) seeds the chaotic generators.
     long Init(ParamOscillateur* record, long code, long sampleRate, long number);
     void Fin();
+    // Lists the rings and outputs of every voice slot with the engine's
+    // per-voice memory (after Init).
+    void InscritVoies(EngagementVoies& engagement) const;
     // New rate, table, P, T, S; guard, lead, ring size and buffers stay.
     void ChgtFreq(float sampleRate);
     long GetNbrEchSynthese() const { return kNbrEchSynthese; }
@@ -190,7 +193,8 @@ private:
     void LitAnneau(const float* anneau, long debut, float* out) const;
     void EffaceAnneau(float* anneau, long debut) const;
 
-    float* Anneau(int quel, long v) { return anneaux_.Donnees() + (v * 4 + quel) * tailleAnneau_; }
+    static constexpr long kAnneauxParVoie = 4;  // rings A..D of one voice, side by side
+    float* Anneau(int quel, long v) { return anneaux_.Donnees() + (v * kAnneauxParVoie + quel) * tailleAnneau_; }
     int64_t* AnneauPositions(long v) { return anneauE_.Donnees() + v * tailleAnneau_; }
 
     // Rate and its derived constants.

@@ -32,6 +32,8 @@ public:
 
     long Init(ParamRingMod* param, long code, float sampleRate);
     void Fin();
+    // Lists the output slots with the engine's per-voice memory (after Init).
+    void InscritVoies(EngagementVoies& engagement) const { sorties_.InscritVoies(engagement); }
     void ChgtFreq(float sampleRate);
     long Parametrage(ParamRingMod* param, long code);
     long OnOff() const { return onOff_ ? 1 : 0; }

@@ -46,6 +46,8 @@ public:
 
     long Init(ParamSequenceur* param, long code, long sampleRate);
     void Fin();
+    // Lists the output slots with the engine's per-voice memory (after Init).
+    void InscritVoies(EngagementVoies& engagement) const { sorties_.InscritVoies(engagement); }
     void ChgtFreq(float sampleRate);
     long Parametrage(ParamSequenceur* param, long code);
     long OnOff() const { return utilisateurs_ > 0 ? 1 : 0; }

@@ -26,6 +26,8 @@ public:
 
     long Init(ParamSuiveur* param, long code, long sampleRate);
     void Fin();
+    // Lists the output slots with the engine's per-voice memory (after Init).
+    void InscritVoies(EngagementVoies& engagement) const { sorties_.InscritVoies(engagement); }
     void ChgtFreq(float sampleRate);
     long Parametrage(ParamSuiveur* param, long code);
     long OnOff() const { return onOff_ ? 1 : 0; }

@@ -61,6 +61,13 @@ long CSuperMixe::Init(ParamSuperMixe* param, long code, long sampleRate)
     return 0;
 }
 
+void CSuperMixe::InscritVoies(EngagementVoies& engagement) const
+{
+    sorties_.InscritVoies(engagement);
+    for (const Mixe& x : mixes_)
+        x.saturateur.InscritVoies(engagement);
+}
+
 void CSuperMixe::Fin()
 {
     sorties_.Fin();

@@ -30,6 +30,9 @@ public:
 
     long Init(ParamSuperMixe* param, long code, long sampleRate);
     void Fin();
+    // Lists the output slots and the saturator's channels with the engine's
+    // per-voice memory (after Init).
+    void InscritVoies(EngagementVoies& engagement) const;
     void ChgtFreq(float sampleRate);
     long Parametrage(ParamSuperMixe* param, long code);
     // Returns to rest the states that went NaN or infinite; finite ones stay.

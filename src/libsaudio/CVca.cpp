@@ -70,6 +70,12 @@ long CVca::Init(ParamVca* param, long code, long sampleRate)
     return 0;
 }
 
+void CVca::InscritVoies(EngagementVoies& engagement) const
+{
+    sorties_.InscritVoies(engagement);
+    saturateur_.InscritVoies(engagement);
+}
+
 void CVca::Fin()
 {
     sorties_.Fin();

@@ -42,8 +42,8 @@ long CWaveShape::Init(long sampleRate)
     facteur_ = kFacteurSurEchantillonnage;
     coefficientsParPhase_ = kCoefficientsParPhase;
 
-    constexpr auto kFlottants = static_cast<std::size_t>(2 * kNbrCanaux * HistoriqueRechantillonnage::kLongueur);
-    if (!memoire_.ReserveEngagee(kFlottants, kFlottants))
+    constexpr auto kFlottants = static_cast<std::size_t>(kNbrCanaux * kFlottantsParCanal);
+    if (!memoire_.Reserve(kFlottants))
         throw std::bad_alloc();
     float* p = memoire_.Donnees();
     for (long c = 0; c < kNbrCanaux; ++c)
@@ -60,6 +60,12 @@ long CWaveShape::Init(long sampleRate)
     limiteBasse_ = distortion_[0];
     echelle_ = kEchelleDistortion;
     return 0;
+}
+
+void CWaveShape::InscritVoies(EngagementVoies& engagement) const
+{
+    if (memoire_)
+        engagement.Inscrit(memoire_.Donnees(), kFlottantsParCanal * sizeof(float));
 }
 
 void CWaveShape::Fin()

@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "ContratModule.h"
+#include "EngagementVoies.h"
 #include "HistoriqueRechantillonnage.h"
 #include "ParamWaveShape.h"
 #include "ReservePages.h"
@@ -28,6 +29,9 @@ public:
 
     long Init(long sampleRate);
     void Fin();
+    // Lists the histories of every channel with the engine's per-voice
+    // memory (after Init): channel v serves voice v.
+    void InscritVoies(EngagementVoies& engagement) const;
     void ChgtFreq(float sampleRate);
     long Parametrage(ParamWaveShape* param, long code);
     void ReStart() {}
@@ -64,6 +68,9 @@ public:
     static const float* TableDistortion();
 
 private:
+    // One channel's interpolation then decimation history.
+    static constexpr long kFlottantsParCanal = 2 * HistoriqueRechantillonnage::kLongueur;
+
     bool CanalValide(long canal) const
     {
         return canal >= 0 && canal < kNbrCanaux && interpolation_[0].EstAttache();
@@ -75,7 +82,7 @@ private:
     long nbrCoefficients_ = 0;
     long facteur_ = 0;
     long coefficientsParPhase_ = 0;
-    ReservePages<float> memoire_;  // the 64 histories, committed at Init
+    ReservePages<float> memoire_;  // the 64 histories, channel by channel, committed by the engine
     // Something was written since the last repair. Atomic: a restart may
     // repair from another thread while a block writes.
     std::atomic<bool> ecrit_{false};

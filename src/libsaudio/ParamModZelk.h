@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "Voie.h"
+
 // The engine's command record. A caller writes the fields a command needs and
 // passes a command code to CModZelk::Parametrage; fields that a command does
 // not read keep whatever the caller wrote last. Several fields serve several
@@ -9,6 +11,7 @@ struct ParamModZelk
 {
     float freqEch = 44100.0f;        // sample rate, Hz (26)
     long nbrSorties = 2;             // output channels; read by Init only
+    long voiesEngagees = kNbrVoiesMax;        // voice slots whose memory Init commits (at least 3); read by Init only
     long limiteRelease = 0;          // releasing voices allowed before a fresh voice is taken (39)
     long nbrVoies = 0;               // polyphony (101)
     long valeur = 0;                 // general integer: note kind 3 = on (1); infinite release (2, 3); invert (21);

@@ -10,62 +10,81 @@ void SortiesModule::Init(const std::vector<Port>& ports, long nbrEchGarde, long 
     ports_ = ports;
     garde_ = nbrEchGarde;
     synthese_ = nbrEchSynthese;
-    const long longueur = garde_ + synthese_;
     const size_t nbrBuffers = ports_.size() * kNbrVoiesMax;
 
-    long nbrFlottants = 0;
-    long nbrFlux = 0;
-    for (const Port& p : ports_)
-        (p.typeFlux == kFluxFlottant ? nbrFlottants : nbrFlux) += kNbrVoiesMax;
-    const auto flottants = static_cast<std::size_t>(nbrFlottants * longueur);
-    const auto mots = static_cast<std::size_t>(nbrFlux * longueur);
-    if (!echantillons_.ReserveEngagee(flottants, flottants) || !flux_.ReserveEngagee(mots, mots))
+    const long longueur = garde_ + synthese_;
+    pasFlottants_ = PortsDeType(kFluxFlottant) * longueur;
+    pasTriggers_ = PortsDeType(kFluxTrigger) * longueur;
+    const long pasSynchro = PortsDeType(kFluxSynchro) * longueur;
+    const auto slots = static_cast<std::size_t>(kNbrVoiesMax);
+    // Samples and triggers start at 0, as fresh pages read: they are only
+    // reserved, and the engine commits the slots its voice count reaches
+    // (InscritVoies). The sync streams start at their empty value, which a
+    // fresh page does not hold; they are few, and committed and filled here.
+    if (!echantillons_.Reserve(slots * pasFlottants_) || !triggers_.Reserve(slots * pasTriggers_) ||
+        !synchro_.ReserveEngagee(slots * pasSynchro, slots * pasSynchro))
     {
         Fin();
         throw std::bad_alloc();
     }
+    std::fill(synchro_.Donnees(), synchro_.Donnees() + synchro_.Taille(), int64_t{kFluxVide});
 
     buffers_.assign(nbrBuffers, BufferAudio{});
     compteVoie_.assign(nbrBuffers, 0);
     comptePort_.assign(ports_.size(), 0);
-    float* ech = echantillons_.Donnees();
-    int64_t* flux = flux_.Donnees();
-    for (size_t port = 0; port < ports_.size(); ++port)
+    for (long voie = 0; voie < kNbrVoiesMax; ++voie)
     {
-        for (long voie = 0; voie < kNbrVoiesMax; ++voie)
+        // Slot by slot, all the ports of one voice together, so that the
+        // first n voices are one run of memory.
+        float* ech = echantillons_.Donnees() + voie * pasFlottants_;
+        int64_t* trigger = triggers_.Donnees() + voie * pasTriggers_;
+        int64_t* synchro = synchro_.Donnees() + voie * pasSynchro;
+        for (long port = 0; port < NbrPorts(); ++port)
         {
-            BufferAudio& b = buffers_[Index(static_cast<long>(port), voie)];
-            b.lente = ports_[port].lente;
-            b.sourceCommune = ports_[port].sourceCommune;
-            b.typeFlux = ports_[port].typeFlux;
+            BufferAudio& b = buffers_[Index(port, voie)];
+            const Port& p = ports_[static_cast<size_t>(port)];
+            b.lente = p.lente;
+            b.sourceCommune = p.sourceCommune;
+            b.typeFlux = p.typeFlux;
             b.nbrEchGarde = garde_;
             b.nbrEchSynthese = synthese_;
             if (b.typeFlux == kFluxFlottant)
-            {
-                b.adrEch = ech + garde_;
-                ech += longueur;
-            }
+                b.adrEch = Avance(ech, longueur) + garde_;
+            else if (b.typeFlux == kFluxTrigger)
+                b.adrFlux = Avance(trigger, longueur) + garde_;
             else
-            {
-                b.adrFlux = flux + garde_;
-                flux += longueur;
-                if (b.typeFlux == kFluxSynchro)
-                    std::fill(flux - longueur, flux, int64_t{kFluxVide});
-            }
+                b.adrFlux = Avance(synchro, longueur) + garde_;
         }
     }
     utilisateurs_ = 0;
     effacementEnAttente_ = false;
 }
 
+long SortiesModule::PortsDeType(long typeFlux) const
+{
+    return static_cast<long>(
+        std::count_if(ports_.begin(), ports_.end(), [typeFlux](const Port& p) { return p.typeFlux == typeFlux; }));
+}
+
+void SortiesModule::InscritVoies(EngagementVoies& engagement) const
+{
+    if (echantillons_)
+        engagement.Inscrit(echantillons_.Donnees(), static_cast<std::size_t>(pasFlottants_) * sizeof(float));
+    if (triggers_)
+        engagement.Inscrit(triggers_.Donnees(), static_cast<std::size_t>(pasTriggers_) * sizeof(int64_t));
+}
+
 void SortiesModule::Fin()
 {
     echantillons_.Libere();
-    flux_.Libere();
+    triggers_.Libere();
+    synchro_.Libere();
     buffers_.clear();
     compteVoie_.clear();
     comptePort_.clear();
     ports_.clear();
+    pasFlottants_ = 0;
+    pasTriggers_ = 0;
     utilisateurs_ = 0;
 }
 

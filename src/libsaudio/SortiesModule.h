@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BufferAudio.h"
+#include "EngagementVoies.h"
 #include "ReservePages.h"
 #include "Voie.h"
 
@@ -21,10 +22,17 @@ public:
         long sourceCommune = 0;         // initial shared-source flag of every slot
     };
 
-    // Allocates, zeroed, guard + block elements for every port and all 32
-    // slots, committed now. Throws std::bad_alloc, as an allocation would,
-    // when the system refuses the memory.
+    // Reserves, zeroed, guard + block elements for every port and all 32
+    // slots; the sync streams are committed now, the samples and triggers
+    // when an engine engages their slots (InscritVoies) or, for a module
+    // used alone, when first written. Throws std::bad_alloc, as an
+    // allocation would, when the system refuses the memory.
     void Init(const std::vector<Port>& ports, long nbrEchGarde, long nbrEchSynthese);
+    // Lists the sample and trigger slots with the engine's per-voice memory.
+    void InscritVoies(EngagementVoies& engagement) const;
+    // Commits the triggers of all 32 slots now, for an owner that writes
+    // them in every slot whatever the voice count.
+    void EngageTriggers() { triggers_.Engage(triggers_.Taille()); }
     // Frees everything; safe to call twice.
     void Fin();
 
@@ -57,15 +65,27 @@ public:
 
 private:
     long Index(long port, long voie) const { return port * kNbrVoiesMax + voie; }
+    long PortsDeType(long typeFlux) const;
+    // The buffer at p, then p moved past it.
+    template <typename T>
+    static T* Avance(T*& p, long longueur)
+    {
+        T* debut = p;
+        p += longueur;
+        return debut;
+    }
 
     std::vector<Port> ports_;
     std::vector<BufferAudio> buffers_;
     std::vector<long> compteVoie_;
     std::vector<long> comptePort_;
-    ReservePages<float> echantillons_;
-    ReservePages<int64_t> flux_;
+    ReservePages<float> echantillons_;  // float ports, slot by slot
+    ReservePages<int64_t> triggers_;    // trigger streams, slot by slot
+    ReservePages<int64_t> synchro_;     // sync-position streams, slot by slot
     long garde_ = 0;
     long synthese_ = 0;
+    long pasFlottants_ = 0;  // floats of one voice slot: every float port's buffer
+    long pasTriggers_ = 0;   // trigger values of one voice slot
     long utilisateurs_ = 0;
     bool effacementEnAttente_ = false;
 };

@@ -27,6 +27,9 @@ void SortiesMoteur::Init(long nbrEchGarde, long nbrEchSynthese)
         p.sourceCommune = (EstUnique(type) || triggerPartage) ? 1 : 0;
     }
     sorties_.Init(ports, nbrEchGarde, nbrEchSynthese);
+    // Releasing every voice drops the gate and key triggers of all 32 slots,
+    // on the audio thread too (a play-mode change).
+    sorties_.EngageTriggers();
 }
 
 BufferAudio* SortiesMoteur::GetAdrOutput(long type, long voie)

@@ -32,6 +32,8 @@ public:
 
     void Init(long nbrEchGarde, long nbrEchSynthese);
     void Fin() { sorties_.Fin(); }
+    // Lists the per-voice slots with the engine's per-voice memory (after Init).
+    void InscritVoies(EngagementVoies& engagement) const { sorties_.InscritVoies(engagement); }
 
     // Counts one more user; null (and nothing counted) for a type that does not exist.
     BufferAudio* GetAdrOutput(long type, long voie);
