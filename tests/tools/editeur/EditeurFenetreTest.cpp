@@ -951,7 +951,7 @@ TEST(EditeurFenetre, MovingTheWindowSwingsTheCablesWithin200Ms)
     long idles = e.fenetre.Idles() - premier;
     while (changes <= kPixelsBalancement && idles < kIdlesBalancement)
     {
-        e.fenetre.Attend(FenetreHote::kPeriodeIdleMs);
+        e.fenetre.IdleSuivante();
         idles = e.fenetre.Idles() - premier;
         changes = PixelsChanges(avant, e.fenetre.Capture(), 0, kBarre, kLargeurEditeur, kHauteurEditeur);
     }
@@ -1015,12 +1015,14 @@ TEST(EditeurFenetre, AToolbarTooltipShowsAfterTheHoverInThePluginsLook)
     {
         if (std::chrono::steady_clock::now() >= vu + delai)
             ++idlesApresDelai;
-        e.fenetre.Attend(FenetreHote::kPeriodeIdleMs);
+        e.fenetre.IdleSuivante();
         const auto apresIdle = std::chrono::steady_clock::now();
         image = e.fenetre.Capture();
         montre = compte(image, fond, 0) > surface / 2;
         if (montre)
+        {
             EXPECT_GE(apresIdle - avantDeplacement, delai) << "shown before the delay";
+        }
     }
     ASSERT_TRUE(montre) << "not shown within " << kIdlesAffichage << " idles after the delay";
     EXPECT_GT(compte(image, texte, kEcartTexte), kPixelsTexte);
