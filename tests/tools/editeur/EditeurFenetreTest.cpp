@@ -940,6 +940,11 @@ TEST(EditeurFenetre, MovingTheWindowSwingsTheCablesWithin200Ms)
     constexpr long kPixelsBalancement = 50;
     constexpr Point kPlace = {40, 60};
     Instrument instrument;
+    // One long cable across the design page beside the two trigger
+    // cables, none crossing another: crossing cables swap depths every
+    // half second, which would pass for a swing.
+    SeulsDeclencheurs(instrument);
+    instrument.Pose(kEntreeVca1, float(kSortieScieOsc1));
     Editeur e(instrument);
     ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
     e.fenetre.DeplaceFenetre(kPlace.x, kPlace.y);
@@ -1001,9 +1006,10 @@ TEST(EditeurFenetre, AToolbarTooltipShowsAfterTheHoverInThePluginsLook)
     // before the move and no later than the move's own idle. Shown early
     // is judged on that clock; shown late is counted in idles after the
     // delay ran out (the one that shows it, then the repaint throttle's),
-    // so neither depends on how long a loaded machine takes per idle.
+    // so neither depends on how long a loaded machine takes per idle. One
+    // idle more for an X server slow to hand the pointer's arrival over.
     constexpr long kIdlesAffichage =
-        1 + (ZelkEditor::kRepaintMs + FenetreHote::kPeriodeIdleMs - 1) / FenetreHote::kPeriodeIdleMs;
+        2 + (ZelkEditor::kRepaintMs + FenetreHote::kPeriodeIdleMs - 1) / FenetreHote::kPeriodeIdleMs;
     const auto delai = std::chrono::milliseconds(ZelkBar::kTooltipDelayMs);
     const auto avantDeplacement = std::chrono::steady_clock::now();
     e.fenetre.Deplace(bouton.x, bouton.y);
