@@ -154,6 +154,7 @@ void FenetreHote::UnIdle()
         XEvent e;
         XNextEvent(affichage_, &e); // the host's window draws nothing itself
     }
+    debutDerniereIdle_ = std::chrono::steady_clock::now();
     const long long avant = NsCpu(CLOCK_THREAD_CPUTIME_ID);
     Dispatch(effEditIdle);
     nsCpuIdle_ += NsCpu(CLOCK_THREAD_CPUTIME_ID) - avant;
@@ -173,6 +174,14 @@ void FenetreHote::Attend(int ms)
         UnIdle();
         prochain += std::chrono::milliseconds(kPeriodeIdleMs);
     } while (prochain < fin);
+}
+
+void FenetreHote::IdleSuivante()
+{
+    if (fenetre_ == 0)
+        return;
+    std::this_thread::sleep_until(debutDerniereIdle_ + std::chrono::milliseconds(kPeriodeIdleMs));
+    UnIdle();
 }
 
 FenetreHote::Image FenetreHote::Capture()

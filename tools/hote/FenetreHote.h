@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ public:
     // Idles the editor every kPeriodeIdleMs for `ms` milliseconds (at least
     // once), answering the window's own events in between.
     void Attend(int ms);
+    // Idles the editor once, a period after the start of the last idle at
+    // the soonest, as a host's timer does however long the caller spent in
+    // between: a count of these idles stands for time the editor saw pass.
+    void IdleSuivante();
     Image Capture();
     // Any window of the display, read from the screen as Capture() reads
     // this one: a dialog the plug-in opens beside its editor, read from
@@ -92,6 +97,7 @@ private:
     int largeur_ = 0;
     int hauteur_ = 0;
     long idles_ = 0;
+    std::chrono::steady_clock::time_point debutDerniereIdle_{};
     long long nsCpuIdle_ = 0;
     std::string erreur_;
 };

@@ -71,6 +71,11 @@ public:
     void setUserId(int id) { userId_ = id; }
     int getUserId() const { return userId_; }
     bool isEnabled() const { return enabled_; }
+    // Whether its panel's idle pass calls idle(). Panels, lamps and widgets
+    // waiting on the clock (a hover delay, a knob springing back) ask for
+    // it; the others are passed over, so that the pass of an idle editor
+    // costs what its few timed widgets cost, not a call to every widget.
+    bool veutIdle() const { return veutIdle_; }
 
     int getX() const { return x_; }
     int getY() const { return y_; }
@@ -80,6 +85,8 @@ public:
     VSTGUI::CRect rectangleA(int x, int y) const;
 
 protected:
+    void demandeIdle(bool oui) { veutIdle_ = oui; }
+
     int x_ = 0;
     int y_ = 0;
     int width_ = 0;
@@ -93,4 +100,5 @@ private:
     bool enabled_ = true;
     bool visible_ = true;
     bool focus_ = false;
+    bool veutIdle_ = false;
 };

@@ -31,6 +31,8 @@ CRect Intersection(const CRect& a, const CRect& b)
 
 APanel::APanel(GuiInterface* gui, InstrumentInterface* instrument) : gui_(gui), instrument_(instrument)
 {
+    // A panel passes the idle on to its children.
+    demandeIdle(true);
 }
 
 APanel::~APanel()
@@ -191,7 +193,7 @@ void APanel::idle()
         window_->idle();
     childrenChanged_ = false;
     for (size_t i = 0; i < children_.size() && !childrenChanged_; ++i)
-        if (children_[i] != nullptr)
+        if (children_[i] != nullptr && children_[i]->veutIdle())
             children_[i]->idle();
     idling_ = false;
 }

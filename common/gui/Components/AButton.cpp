@@ -61,6 +61,7 @@ bool AButton::mouseMoved(int, int)
         return true;
     const std::int64_t now = getTimeMillis();
     hoverStart_ = now;
+    demandeIdle(true);
     if (now - last_exited <= kDelaiPassageBoutonMs)
         showControlPopup();
     return true;
@@ -70,6 +71,7 @@ void AButton::idle()
 {
     if (hoverStart_ != 0 && getTimeMillis() - hoverStart_ > kDelaiSurvolMs)
         showControlPopup();
+    demandeIdle(hoverStart_ != 0);
 }
 
 bool AButton::mouseExited()

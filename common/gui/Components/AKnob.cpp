@@ -319,6 +319,7 @@ bool AKnob::mouseReleased(int, int)
     if (springBack_)
     {
         springActive_ = true;
+        demandeIdle(true);
         releaseTime_ = getTimeMillis();
         releaseValue_ = getValue();
     }
@@ -337,10 +338,13 @@ bool AKnob::onWheel(int, int, float distance)
 
 void AKnob::idle()
 {
-    // The pass visits every knob of the editor many times a second; only a
-    // knob springing back or hovered waits on the clock.
+    // Only a knob springing back or hovered waits on the clock; one that
+    // waits no more stops asking for the pass.
     if (!springActive_ && hoverStart_ == 0)
+    {
+        demandeIdle(false);
         return;
+    }
     const std::int64_t now = getTimeMillis();
     if (springActive_)
     {
@@ -359,12 +363,16 @@ void AKnob::idle()
         hoverStart_ = 0;
         showControlPopup();
     }
+    demandeIdle(springActive_ || hoverStart_ != 0);
 }
 
 bool AKnob::mouseMoved(int, int)
 {
     if (isEnabled() && hoverStart_ == 0 && instrument_->controlPopupOnMouseOver())
+    {
         hoverStart_ = getTimeMillis();
+        demandeIdle(true);
+    }
     return true;
 }
 

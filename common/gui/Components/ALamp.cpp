@@ -11,12 +11,16 @@
 ALamp::ALamp(ASwitchStyle* style) : style_(style)
 {
     setBounds(0, 0, style->width, style->height);
+    // A lamp follows its LED, or goes out after its time, in its idle.
+    demandeIdle(true);
 }
 
 ALamp::ALamp(ASwitchStyle* style, InstrumentInterface* instrument, int led)
     : style_(style), instrument_(instrument), led_(led)
 {
     setBounds(0, 0, style->width, style->height);
+    // A lamp follows its LED, or goes out after its time, in its idle.
+    demandeIdle(true);
 }
 
 void ALamp::setStyle(ASwitchStyle* style)

@@ -168,12 +168,16 @@ void ASlider::idle()
         hoverStart_ = 0;
         showControlPopup();
     }
+    demandeIdle(hoverStart_ != 0);
 }
 
 bool ASlider::mouseMoved(int, int)
 {
     if (isEnabled() && hoverStart_ == 0 && instrument_->controlPopupOnMouseOver())
+    {
         hoverStart_ = getTimeMillis();
+        demandeIdle(true);
+    }
     return true;
 }
 

@@ -254,12 +254,31 @@ std::vector<ComparaisonImage::Region> RegionsDeLaPage(ZelkPanel& panneau, const 
     return page;
 }
 
-ComparaisonImage ComparePage(ZelkPanel& panneau, const juce::Image& contenu, const Page& p)
+// `sortieEchecs`: where a failure leaves its images; the shared folder
+// unless a test fails on purpose.
+ComparaisonImage ComparePage(ZelkPanel& panneau, const juce::Image& contenu, const Page& p,
+                             const std::string& sortieEchecs = KORVANE_IMAGE_FAILURES_DIR)
 {
     const juce::Image page = contenu.getClippedImage(p.Zone()).createCopy();
-    return ComparaisonImage::Compare(page, std::string(KORVANE_REFERENCES_DIR) + "/" + p.nom + ".png",
-                                     KORVANE_IMAGE_FAILURES_DIR, RegionsDeLaPage(panneau, p));
+    return ComparaisonImage::Compare(page, std::string(KORVANE_REFERENCES_DIR) + "/" + p.nom + ".png", sortieEchecs,
+                                     RegionsDeLaPage(panneau, p));
 }
+
+// A folder of its own for the images of a comparison failed on purpose, so
+// that they never stand in the shared folder under the name a real failure
+// of the page test writes. Removed with what it holds.
+struct DossierEchecsVoulus
+{
+    juce::File dossier = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                             .getNonexistentChildFile("korvane-echecs-voulus", "", false);
+    DossierEchecsVoulus() { dossier.createDirectory(); }
+    ~DossierEchecsVoulus() { dossier.deleteRecursively(); }
+    std::string Chemin() const { return dossier.getFullPathName().toStdString(); }
+    juce::Image Actuelle(const Page& p) const
+    {
+        return juce::ImageFileFormat::loadFrom(dossier.getChildFile(std::string(p.nom) + "-actual.png"));
+    }
+};
 
 // The first knob of the design page, outside the racks.
 AKnob* PremierBouton(ZelkPanel& panneau)
@@ -298,19 +317,25 @@ TEST(PagesImages, AMissingKnobOrATurnedPointerFails)
     const juce::Rectangle<int> zone(page.getX() + bouton->getX(), page.getY() + bouton->getY(), bouton->getWidth(),
                                     bouton->getHeight());
 
+    const DossierEchecsVoulus echecs;
     juce::Image efface = b.Peint();
     const juce::Colour plaque = efface.getPixelAt(zone.getX() - 1, zone.getY() - 1);
     efface.clear(zone, plaque);
-    const ComparaisonImage sansBouton = ComparePage(*b.panneau, efface, kPageConception);
+    const ComparaisonImage sansBouton = ComparePage(*b.panneau, efface, kPageConception, echecs.Chemin());
     EXPECT_FALSE(sansBouton.conforme) << "an erased knob passed";
     EXPECT_EQ(sansBouton.regionsDifferentes.size(), 1u) << sansBouton.message;
+    // The erased picture is left in the test's own folder.
+    const juce::Image laissee = echecs.Actuelle(kPageConception);
+    ASSERT_TRUE(laissee.isValid()) << "no failure picture in " << echecs.Chemin();
+    const juce::Point<int> centre = zone.getCentre() - kPageConception.Zone().getPosition();
+    EXPECT_EQ(laissee.getPixelAt(centre.x, centre.y).getARGB(), plaque.getARGB());
 
     // Ten degrees of the knob's arc, away from the nearer end.
     const AKnobStyle& style = *bouton->getStyle();
     const float dix = (10.0f * juce::MathConstants<float>::pi / 180.0f) / (style.endAngle - style.startAngle);
     const float v = bouton->getValue();
     bouton->setValue(v < 0.5f ? v + dix : v - dix);
-    const ComparaisonImage tourne = ComparePage(*b.panneau, b.Peint(), kPageConception);
+    const ComparaisonImage tourne = ComparePage(*b.panneau, b.Peint(), kPageConception, echecs.Chemin());
     EXPECT_FALSE(tourne.conforme) << "a pointer turned by 10 degrees passed";
     EXPECT_EQ(tourne.regionsDifferentes.size(), 1u) << tourne.message;
 }

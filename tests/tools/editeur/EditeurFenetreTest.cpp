@@ -942,30 +942,38 @@ TEST(EditeurFenetre, PageKeysPressedInTheWindowTurnPages)
 // Moving the host's window swings the cables soon after.
 TEST(EditeurFenetre, MovingTheWindowSwingsTheCablesWithin200Ms)
 {
-    constexpr int kDelaiBalancementMs = 200 * kLenteurSanitiseur;
+    // The swing is made in the idle that sees the move and drawn at a
+    // following one, so it is counted in the host's idle calls: 200 ms of
+    // them at the host's period, however long the machine takes to read
+    // the window back between two.
+    constexpr long kIdlesBalancement = 200 / FenetreHote::kPeriodeIdleMs;
     constexpr int kDeplacement = 120;
     constexpr long kPixelsBalancement = 50;
     constexpr Point kPlace = {40, 60};
     Instrument instrument;
+    // One long cable across the design page beside the two trigger
+    // cables, none crossing another: crossing cables swap depths every
+    // half second, which would pass for a swing.
+    SeulsDeclencheurs(instrument);
+    instrument.Pose(kEntreeVca1, float(kSortieScieOsc1));
     Editeur e(instrument);
     ASSERT_TRUE(e.Ouvre()) << e.fenetre.Erreur();
     e.fenetre.DeplaceFenetre(kPlace.x, kPlace.y);
     e.Repos();
     const FenetreHote::Image avant = e.Immobile();
+    const long premier = e.fenetre.Idles();
     e.fenetre.DeplaceFenetre(kPlace.x, kPlace.y + kDeplacement);
-    const auto debut = std::chrono::steady_clock::now();
     long changes = 0;
-    long long delai = 0;
-    while (changes <= kPixelsBalancement && delai <= kDelaiBalancementMs + kDelaiMesureMs)
+    long idles = e.fenetre.Idles() - premier;
+    while (changes <= kPixelsBalancement && idles < kIdlesBalancement)
     {
-        e.fenetre.Attend(FenetreHote::kPeriodeIdleMs);
-        delai = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - debut)
-                    .count();
+        e.fenetre.IdleSuivante();
+        idles = e.fenetre.Idles() - premier;
         changes = PixelsChanges(avant, e.fenetre.Capture(), 0, kBarre, kLargeurEditeur, kHauteurEditeur);
     }
-    std::printf("cables swung after %lld ms (%ld pixels)\n", delai, changes);
-    EXPECT_GT(changes, kPixelsBalancement);
-    EXPECT_LE(delai, kDelaiBalancementMs);
+    std::printf("cables swung after %ld idles (%ld pixels)\n", idles, changes);
+    EXPECT_GT(changes, kPixelsBalancement) << "no swing within " << kIdlesBalancement << " idles";
+    EXPECT_LE(idles, kIdlesBalancement);
 }
 
 // A toolbar button's tooltip shows once the pointer has rested on it for the
@@ -1004,12 +1012,36 @@ TEST(EditeurFenetre, AToolbarTooltipShowsAfterTheHoverInThePluginsLook)
     // the window first, so the hover starts with the move.
     e.fenetre.Deplace(kLargeurEditeur + kHorsFenetre, kHauteurEditeur + kHorsFenetre);
     e.fenetre.Attend(kRepeintMs);
+    // The delay runs on the steady clock the frame reads at each idle, from
+    // the idle that sees the pointer arrive: that is no earlier than just
+    // before the move and no later than the move's own idle. Shown early
+    // is judged on that clock; shown late is counted in idles after the
+    // delay ran out (the one that shows it, then the repaint throttle's),
+    // so neither depends on how long a loaded machine takes per idle. One
+    // idle more for an X server slow to hand the pointer's arrival over.
+    constexpr long kIdlesAffichage =
+        2 + (ZelkEditor::kRepaintMs + FenetreHote::kPeriodeIdleMs - 1) / FenetreHote::kPeriodeIdleMs;
+    const auto delai = std::chrono::milliseconds(ZelkBar::kTooltipDelayMs);
+    const auto avantDeplacement = std::chrono::steady_clock::now();
     e.fenetre.Deplace(bouton.x, bouton.y);
-    e.fenetre.Attend(ZelkBar::kTooltipDelayMs / 2);
-    EXPECT_LT(compte(e.fenetre.Capture(), fond, 0), surface / 2) << "shown before the delay";
-    e.fenetre.Attend(ZelkBar::kTooltipDelayMs / 2 + kRepeintMs + kDelaiMesureMs);
-    const FenetreHote::Image image = e.fenetre.Capture();
-    EXPECT_GT(compte(image, fond, 0), surface / 2);
+    const auto vu = std::chrono::steady_clock::now();
+    FenetreHote::Image image;
+    bool montre = false;
+    long idlesApresDelai = 0;
+    while (!montre && idlesApresDelai < kIdlesAffichage)
+    {
+        if (std::chrono::steady_clock::now() >= vu + delai)
+            ++idlesApresDelai;
+        e.fenetre.IdleSuivante();
+        const auto apresIdle = std::chrono::steady_clock::now();
+        image = e.fenetre.Capture();
+        montre = compte(image, fond, 0) > surface / 2;
+        if (montre)
+        {
+            EXPECT_GE(apresIdle - avantDeplacement, delai) << "shown before the delay";
+        }
+    }
+    ASSERT_TRUE(montre) << "not shown within " << kIdlesAffichage << " idles after the delay";
     EXPECT_GT(compte(image, texte, kEcartTexte), kPixelsTexte);
     e.Repos();
 }
