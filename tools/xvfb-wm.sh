@@ -33,9 +33,12 @@ trap 'exit 143' TERM INT
 # ":0": a test's server must never be found there. Test servers take a number
 # from 100 up, drawn at random so that many starting at once seldom try the
 # same one; the server's lock file settles a tie, and the loser tries again.
+# -noreset: a server left with no client (a manager gone, between two toolkit
+# starts of one test program) keeps its atoms instead of starting afresh
+# without the manager's.
 number=""
 for _ in $(seq 1 20); do
-  Xvfb ":$((100 + RANDOM % 9000))" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb ":$((100 + RANDOM % 9000))" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   server=$!
   read -r number <"$fifo" || true
   [ -n "$number" ] && break
@@ -53,10 +56,22 @@ xsettingsd -c "$(dirname "$0")/xvfb-settings.conf" >/dev/null 2>&1 &
 settings=$!
 evilwm -fn fixed >/dev/null 2>&1 &
 manager=$!
-for _ in $(seq 1 250); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+# The toolkit looks up the manager's protocol atoms only if they exist: a
+# window made on a display no manager has claimed meets BadAtom and ends the
+# process, so a manager that does not come up fails here, plainly. A loaded
+# machine may take seconds to start one.
+manager_up=""
+for _ in $(seq 1 1500); do
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+    manager_up=yes
+    break
+  fi
   sleep 0.02
 done
+if [ -z "$manager_up" ]; then
+  echo "xvfb-wm.sh: the window manager did not come up on $DISPLAY" >&2
+  exit 1
+fi
 status=0
 "$@" || status=$?
 exit "$status"
