@@ -13,7 +13,8 @@
 #include "ProcessusBibliotheque.h"
 #include "TempDataRoot.h"
 
-using namespace ProcessusBibliotheque;
+namespace ProcessusBibliotheque
+{
 
 namespace
 {
@@ -109,3 +110,4 @@ TEST(BibliothequeCrash, AChangeKilledAnywhereLeavesTheOldOrTheNewLibrary)
         EXPECT_EQ(bilan.tours, kToursCrash) << changement.nom;
     }
 }
+}  // namespace ProcessusBibliotheque

@@ -26,10 +26,9 @@
 
 namespace
 {
-using route::Journal;
 using route::MoteurEnregistreur;
 
-VstIntPtr RappelHote(AEffect*, int opcode, int, VstIntPtr, void*, float)
+VstIntPtr RappelHoteVersion(AEffect*, int opcode, int, VstIntPtr, void*, float)
 {
     return opcode == audioMasterVersion ? 2400 : 0;
 }
@@ -42,9 +41,9 @@ struct Greffon
 {
     PluginSpecific noms{"Korvane2", "ZELK"};
     PresetTree* arbre = PresetTree::AcquireShared(noms);
-    Journal journal;
+    route::Journal journal;
     MoteurEnregistreur moteur{journal};
-    CKorvaner k{moteur, &RappelHote};
+    CKorvaner k{moteur, &RappelHoteVersion};
 
     Greffon() { k.AttacheArbre(arbre); }
     ~Greffon()
@@ -60,7 +59,7 @@ struct Racine
 };
 
 // A fresh data root, then the plug-in on it.
-struct Bibliotheque : Racine, Greffon
+struct BibliothequeGreffon : Racine, Greffon
 {
 };
 
@@ -290,7 +289,7 @@ TEST(KorvanerFichier, AProcessKilledWhileSavingLeavesEachPresetWholeOldOrNew)
 
 TEST(KorvanerFichier, AnEmptyLibraryStillSendsTheDefaultPatch)
 {
-    Bibliotheque b;
+    BibliothequeGreffon b;
     b.journal.Efface();
     EXPECT_EQ(b.k.ReadKorvaneParameter(), 1);
     EXPECT_FALSE(b.journal.Commandes().empty());
@@ -303,7 +302,7 @@ TEST(KorvanerFichier, AnEmptyLibraryStillSendsTheDefaultPatch)
 
 TEST(KorvanerFichier, SavingIntoAnEmptyLibraryCreatesTheLevelsAndReadsBack)
 {
-    Bibliotheque b;
+    BibliothequeGreffon b;
     b.k.setParameter(kIndexEssai, 0.25f);
     b.k.Programme().valeurs[SlotParametre(kIndexCable)] = 94.0f;
     const float ecrite = b.k.getParameter(kIndexEssai);
@@ -321,7 +320,7 @@ TEST(KorvanerFichier, SavingIntoAnEmptyLibraryCreatesTheLevelsAndReadsBack)
 
 TEST(KorvanerFichier, SavingThroughAllWritesTheOriginPreset)
 {
-    Bibliotheque b;
+    BibliothequeGreffon b;
     ASSERT_EQ(b.k.WriteKorvaneParameter(), 0);
     // Two banks in the list: the real one, then "All".
     b.k.setParameter(kIndexSelecteurBanque, 0.5f);

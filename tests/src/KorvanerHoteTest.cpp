@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KorvanerZelk.h"
+#include "MotifFlottant.h"
 #include "RouteEnregistree.h"
 
 namespace
@@ -43,13 +44,6 @@ float Flottant(VstIntPtr motif)
     float f = 0.0f;
     std::memcpy(&f, &m, 4);
     return f;
-}
-
-VstIntPtr Motif(float f)
-{
-    uint32_t m = 0;
-    std::memcpy(&m, &f, 4);
-    return static_cast<VstIntPtr>(m);
 }
 
 // A tree of two real banks and the "All" entry. Bank 0: sub-banks of 2, 0

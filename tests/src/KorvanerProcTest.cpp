@@ -15,7 +15,6 @@
 
 namespace
 {
-using route::Journal;
 using route::MoteurEnregistreur;
 
 // What the fake host reports to the plug-in's time query.
@@ -52,7 +51,7 @@ struct Midi
 
 struct Banc
 {
-    Journal journal;
+    route::Journal journal;
     MoteurEnregistreur moteur{journal};
     CKorvaner k{moteur, &RappelHote};
     std::vector<float> gauche = std::vector<float>(4096), droite = std::vector<float>(4096);
@@ -123,7 +122,7 @@ struct Banc
     }
 };
 
-struct Cas
+struct CasLimite
 {
     const char* nom;
     std::function<void(Banc&)> action;
@@ -131,7 +130,7 @@ struct Cas
 };
 
 // Notes as the engine got them: key, then 3 (on) or 4 (off).
-std::vector<std::pair<long, long>> Notes(const Banc& b)
+std::vector<std::pair<long, long>> NotesRecues(const Banc& b)
 {
     std::vector<std::pair<long, long>> n;
     for (const ParamModZelk& c : b.Commandes(1))
@@ -143,21 +142,21 @@ using VN = std::vector<std::pair<long, long>>;
 
 TEST(KorvanerProc, MidiAndTransportEdgeCases)
 {
-    const Cas cas[] = {
+    const CasLimite cas[] = {
         {"channel 2 lets only channel 2 through",
          [](Banc& b) {
              b.k.ChangeMidiChannel(2);
              b.Evenements({{0, 0x90, 60, 100}, {0, 0x91, 62, 100}});
              b.Bloc(64);
          },
-         [](Banc& b) { EXPECT_EQ(Notes(b), (VN{{62, 3}})); }},
+         [](Banc& b) { EXPECT_EQ(NotesRecues(b), (VN{{62, 3}})); }},
         {"channel 0 lets every channel through",
          [](Banc& b) {
              b.k.ChangeMidiChannel(0);
              b.Evenements({{0, 0x90, 60, 100}, {0, 0x91, 62, 100}});
              b.Bloc(64);
          },
-         [](Banc& b) { EXPECT_EQ(Notes(b), (VN{{60, 3}, {62, 3}})); }},
+         [](Banc& b) { EXPECT_EQ(NotesRecues(b), (VN{{60, 3}, {62, 3}})); }},
         {"a channel beyond 16 is clamped to all channels",
          [](Banc& b) {
              b.k.ChangeMidiChannel(40);
@@ -166,21 +165,21 @@ TEST(KorvanerProc, MidiAndTransportEdgeCases)
          },
          [](Banc& b) {
              EXPECT_EQ(b.k.GetMidiChannel(), 0);
-             EXPECT_EQ(Notes(b), (VN{{60, 3}}));
+             EXPECT_EQ(NotesRecues(b), (VN{{60, 3}}));
          }},
         {"velocity 0 releases",
          [](Banc& b) {
              b.Evenements({{0, 0x90, 60, 0}});
              b.Bloc(64);
          },
-         [](Banc& b) { EXPECT_EQ(Notes(b), (VN{{60, 4}})); }},
+         [](Banc& b) { EXPECT_EQ(NotesRecues(b), (VN{{60, 4}})); }},
         {"data bytes are masked to 7 bits",
          [](Banc& b) {
              b.Evenements({{0, 0x90, 0x80 | 60, 0x80 | 100}});
              b.Bloc(64);
          },
          [](Banc& b) {
-             ASSERT_EQ(Notes(b), (VN{{60, 3}}));
+             ASSERT_EQ(NotesRecues(b), (VN{{60, 3}}));
              EXPECT_EQ(b.Commandes(1)[0].velocite, 100);
          }},
         {"controllers 123..127 release all notes at their offset; 120 does not",
@@ -188,7 +187,7 @@ TEST(KorvanerProc, MidiAndTransportEdgeCases)
              b.Evenements({{0, 0xB0, 120, 0}, {0, 0xB0, 123, 0}, {10, 0xB0, 127, 0}});
              b.Bloc(64);
          },
-         [](Banc& b) { EXPECT_EQ(Notes(b), (VN{{-1, 4}, {-1, 4}})); }},
+         [](Banc& b) { EXPECT_EQ(NotesRecues(b), (VN{{-1, 4}, {-1, 4}})); }},
         {"pitch bend centre is 0.5",
          [](Banc& b) { b.Evenements({{0, 0xE0, 0x00, 0x40}}); },
          [](Banc& b) { EXPECT_EQ(b.k.getParameter(243), 0.5f); }},
@@ -301,13 +300,13 @@ TEST(KorvanerProc, MidiAndTransportEdgeCases)
                  b.Bloc(64);
                  EXPECT_EQ(b.gauche[0], 0.0f);
                  EXPECT_EQ(b.gauche[63], 0.0f);
-                 EXPECT_TRUE(Notes(b).empty());
+                 EXPECT_TRUE(NotesRecues(b).empty());
              }
              b.Bloc(64);
          },
-         [](Banc& b) { EXPECT_EQ(Notes(b), (VN{{60, 3}})); }},
+         [](Banc& b) { EXPECT_EQ(NotesRecues(b), (VN{{60, 3}})); }},
     };
-    for (const Cas& c : cas)
+    for (const CasLimite& c : cas)
     {
         SCOPED_TRACE(c.nom);
         Banc b;
@@ -335,9 +334,9 @@ TEST(KorvanerProc, NotesFromTheKeyboardThreadPlayInTheNextCallback)
     Banc b;
     std::thread clavier([&b] { b.k.TraitEvenement(64, 90, 0); });
     clavier.join();
-    EXPECT_TRUE(Notes(b).empty());
+    EXPECT_TRUE(NotesRecues(b).empty());
     b.Bloc(64);
-    EXPECT_EQ(Notes(b), (VN{{64, 3}}));
+    EXPECT_EQ(NotesRecues(b), (VN{{64, 3}}));
 }
 
 TEST(KorvanerProc, NrpnAndPitchBendRangeReachTheParameters)

@@ -16,7 +16,6 @@
 
 namespace
 {
-using route::Journal;
 using route::MoteurEnregistreur;
 
 std::string Record(const std::string& id, const std::string& data)
@@ -45,16 +44,16 @@ std::string FichierBanque(const std::string& nom, const std::vector<std::pair<st
     return f;
 }
 
-struct Bibliotheque
+struct BibliothequeSelection
 {
     TempDataRoot racine;
     PresetTree* arbre = PresetTree::AcquireShared(VstInstPresetInterface::NomsProduit());
-    Journal journal;
+    route::Journal journal;
     MoteurEnregistreur moteur{journal};
     CKorvaner k{moteur};
     int pauses = 0;
 
-    Bibliotheque()
+    BibliothequeSelection()
     {
         k.AttacheArbre(arbre);
         k.RemplacePauseSelection([this](std::chrono::milliseconds) { ++pauses; });
@@ -63,7 +62,7 @@ struct Bibliotheque
         Importe("C", {{"S0", {"c0", "c1", "c2", "c3"}}, {"S1", {"c0"}}, {"S2", {"c0"}}});
         Importe("D", {{"S0", {"d0"}}});
     }
-    ~Bibliotheque()
+    ~BibliothequeSelection()
     {
         k.AttacheArbre(nullptr);
         PresetTree::ReleaseShared();
@@ -93,7 +92,7 @@ constexpr long kA = 0, kC = 2, kD = 3, kAll = 4;
 
 TEST(KorvanerSelection, SelectionsWrapAndStoreTheirSelectors)
 {
-    Bibliotheque b;
+    BibliothequeSelection b;
     ASSERT_EQ(b.Banques(), (std::vector<std::string>{"A", "B", "C", "D"}));
     ASSERT_EQ(b.k.NbrFichiers(), 5);
     struct Cas
@@ -140,7 +139,7 @@ TEST(KorvanerSelection, SelectionsWrapAndStoreTheirSelectors)
 
 TEST(KorvanerSelection, OnlyASelectionThatFindsNoOtherRunningPauses)
 {
-    Bibliotheque b;
+    BibliothequeSelection b;
     b.k.SetIndiceInstrument(1);
     b.k.SetIndiceInstrument(0);
     EXPECT_EQ(b.pauses, 2);
@@ -162,7 +161,7 @@ TEST(KorvanerSelection, OnlyASelectionThatFindsNoOtherRunningPauses)
 
 TEST(KorvanerSelection, NewLevelsTakeTheCurrentSoundAndBecomeCurrent)
 {
-    Bibliotheque b;
+    BibliothequeSelection b;
     ASSERT_EQ(b.k.SetIndicePreset(kC, 0, 1), 0);
     b.k.setParameter(1, 0.25f);
     const float son = b.k.getParameter(1);
@@ -200,7 +199,7 @@ TEST(KorvanerSelection, NewLevelsTakeTheCurrentSoundAndBecomeCurrent)
 
 TEST(KorvanerSelection, CopiesGoAfterTheTargetsItemsAndNeverIntoFactoryBanks)
 {
-    Bibliotheque b;
+    BibliothequeSelection b;
     ASSERT_EQ(b.k.SetIndicePreset(kC, 1, 0), 0);
     EXPECT_EQ(b.k.CopyPresets(0, 1), PresetTree::kOk);
     EXPECT_EQ(b.arbre->GetNbrInstrument(kC, 1), 5);
@@ -218,7 +217,7 @@ TEST(KorvanerSelection, CopiesGoAfterTheTargetsItemsAndNeverIntoFactoryBanks)
 
 TEST(KorvanerSelection, DeletesRefuseFactoryBanksAndReloadWhenTheCurrentOneGoes)
 {
-    Bibliotheque b;
+    BibliothequeSelection b;
     ASSERT_EQ(b.k.SetIndicePreset(kA, 0, 1), 0);
     EXPECT_LT(b.k.SupprimeRepertoireFichier(kA), 0);
     EXPECT_LT(b.k.SupprimeRepertoireInstrument(kA, 0, 1), 0);
@@ -244,7 +243,7 @@ TEST(KorvanerSelection, DeletesRefuseFactoryBanksAndReloadWhenTheCurrentOneGoes)
 
 TEST(KorvanerSelection, ImportsAreNamedAfterTheBankAndKeepTheSelectionByName)
 {
-    Bibliotheque b;
+    BibliothequeSelection b;
     ASSERT_EQ(b.k.SetIndicePreset(kD, 0, 0), 0);
     ASSERT_EQ(b.Importe("Bass", {{"S", {"p"}}}), 0);
     ASSERT_EQ(b.Importe("Bass0", {{"S", {"p"}}}), 0);
@@ -265,7 +264,7 @@ TEST(KorvanerSelection, ImportsAreNamedAfterTheBankAndKeepTheSelectionByName)
 
 TEST(KorvanerSelection, ExportsTheCurrentPlaceAsABankFile)
 {
-    Bibliotheque b;
+    BibliothequeSelection b;
     ASSERT_EQ(b.k.SetIndicePreset(kC, 0, 3), 0);
     struct Cas
     {

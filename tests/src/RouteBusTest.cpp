@@ -4,7 +4,8 @@
 #include "RouteEnregistree.h"
 #include "ValueCurves.h"
 
-using namespace route;
+namespace route
+{
 
 namespace
 {
@@ -110,3 +111,4 @@ TEST(RouteBus, FilterBankResetGoesThroughTheRoad)
     EXPECT_EQ(derniereBande.gainBande, 0.0f);
     EXPECT_EQ(derniereBande.actif, 0);
 }
+}  // namespace route

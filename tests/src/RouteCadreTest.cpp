@@ -10,15 +10,15 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "AllocationCounter.h"
+#include "ConstantesTest.h"
 #include "ParamIndexMap.h"
 #include "RouteEnregistree.h"
 #include "TableConnexions.h"
 
-using namespace route;
-
+namespace route
+{
 namespace
 {
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 } // namespace
 
@@ -325,3 +325,4 @@ TEST(RouteCadre, NoIndexAllocates)
     EXPECT_EQ(compteur.Compte(), 0u);
     EXPECT_GT(moteur.commandes, 0);
 }
+}  // namespace route

@@ -3,7 +3,8 @@
 
 #include "RouteEnregistree.h"
 
-using namespace route;
+namespace route
+{
 
 TEST(RouteEnveloppes, CommandsAndFieldsOfEachGroup)
 {
@@ -65,3 +66,4 @@ TEST(RouteEnveloppes, CommandsAndFieldsOfEachGroup)
     for (const Cas& c : cas)
         VerifieCas(c);
 }
+}  // namespace route

@@ -5,7 +5,8 @@
 
 #include "RouteEnregistree.h"
 
-using namespace route;
+namespace route
+{
 
 TEST(RouteJeu, CommandsAndFieldsOfEachGroup)
 {
@@ -68,3 +69,4 @@ TEST(RouteJeu, CommandsAndFieldsOfEachGroup)
     for (const Cas& c : cas)
         VerifieCas(c);
 }
+}  // namespace route

@@ -5,7 +5,8 @@
 #include "RouteEnregistree.h"
 #include "ValueCurves.h"
 
-using namespace route;
+namespace route
+{
 
 TEST(RouteMixe, CommandsAndFieldsOfEachGroup)
 {
@@ -69,3 +70,4 @@ TEST(RouteMixe, UpdateFormantParamsReadsTheBandsBackIntoTheRecord)
         for (int j = 0; j < 3; ++j)
             EXPECT_NEAR(b.k.getParameter(318 + 3 * i + j), attendu[i][j], 2e-6f) << i << " " << j;
 }
+}  // namespace route

@@ -4,7 +4,8 @@
 
 #include "RouteEnregistree.h"
 
-using namespace route;
+namespace route
+{
 
 TEST(RouteModulation, CommandsAndFieldsOfEachGroup)
 {
@@ -100,3 +101,4 @@ TEST(RouteModulation, HostTempoChangeResendsTheSynchronisedGroups)
     b.k.ChangeTempoHote(350.0);
     EXPECT_TRUE(b.journal.Textes().empty());
 }
+}  // namespace route

@@ -3,7 +3,8 @@
 
 #include "RouteEnregistree.h"
 
-using namespace route;
+namespace route
+{
 
 TEST(RouteOscillateurs, CommandsAndFieldsOfEachGroup)
 {
@@ -45,3 +46,4 @@ TEST(RouteOscillateurs, CommandsAndFieldsOfEachGroup)
     for (const Cas& c : cas)
         VerifieCas(c);
 }
+}  // namespace route

@@ -6,7 +6,8 @@
 
 #include "RouteEnregistree.h"
 
-using namespace route;
+namespace route
+{
 
 TEST(RoutePilotes, DriversSetTheirThreeOscillatorsThenEchoThemselves)
 {
@@ -121,3 +122,4 @@ TEST(RoutePilotes, SetProgramSendsEveryIndexInOrder)
     }
     EXPECT_EQ(echos, attendus);
 }
+}  // namespace route

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "KorvanerZelk.h"
 #include "ValeurAdmise.h"
@@ -16,15 +17,13 @@
 
 namespace
 {
-constexpr double kFe = 44100.0;
-
 // A plug-in on the default patch, loaded as a program load sends it, with a
 // host loop as the shell's audio callback runs it.
-struct Greffon
+struct GreffonJoue
 {
     std::unique_ptr<CKorvaner> k = std::make_unique<CKorvaner>();
 
-    Greffon()
+    GreffonJoue()
     {
         k->KorvanerDefaut();
         k->setProgram(0);
@@ -79,7 +78,7 @@ struct Greffon
 // record says, through the curves.
 TEST(RouteSon, DefaultPatchReachesTheEngine)
 {
-    Greffon p;
+    GreffonJoue p;
     const CModZelk& z = *p.k->Zelk();
     EXPECT_FLOAT_EQ(z.reglageFiltre[0].frequence, ParamToFreq(0.7f));
     EXPECT_FLOAT_EQ(z.reglageOsc[1].accordage, ParamToFineTune(0.51f));
@@ -96,7 +95,7 @@ TEST(RouteSon, DefaultPatchReachesTheEngine)
 // follow) at a semitone per key around key 60.
 TEST(RouteSon, FirstSoundThroughTheRoadPlaysA440)
 {
-    Greffon p;
+    GreffonJoue p;
     p.Pose(660, 0.0f);
     p.Pose(699, 77.0f);
     p.Pose(475, 0.0f);                   // threshold: no lower limit
@@ -115,7 +114,7 @@ TEST(RouteSon, DefaultZoneHoldsTheBaseFrequencyUpToKey64)
 {
     for (int touche : {48, 60, 64})
     {
-        Greffon p;
+        GreffonJoue p;
         p.Pose(660, 0.0f);
         p.Pose(699, 77.0f);
         p.k->TraitEvenement(touche, 100, 0);
@@ -131,7 +130,7 @@ TEST(RouteSon, FilterCutoffMovesTheMinus3dBPoint)
 {
     for (float x : {0.2f, 0.3f, 0.4f})
     {
-        Greffon p;
+        GreffonJoue p;
         p.EntreeDansVca1();
         p.Pose(660, 45.0f); // OUT_FILT1_OUTPUT into VCA1
         p.Pose(577, 136.0f); // host input into filter 1
@@ -165,7 +164,7 @@ TEST(RouteSon, AttackSetsTheTimeConstantOfTheRise)
 {
     for (float x : {0.0f, 0.1f, 0.25f, 0.5f})
     {
-        Greffon p;
+        GreffonJoue p;
         p.EntreeDansVca1();
         p.Pose(0, x);
         const double tauMs = std::max(0.3, static_cast<double>(ParamToMilliSec(x)));
@@ -204,7 +203,7 @@ TEST(RouteSon, AttackSetsTheTimeConstantOfTheRise)
 TEST(RouteSon, PanSplitsTheBusAndDoublesWithTheFilterBank)
 {
     auto niveaux = [](float pan, bool banc, double& gauche, double& droite) {
-        Greffon p;
+        GreffonJoue p;
         p.EntreeDansVca1();
         p.Pose(189, 0.75f); // filter-bank volume 0 dB
         p.Pose(352, banc ? 0.0f : 1.0f);
@@ -236,7 +235,7 @@ TEST(RouteSon, PanSplitsTheBusAndDoublesWithTheFilterBank)
 // to the line's 3000 ms; each time is measured once its glide has settled.
 TEST(RouteSon, DelayTimePutsTheEcho)
 {
-    Greffon p;
+    GreffonJoue p;
     p.EntreeDansVca1();
     p.Pose(279, 0.0f);  // dry -100 dB
     p.Pose(280, 0.75f); // wet 0 dB
@@ -280,7 +279,7 @@ TEST(RouteSon, DelayTimePutsTheEcho)
 // infinity or subnormal output; each is put back before the next.
 TEST(RouteSon, EveryIndexAtItsEndsAndMiddleRendersCleanly)
 {
-    Greffon p;
+    GreffonJoue p;
     p.Pose(660, 0.0f);
     p.Pose(699, 77.0f);
     p.Pose(6, 0.75f);
@@ -325,13 +324,13 @@ TEST(RouteSon, WildValuesPlayAsTheirInRangeStandIns)
         float remplacant; // NaN: the value the slot held
     } cas[] = {{nan, nan}, {inf, 1.0f}, {-inf, 0.0f}, {-1.0f, 0.0f}, {2.0f, 1.0f}, {1e30f, 1.0f}};
     // The one hears the wild values, the other their stand-ins.
-    Greffon sauvage, temoin;
+    GreffonJoue sauvage, temoin;
     std::vector<float> g[2], d[2];
     auto rend = [&](long n) {
         sauvage.Rend(g[0], d[0], n);
         temoin.Rend(g[1], d[1], n);
     };
-    for (Greffon* p : {&sauvage, &temoin})
+    for (GreffonJoue* p : {&sauvage, &temoin})
     {
         p->Pose(660, 0.0f);
         p->Pose(699, 77.0f);
@@ -363,7 +362,7 @@ TEST(RouteSon, WildValuesPlayAsTheirInRangeStandIns)
                 temoin.Pose(i, avant);
             }
             // A play-mode or voice-count change may have released the note.
-            for (Greffon* p : {&sauvage, &temoin})
+            for (GreffonJoue* p : {&sauvage, &temoin})
             {
                 p->k->TraitEvenement(60, 0, 0);
                 p->k->TraitEvenement(60, 100, 0);
@@ -390,7 +389,7 @@ TEST(RouteSon, FineTuneAndTheTransposeDriverMoveThePitch)
     };
     for (const Cas& c : cas)
     {
-        Greffon p;
+        GreffonJoue p;
         p.Pose(660, 0.0f);
         p.Pose(699, 77.0f);
         p.Pose(c.index, c.valeur);
@@ -405,7 +404,7 @@ TEST(RouteSon, FineTuneAndTheTransposeDriverMoveThePitch)
 TEST(RouteSon, MasterVolumeAndMixerGainFollowTheirCurves)
 {
     auto niveau = [](bool parMixe, int index, float valeur) {
-        Greffon p;
+        GreffonJoue p;
         p.EntreeDansVca1();
         if (parMixe)
         {
@@ -428,7 +427,7 @@ TEST(RouteSon, MasterVolumeAndMixerGainFollowTheirCurves)
 // the rate knob's curve gives.
 TEST(RouteSon, LfoRateSetsTheTremoloRate)
 {
-    Greffon p;
+    GreffonJoue p;
     p.EntreeDansVca1();
     p.Pose(662, 94.0f);  // OUT_LFO1_SIN into VCA1's amplitude modulation
     p.Pose(7, 1.0f);     // full modulation

@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "ConstantesTest.h"
 #include "ConversionEntiere.h"
 #include "ValueCurves.h"
 
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
-
 struct CourbeNommee
 {
     const char* nom;

@@ -39,14 +39,14 @@ public:
 };
 
 // One bank "B" holding sub-banks "S0", "S1", each with presets "P0".."P2".
-struct Arbre
+struct ArbrePresets
 {
     TempDataRoot racine;
     PluginSpecific noms{"Korvane2", "ZELK"};
     PresetTree* arbre = PresetTree::AcquireShared(noms);
     Face face;
 
-    Arbre()
+    ArbrePresets()
     {
         std::string b = "B", s = "S0", p = "P0";
         EXPECT_EQ(arbre->CreerRepertoireFichier(b, s, p), PresetTree::kOk);
@@ -57,7 +57,7 @@ struct Arbre
                 EXPECT_EQ(arbre->CreerRepertoireInstrument(nom, 0, sub), PresetTree::kOk);
         face.AttacheArbre(arbre);
     }
-    ~Arbre() { PresetTree::ReleaseShared(); }
+    ~ArbrePresets() { PresetTree::ReleaseShared(); }
 };
 } // namespace
 
@@ -72,7 +72,7 @@ TEST(VstInstPresetInterface, DeletingAPresetKeepsTheOthersAndResetsTheCurrentOne
     };
     for (const Cas& c : {Cas{0, 0, false, "P1"}, Cas{1, 0, true, "P0"}, Cas{2, 1, false, "P1"}})
     {
-        Arbre a;
+        ArbrePresets a;
         a.face.Place(0, 1, 1);
         bool courant = !c.courant;
         ASSERT_EQ(a.face.SupprimeInstrument(0, 1, c.supprime, &courant), PresetTree::kOk) << c.supprime;
@@ -92,7 +92,7 @@ TEST(VstInstPresetInterface, AnIndexOutsideItsListWrapsAroundIt)
         int64_t banque, instrument;
         int64_t banqueAttendue, instrumentAttendu;
     };
-    Arbre a;
+    ArbrePresets a;
     for (const Cas& c : {Cas{1, 1, 1, 1}, Cas{2, 1, 0, 1}, Cas{-1, 2, 1, 2}, Cas{0, 3, 0, 0}, Cas{0, 7, 0, 0},
                          Cas{1, -1, 1, 2}})
     {
@@ -104,7 +104,7 @@ TEST(VstInstPresetInterface, AnIndexOutsideItsListWrapsAroundIt)
 
 TEST(VstInstPresetInterface, DeletingInAnotherListOrBeforeTheCurrentSubBank)
 {
-    Arbre a;
+    ArbrePresets a;
     a.face.Place(0, 1, 2);
     bool courant = true;
     // Another sub-bank's preset: the current place does not move.
@@ -121,7 +121,7 @@ TEST(VstInstPresetInterface, DeletingInAnotherListOrBeforeTheCurrentSubBank)
 
 TEST(VstInstPresetInterface, ARenameKeepsTheSelectionByNameAfterTheSort)
 {
-    Arbre a;
+    ArbrePresets a;
     a.face.Place(0, 0, 2);
     // The current one renamed sorts first; another one renamed sorts last.
     ASSERT_EQ(a.face.RenommeInstrument(0, 0, 2, "Lead"), PresetTree::kOk);
@@ -135,7 +135,7 @@ TEST(VstInstPresetInterface, ARenameKeepsTheSelectionByNameAfterTheSort)
 
 TEST(VstInstPresetInterface, NameCopiesAreCutAndExistenceTestsLookInTheirList)
 {
-    Arbre a;
+    ArbrePresets a;
     std::string longue = "Q" + std::string(39, 'w');
     ASSERT_EQ(a.arbre->CreerRepertoireInstrument(longue, 0, 1), PresetTree::kOk);
     a.face.Place(0, 1, 0);
@@ -188,7 +188,7 @@ TEST(VstInstPresetInterface, NameCopiesAreCutAndExistenceTestsLookInTheirList)
 
 TEST(VstInstPresetInterface, TheOldTemplateOpensOnlyWhenItExists)
 {
-    Arbre a;
+    ArbrePresets a;
     EXPECT_EQ(a.face.OuvrirFichierControlMidiLecture(), nullptr);
     std::unique_ptr<CCPFileIO> ecrit(a.face.OuvrirFichierControlMidiEcriture());
     ASSERT_NE(ecrit, nullptr);

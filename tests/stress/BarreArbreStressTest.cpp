@@ -23,6 +23,10 @@
 #include "ZelkBar.h"
 #include "ZelkInterface.h"
 
+// Every stress test names its threads' sides and round counts alike: each keeps
+// them in a namespace of its own.
+namespace stressbarrearbre
+{
 namespace
 {
 // The threads, and the rounds each does at least: a toolbar idle rebuilds
@@ -136,3 +140,4 @@ TEST(BarreArbreStress, ToolbarPicksMeetAnotherInstancesChanges)
     }
     BitmapManager::unregist();
 }
+}  // namespace stressbarrearbre

@@ -11,7 +11,8 @@
 #include "ProcessusBibliotheque.h"
 #include "TempDataRoot.h"
 
-using namespace ProcessusBibliotheque;
+namespace ProcessusBibliotheque
+{
 
 namespace
 {
@@ -48,3 +49,4 @@ TEST(BibliothequeDemarrageStress, FirstStartsAtOnceInstallTheFactoryBankOnce)
     }
     std::cout << "first starts at once: " << kToursDemarrage << " rounds\n";
 }
+}  // namespace ProcessusBibliotheque

@@ -24,6 +24,10 @@
 #include "InstrumentInterface.h"
 #include "ToursCroises.h"
 
+// Every stress test names its threads' sides and round counts alike: each keeps
+// them in a namespace of its own.
+namespace stresscablesechos
+{
 namespace
 {
 // The sides, and the rounds each does at least: a gesture round draws,
@@ -119,3 +123,4 @@ TEST(CablesEchos, ConnectionEchoesAndHighlightsFromAnotherThreadWhileCablesSwing
     for (ACable* j : std::initializer_list<ACable*>{&sortie, &entree, &entree2, &mod})
         panneau->removeComponent(j);
 }
+}  // namespace stresscablesechos

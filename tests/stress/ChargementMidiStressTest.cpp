@@ -16,6 +16,10 @@
 #include "KorvanerZelk.h"
 #include "ToursCroises.h"
 
+// Every stress test names its threads' sides and round counts alike: each keeps
+// them in a namespace of its own.
+namespace stresschargementmidi
+{
 namespace
 {
 // The threads, and the rounds each does at least: a restore rebuilds the
@@ -122,3 +126,4 @@ TEST(ChargementMidiStress, MidiHeldBackByLoadsAllArrives)
     EXPECT_EQ(k.getParameter(kIndexBend), static_cast<float>(dernierBend.load()) / kPasBend);
     EXPECT_GT(rappels.load(), 100);
 }
+}  // namespace stresschargementmidi

@@ -28,6 +28,10 @@
 #include "InstrumentInterface.h"
 #include "ToursCroises.h"
 
+// Every stress test names its threads' sides and round counts alike: each keeps
+// them in a namespace of its own.
+namespace stresscontrolesechos
+{
 namespace
 {
 // The sides, and the rounds each does at least.
@@ -136,3 +140,4 @@ TEST(ControlesEchos, EchoesHighlightsAndNotesFromAnotherThreadWhileTheGuiDragsAn
     for (AComponent* c : std::initializer_list<AComponent*>{&knob, &tune, &slider, &pad, &clavier})
         panneau->removeComponent(c);
 }
+}  // namespace stresscontrolesechos

@@ -17,6 +17,10 @@
 #include "KorvanerZelk.h"
 #include "ToursCroises.h"
 
+// Every stress test names its threads' sides and round counts alike: each keeps
+// them in a namespace of its own.
+namespace stressechoseditor
+{
 namespace
 {
 // The sides (a writer's side is its parity), and the rounds each does at least.
@@ -84,3 +88,4 @@ TEST(EchosEditeur, EchoesFromTwoThreadsReachListenersOnlyThroughTheEditorIdle)
         EXPECT_EQ(fixe.vu[static_cast<size_t>(i)], kDerniereValeur) << "index " << kPremierIndex + i;
     editeur->setGuiInterface(nullptr);
 }
+}  // namespace stressechoseditor

@@ -15,6 +15,10 @@
 #include "ZelkSequencerPanel.h"
 #include "ToursCroises.h"
 
+// Every stress test names its threads' sides and round counts alike: each keeps
+// them in a namespace of its own.
+namespace stresseffetsequenceur
+{
 namespace
 {
 // The sides, and the rounds each does at least: a pass paints
@@ -61,3 +65,4 @@ TEST(EffetSequenceur, TheEffectToggledFromAnotherThreadSwapsGroupsOnlyAtIdle)
             ++types;
     EXPECT_EQ(types, 1);
 }
+}  // namespace stresseffetsequenceur

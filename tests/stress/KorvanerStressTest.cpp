@@ -19,6 +19,10 @@
 #include "ParamIndexMap.h"
 #include "ToursCroises.h"
 
+// Every stress test names its threads' sides and round counts alike: each keeps
+// them in a namespace of its own.
+namespace stresskorvaner
+{
 namespace
 {
 // The threads, and the rounds each does at least: a chunk rebuilds the
@@ -256,3 +260,4 @@ TEST(KorvanerStress, HostThreadsMeetThePlugInSafely)
     EXPECT_GT(b.rappels.load(), 100);
     EXPECT_EQ(b.nonFinis.load(), 0);
 }
+}  // namespace stresskorvaner

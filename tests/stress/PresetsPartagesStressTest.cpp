@@ -20,6 +20,10 @@
 #include "TempDataRoot.h"
 #include "ToursCroises.h"
 
+// Every stress test names its threads' sides and round counts alike: each keeps
+// them in a namespace of its own.
+namespace stresspresetspartages
+{
 namespace
 {
 // The threads, and the rounds each does at least: a change writes the
@@ -173,3 +177,4 @@ TEST(PresetsPartagesStress, AnotherInstancesChangesMeetSelectionsAndAudio)
     EXPECT_EQ(b.NomFichierCourant(), b.NomFichierArbre());
     EXPECT_EQ(b.NomInstrumentCourant(), b.NomInstrumentArbre());
 }
+}  // namespace stresspresetspartages

@@ -17,6 +17,10 @@
 #include "ZelkInterface.h"
 #include "ToursCroises.h"
 
+// Every stress test names its threads' sides and round counts alike: each keeps
+// them in a namespace of its own.
+namespace stressracks
+{
 namespace
 {
 // The sides, and the rounds each does at least: the editor's round keeps
@@ -67,3 +71,4 @@ TEST(RacksStress, SlotEchoesFromTwoThreadsWhileTheEditorComesAndGoes)
             }
         }
 }
+}  // namespace stressracks

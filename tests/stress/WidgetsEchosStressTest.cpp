@@ -18,6 +18,10 @@
 #include "CFrame.h"
 #include "ToursCroises.h"
 
+// Every stress test names its threads' sides and round counts alike: each keeps
+// them in a namespace of its own.
+namespace stresswidgetsechos
+{
 namespace
 {
 // The sides, and the rounds each does at least: an echo round
@@ -91,3 +95,4 @@ TEST(WidgetsEchos, EchoesFromAnotherThreadWhileTheGuiIdlesAndDraws)
     for (auto& j : jauges)
         panneau->removeComponent(j.get());
 }
+}  // namespace stresswidgetsechos

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "ConstantesTest.h"
+
 namespace dsptest
 {
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
 std::size_t PuissanceDeDeux(std::size_t n)
 {
     std::size_t p = 1;

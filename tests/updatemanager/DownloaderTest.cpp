@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kTimeout{3000};
 
-std::string Installer(std::size_t size)
+std::string InstallerBytes(std::size_t size)
 {
     std::string file(size, '\0');
     for (std::size_t i = 0; i < size; ++i)
@@ -71,7 +71,7 @@ std::int64_t SizeOf(const std::string& path)
 
 TEST(Downloader, FreshDownloadIsVerified)
 {
-    const std::string content = Installer(100000);
+    const std::string content = InstallerBytes(100000);
     TestHttpServer server([&](const TestRequest& request) { return TestAnswer::RangeOf(request, content); });
     TempFolder folder;
     Downloader downloader("soft/K2", kTimeout);
@@ -84,7 +84,7 @@ TEST(Downloader, FreshDownloadIsVerified)
 
 TEST(Downloader, ResetMidBodyStopsAndTheNextStartResumes)
 {
-    const std::string content = Installer(120000);
+    const std::string content = InstallerBytes(120000);
     std::atomic<int> answers{0};
     TestHttpServer server([&](const TestRequest& request) {
         TestAnswer answer = TestAnswer::RangeOf(request, content);
@@ -110,7 +110,7 @@ TEST(Downloader, ResetMidBodyStopsAndTheNextStartResumes)
 // server, with what lies on disk before, and checks the outcome.
 TEST(Downloader, OutcomeTable)
 {
-    const std::string content = Installer(30000);
+    const std::string content = InstallerBytes(30000);
     struct Case {
         const char* name;
         std::function<TestAnswer(const TestRequest&)> answer;
@@ -176,7 +176,7 @@ TEST(Downloader, OutcomeTable)
 
 TEST(Downloader, ResumedFileThatFailsItsChecksumIsFetchedOnceMoreFromTheStart)
 {
-    const std::string content = Installer(40000);
+    const std::string content = InstallerBytes(40000);
     TestHttpServer server([&](const TestRequest& request) { return TestAnswer::RangeOf(request, content); });
     TempFolder folder;
     const std::string file = folder / "k2.tar.gz";
@@ -192,7 +192,7 @@ TEST(Downloader, ResumedFileThatFailsItsChecksumIsFetchedOnceMoreFromTheStart)
 
 TEST(Downloader, PartialFileTheServerRefusesIsDeletedAndFetchedOnceFromTheStart)
 {
-    const std::string content = Installer(40000);
+    const std::string content = InstallerBytes(40000);
     const auto ranged = [&](const TestRequest& request) { return TestAnswer::RangeOf(request, content); };
     // Refuses a range without saying the file's size, answers the rest.
     const auto refusedBare = [&](const TestRequest& request) {
@@ -245,7 +245,7 @@ TEST(Downloader, UnreachableServerStopsAndUnsupportedSchemeFails)
 
 TEST(Downloader, DownloadNeverFollowsALinkPlantedAtItsFile)
 {
-    const std::string content = Installer(1000);
+    const std::string content = InstallerBytes(1000);
     TestHttpServer server([&](const TestRequest& request) { return TestAnswer::RangeOf(request, content); });
     TempFolder folder;
     Testing::WriteFile(folder / "victim", "keep");
@@ -260,7 +260,7 @@ TEST(Downloader, DownloadNeverFollowsALinkPlantedAtItsFile)
 
 TEST(Downloader, StopRightAfterStartIsNotLost)
 {
-    const std::string content = Installer(60000);
+    const std::string content = InstallerBytes(60000);
     TestHttpServer server([&](const TestRequest& request) {
         TestAnswer answer = TestAnswer::RangeOf(request, content);
         answer.stallAfter = 0;
@@ -276,7 +276,7 @@ TEST(Downloader, StopRightAfterStartIsNotLost)
 
 TEST(Downloader, StopStartCyclesLoseAndDoubleNothing)
 {
-    const std::string content = Installer(300000);
+    const std::string content = InstallerBytes(300000);
     TestHttpServer server([&](const TestRequest& request) {
         TestAnswer answer = TestAnswer::RangeOf(request, content);
         answer.stallAfter = 20000;
@@ -301,7 +301,7 @@ TEST(Downloader, StopStartCyclesLoseAndDoubleNothing)
 
 TEST(Downloader, NewStartReplacesTheRunningJobAndOwnsTheStatus)
 {
-    const std::string content = Installer(60000);
+    const std::string content = InstallerBytes(60000);
     TestHttpServer server([&](const TestRequest& request) {
         TestAnswer answer = TestAnswer::RangeOf(request, content);
         answer.stallAfter = 10000;
@@ -320,7 +320,7 @@ TEST(Downloader, NewStartReplacesTheRunningJobAndOwnsTheStatus)
 
 TEST(Downloader, DestroyedWhileDownloadingEndsPromptly)
 {
-    const std::string content = Installer(60000);
+    const std::string content = InstallerBytes(60000);
     TestHttpServer server([&](const TestRequest& request) {
         TestAnswer answer = TestAnswer::RangeOf(request, content);
         answer.stallAfter = 10000;

@@ -2,6 +2,7 @@
 #include "LogCapture.h"
 #include "TestHttpServer.h"
 #include "TestTlsServer.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,12 @@
 
 using namespace Tobrisk;
 using namespace Tobrisk::UpdateManager;
+using Tobrisk::Testing::kExchangeTimeout;
 using Tobrisk::Testing::TestAnswer;
 using Tobrisk::Testing::TestHttpServer;
 using Tobrisk::Testing::TestRequest;
 
 namespace {
-
-constexpr std::chrono::milliseconds kExchangeTimeout{3000};
 
 std::string FileOf(std::size_t size)
 {

@@ -20,7 +20,10 @@
 #include <thread>
 
 using namespace Tobrisk;
-using namespace Tobrisk::IPC;
+
+// The message layer's tests live in its namespace rather than pulling its
+// names into the updater tests compiled with them.
+namespace Tobrisk::IPC {
 using Tobrisk::Testing::TempFolder;
 
 namespace {
@@ -272,3 +275,5 @@ TEST(InstallHelper, RefusedMessagesDoNotKeepItAlive)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     serving.join();
 }
+
+} // namespace Tobrisk::IPC

@@ -1,3 +1,5 @@
+#include "FixedOs.h"
+#include "JsonTree.h"
 #include "LogCapture.h"
 #include "ProductDescription.h"
 #include "ProductDescriptionFactory.h"
@@ -14,25 +16,10 @@
 
 using namespace Tobrisk;
 using namespace Tobrisk::UpdateManager;
+using Tobrisk::Testing::FixedOs;
+using Tobrisk::Testing::Parse;
 
 namespace {
-
-boost::property_tree::ptree Parse(const std::string& json)
-{
-    std::istringstream in(json);
-    boost::property_tree::ptree tree;
-    boost::property_tree::read_json(in, tree);
-    return tree;
-}
-
-class FixedOs : public IOsVersionProvider {
-public:
-    explicit FixedOs(OsVersion version) : mVersion(version) {}
-    OsVersion GetOsVersion() const override { return mVersion; }
-
-private:
-    OsVersion mVersion;
-};
 
 // A private folder for resource files, given back to the resources holder's
 // default afterwards.

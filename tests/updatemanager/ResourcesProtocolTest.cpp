@@ -1,10 +1,12 @@
 #include "HttpResourceClient.h"
 #include "JsonBody.h"
+#include "JsonTree.h"
 #include "LogCapture.h"
 #include "ProductResources.h"
 #include "TempFolder.h"
 #include "TestHttpServer.h"
 #include "UrlText.h"
+#include "WaitFor.h"
 
 #include <boost/property_tree/json_parser.hpp>
 #include <gtest/gtest.h>
@@ -13,22 +15,14 @@
 
 using namespace Tobrisk;
 using namespace Tobrisk::UpdateManager;
+using Tobrisk::Testing::kExchangeTimeout;
+using Tobrisk::Testing::Parse;
 using Tobrisk::Testing::TempFolder;
 using Tobrisk::Testing::TestAnswer;
 using Tobrisk::Testing::TestHttpServer;
 using Tobrisk::Testing::TestRequest;
 
 namespace {
-
-constexpr std::chrono::milliseconds kExchangeTimeout{3000};
-
-boost::property_tree::ptree Parse(const std::string& json)
-{
-    std::istringstream in(json);
-    boost::property_tree::ptree tree;
-    boost::property_tree::read_json(in, tree);
-    return tree;
-}
 
 } // namespace
 

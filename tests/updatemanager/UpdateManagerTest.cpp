@@ -1,4 +1,5 @@
 #include "Check.h"
+#include "FixedOs.h"
 #include "InstallerEnvironment.h"
 #include "LogCapture.h"
 #include "TempFolder.h"
@@ -16,6 +17,7 @@
 
 using namespace Tobrisk;
 using namespace Tobrisk::UpdateManager;
+using Tobrisk::Testing::FixedOs;
 using Tobrisk::Testing::TarEntry;
 using Tobrisk::Testing::TempFolder;
 using Tobrisk::Testing::TestAnswer;
@@ -28,15 +30,6 @@ namespace {
 
 constexpr std::chrono::milliseconds kHttpTimeout{3000};
 const Manager::Key kKey{"K2", "soft"};
-
-class FixedOs : public IOsVersionProvider {
-public:
-    explicit FixedOs(OsVersion version) : mVersion(version) {}
-    OsVersion GetOsVersion() const override { return mVersion; }
-
-private:
-    OsVersion mVersion;
-};
 
 // HOME, downloads, runtime and target folders of one test, the helper on a
 // temporary socket, and a resources server offering one installer image.

@@ -10,7 +10,7 @@
 namespace
 {
 // Records what the smoothing hands the plug-in.
-struct RecordingHandler : ControlMapHandler
+struct LastCallRecorder : ControlMapHandler
 {
     void handleControl(int parameter, float value) override
     {
@@ -38,14 +38,14 @@ Glide RunGlide(float from, float to)
     if (from != 0.0f)
     {
         state.setTargetValue(7, from);
-        RecordingHandler settle;
+        LastCallRecorder settle;
         while (state.find(7)->active)
             state.processMapping(&settle);
         // Settling snaps to the target exactly.
         EXPECT_EQ(state.find(7)->current, from);
     }
     state.setTargetValue(7, to);
-    RecordingHandler handler;
+    LastCallRecorder handler;
     Glide glide;
     while (state.find(7)->active)
     {

@@ -8,7 +8,7 @@
 
 namespace
 {
-struct Ecouteur : MidiNRPNListener
+struct EcouteurNrpn : MidiNRPNListener
 {
     std::vector<std::string> recu;
     void receivedNRPN(int number, int value) override
@@ -42,7 +42,7 @@ TEST(MidiNRPNHandler, ParsesTheControllerSequences)
     for (const Cas& c : cas)
     {
         SCOPED_TRACE(c.nom);
-        Ecouteur e;
+        EcouteurNrpn e;
         MidiNRPNHandler h(&e);
         bool pris = false;
         for (const auto& [controleur, valeur] : c.controles)

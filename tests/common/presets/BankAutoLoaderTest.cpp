@@ -10,14 +10,10 @@
 #include "IAutoloaderSupport.h"
 #include "PresetFolders.h"
 #include "PresetTree.h"
+#include "RecordBanque.h"
 
 namespace
 {
-std::string Record(const std::string& id, const std::string& data)
-{
-    return id + char(data.size() >> 8) + char(data.size() & 0xFF) + data;
-}
-
 std::string BankFile(const std::string& bankName)
 {
     return Record("ZELK", "0000") + Record("BANK", bankName) + Record("NBSB", "01") + Record("SBNK", "S")

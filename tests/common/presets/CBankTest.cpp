@@ -9,15 +9,11 @@
 #include "FolderSnapshot.h"
 #include "PluginSpecific.h"
 #include "PresetFolders.h"
+#include "RecordBanque.h"
 #include "ScriptedDialogs.h"
 
 namespace
 {
-std::string Record(const std::string& id, const std::string& data)
-{
-    return id + char(data.size() >> 8) + char(data.size() & 0xFF) + data;
-}
-
 class BankTest : public ::testing::Test
 {
 protected:

@@ -9,6 +9,7 @@
 #include "FolderSnapshot.h"
 #include "PresetFolders.h"
 #include "PresetTree.h"
+#include "RecordBanque.h"
 
 namespace
 {
@@ -49,10 +50,6 @@ protected:
     PluginSpecific names{"Korvane2", "ZELK"};
 };
 
-std::string Record(const std::string& id, const std::string& data)
-{
-    return id + char(data.size() >> 8) + char(data.size() & 0xFF) + data;
-}
 } // namespace
 
 TEST_F(PresetTreeTest, IndicesNameRealBanksThenAllThenNothing)

@@ -18,7 +18,7 @@ using VSTGUI::CRect;
 
 namespace
 {
-struct Ecouteur : VSTGUI::CControlListener
+struct EcouteurValeurs : VSTGUI::CControlListener
 {
     std::vector<float> valeurs;
     void valueChanged(VSTGUI::CControl* c) override { valeurs.push_back(c->getValue()); }
@@ -51,7 +51,7 @@ TEST(CKickButton, ReportsPressAndReleaseInsideAndNothingOnceDraggedOff)
     };
     for (const Cas& cas : {Cas{CPoint(5, 5), {1.0f, 0.0f}}, Cas{CPoint(50, 5), {1.0f}}})
     {
-        Ecouteur e;
+        EcouteurValeurs e;
         VSTGUI::CKickButton b(CRect(0, 0, 30, 22), &e, 9107, 22, nullptr);
         CPoint p(5, 5);
         EXPECT_EQ(b.onMouseDown(p, VSTGUI::kRButton), VSTGUI::kMouseNotHandled);
@@ -80,7 +80,7 @@ TEST(CKickButton, ShowsTheDownFrameWhilePressed)
 
 TEST(COnOffButton, LeftClickFlipsAndReportsAndTheFrameFollows)
 {
-    Ecouteur e;
+    EcouteurValeurs e;
     auto* image = Pellicule();
     VSTGUI::COnOffButton b(CRect(0, 0, 13, 13), &e, 990, image);
     image->forget();
@@ -121,7 +121,7 @@ TEST(CMovieBitmap, ValueChoosesTheFrameInEvenSteps)
 // from 634 to 667 over a 43-pixel background.
 TEST(CHorizontalSlider, HandleFollowsThePointerWithinItsRange)
 {
-    Ecouteur e;
+    EcouteurValeurs e;
     auto* poignee = new VSTGUI::CBitmap(9130);
     auto* fond = new VSTGUI::CBitmap(9131);
     VSTGUI::CHorizontalSlider s(CRect(634, 13, 677, 23), &e, 30, 634, 667, poignee, fond);

@@ -15,7 +15,7 @@ using VSTGUI::CRect;
 namespace
 {
 // Writes down which menu reported which value.
-struct Ecouteur : VSTGUI::CControlListener
+struct EcouteurMenu : VSTGUI::CControlListener
 {
     std::vector<std::string> j;
     void valueChanged(VSTGUI::CControl* c) override
@@ -79,7 +79,7 @@ TEST(COptionMenu, ValueDesignatesTheCurrentEntry)
 // chosen, menus outside the tree and a dismissal tell nobody.
 TEST(COptionMenu, ChoiceReachesTheHoldingMenuAndDismissalNobody)
 {
-    Ecouteur racine, sous;
+    EcouteurMenu racine, sous;
     auto* m = new COptionMenu(CRect(), &racine, 10);
     auto* s1 = new COptionMenu(CRect(), &sous, 11);
     auto* s2 = new COptionMenu(CRect(), nullptr, 12);

@@ -13,7 +13,7 @@ using VSTGUI::CRect;
 
 namespace
 {
-struct Ecouteur : VSTGUI::CControlListener
+struct EcouteurTexte : VSTGUI::CControlListener
 {
     std::vector<std::string> textes;
     void valueChanged(VSTGUI::CControl* c) override
@@ -25,7 +25,7 @@ struct Ecouteur : VSTGUI::CControlListener
 // A headless frame with one name field at (0, 0, 90, 17).
 struct Champ
 {
-    Ecouteur e;
+    EcouteurTexte e;
     VSTGUI::CFrame cadre{CRect(0, 0, 200, 40)};
     VSTGUI::CTextEdit* champ = new VSTGUI::CTextEdit(CRect(0, 0, 90, 17), &e, 22, "Pad");
     Champ() { cadre.addView(champ); }

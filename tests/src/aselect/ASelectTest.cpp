@@ -21,10 +21,10 @@ constexpr int kIndex = 40;
 constexpr int kGauche = 1;
 const char* const kTextes[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
 
-class Valeurs : public FacadeSimple
+class ValeursSelect : public FacadeSimple
 {
 public:
-    explicit Valeurs(GuiInterface* gui) : FacadeSimple(nullptr) { setGuiInterface(gui); }
+    explicit ValeursSelect(GuiInterface* gui) : FacadeSimple(nullptr) { setGuiInterface(gui); }
     float valeur = 0.0f;
     std::vector<float> ecritures;
     void setParameter(int, float value) override
@@ -51,7 +51,7 @@ public:
 struct Selecteur : testing::Test
 {
     GuiInterface gui;
-    Valeurs facade{&gui};
+    ValeursSelect facade{&gui};
     ASelectStyle style{nullptr, 40, 16, 10, VSTGUI::kBlackCColor};
 
     float Clic(int nbr, float depart, int boutons)

@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "CFiltrage.h"
+#include "ConstantesTest.h"
 #include "SignauxTest.h"
 #include "SourceBloc.h"
 #include "TablesPartagees.h"
 
 namespace bancfiltrage
 {
-constexpr double kRate = 44100.0;
-constexpr long kBloc = 44;
-constexpr long kGarde = 9;
-
 class Banc
 {
 public:
@@ -37,7 +34,7 @@ public:
             record.tableTangente = tables.Tangente();
             record.tableSinus = tables.Sinus();
         }
-        filtre.Init(&record, 2, static_cast<long>(kRate));
+        filtre.Init(&record, 2, static_cast<long>(kFe));
         // Drift off, so that measurements repeat exactly.
         Derive(2e-6f, 0.0f);
         for (long v = 0; v < nbrVoies; ++v)
@@ -117,7 +114,7 @@ public:
 
 // Amplitude of the component at hz by a least-squares fit of a sine and a
 // cosine, free of the leakage a plain correlation shows on short windows.
-inline double Amplitude(const std::vector<float>& s, size_t debut, double hz, double rate = kRate)
+inline double Amplitude(const std::vector<float>& s, size_t debut, double hz, double rate = kFe)
 {
     const double w = 2.0 * 3.14159265358979323846 * hz / rate;
     double cc = 0.0, ss = 0.0, cs = 0.0, xc = 0.0, xs = 0.0;
@@ -144,7 +141,7 @@ inline std::vector<float> Bruit(size_t n, unsigned graine = 1u, float amplitude 
 }
 
 // Steady-state gain in dB at hz, after the filter has settled.
-inline double GainMesure(Banc& banc, double hz, double amplitude = 0.25, long voie = 0, double rate = kRate)
+inline double GainMesure(Banc& banc, double hz, double amplitude = 0.25, long voie = 0, double rate = kFe)
 {
     const size_t n = 24576;
     const size_t debut = 8192;

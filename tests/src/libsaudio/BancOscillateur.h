@@ -7,6 +7,17 @@
 
 namespace banc
 {
+// The oscillator's outputs by their waveform.
+namespace sorties
+{
+constexpr long kScie = COscillateur::kSortieScie;
+constexpr long kCarre = COscillateur::kSortieCarre;
+constexpr long kTriangle = COscillateur::kSortieTriangle;
+constexpr long kSinus = COscillateur::kSortieSinus;
+constexpr long kSynchro = COscillateur::kSortieSynchro;
+constexpr long kTrigger = COscillateur::kSortieTrigger;
+}  // namespace sorties
+
 struct Note
 {
     float frequence = 440.0f;

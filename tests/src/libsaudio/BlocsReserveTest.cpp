@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "CDistortion.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "EQBand.h"
 
 namespace
 {
-constexpr long kFe = 44100;
-
 std::vector<float> Distord(const ParamDistortion& p, std::vector<float> x)
 {
     CDistortion dist;
@@ -21,7 +20,7 @@ std::vector<float> Distord(const ParamDistortion& p, std::vector<float> x)
     return x;
 }
 
-ParamDistortion Reglage(long type, float drive)
+ParamDistortion ReglageDistorsion(long type, float drive)
 {
     ParamDistortion p;
     p.type = type;
@@ -51,7 +50,7 @@ TEST(CDistortionTest, UnknownTypesBypass)
 {
     const std::vector<float> x = dsptest::Sinus(440.0, kFe, 4410, 0.8);
     for (long type : {0L, 16L, 19L})
-        EXPECT_EQ(Distord(Reglage(type, 1.0f), x), x) << type;
+        EXPECT_EQ(Distord(ReglageDistorsion(type, 1.0f), x), x) << type;
 }
 
 TEST(CDistortionTest, DriveBendsTheCurveAndTheBandPassKeepsTheCentre)
@@ -72,7 +71,7 @@ TEST(CDistortionTest, DriveBendsTheCurveAndTheBandPassKeepsTheCentre)
     };
     for (const Cas& c : cas)
     {
-        const Mesure m = Mesure1k(Reglage(c.type, c.drive), c.amplitude);
+        const Mesure m = Mesure1k(ReglageDistorsion(c.type, c.drive), c.amplitude);
         EXPECT_GT(m.gainDb, c.gainMin) << c.type << " drive " << c.drive;
         EXPECT_LT(m.gainDb, c.gainMax) << c.type << " drive " << c.drive;
         EXPECT_GT(m.harmonique3Db, c.h3Min) << c.type << " drive " << c.drive;
@@ -82,7 +81,7 @@ TEST(CDistortionTest, DriveBendsTheCurveAndTheBandPassKeepsTheCentre)
 
 TEST(CDistortionTest, OutputGainFollowsTheDecibelSetting)
 {
-    ParamDistortion p = Reglage(17, 0.3f);
+    ParamDistortion p = ReglageDistorsion(17, 0.3f);
     const std::vector<float> x = dsptest::Sinus(1000.0, kFe, 8820, 0.5);
     const std::vector<float> a = Distord(p, x);
     p.gainDb = -6.0f;
@@ -93,7 +92,7 @@ TEST(CDistortionTest, OutputGainFollowsTheDecibelSetting)
 
 TEST(CDistortionTest, SilenceThroughTheLogLawStaysFreeOfSubnormals)
 {
-    ParamDistortion p = Reglage(18, 0.5f);
+    ParamDistortion p = ReglageDistorsion(18, 0.5f);
     std::vector<float> x = dsptest::Sinus(300.0, kFe, 4410, 0.5);
     x.resize(3 * kFe);
     const std::vector<float> y = Distord(p, x);

@@ -5,14 +5,12 @@
 
 #include "AllocationCounter.h"
 #include "CAdsr.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "SourceBloc.h"
 
 namespace
 {
-constexpr long kGarde = 9;
-constexpr long kBloc = 44;
-
 struct Reglage
 {
     float attaqueMs = 10.0f;

@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.h"
 #include "CBodshift.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "SignauxTest.h"
 #include "SourceBloc.h"
@@ -15,9 +16,6 @@
 
 namespace
 {
-constexpr double kRate = 44100.0;
-constexpr long kBloc = kNbrEchSynthese;
-constexpr long kGarde = 9;
 constexpr long kMesure = 16384;  // samples measured after the shift has settled
 constexpr long kPorts[3] = {CBodshift::kPortA, CBodshift::kPortB, CBodshift::kPortM};
 
@@ -88,7 +86,7 @@ public:
         return y;
     }
     // Lets the smoothed shift settle on a sine, then renders kMesure samples of it.
-    std::vector<std::vector<std::vector<float>>> RendSinus(double hz, double rate = kRate, double amplitude = 0.5)
+    std::vector<std::vector<std::vector<float>>> RendSinus(double hz, double rate = kFe, double amplitude = 0.5)
     {
         const auto x = dsptest::Sinus(hz, rate, 150 * kBloc + kMesure, amplitude);
         Rend(std::vector<float>(x.begin(), x.begin() + 150 * kBloc));
@@ -123,10 +121,10 @@ double Amplitude(const std::vector<float>& x, double rate, double hz)
 // Level of the unwanted sideband against the wanted one, dB.
 double RejectionDb(const std::vector<float>& x, double voulu, double indesirable)
 {
-    return dsptest::VersDb(Amplitude(x, kRate, std::fabs(indesirable)) / Amplitude(x, kRate, voulu));
+    return dsptest::VersDb(Amplitude(x, kFe, std::fabs(indesirable)) / Amplitude(x, kFe, voulu));
 }
 
-std::vector<float> Bruit(std::size_t n, float amplitude = 0.5f)
+std::vector<float> BruitBodshift(std::size_t n, float amplitude = 0.5f)
 {
     return BruitCongruentiel(n, 987654u, amplitude);
 }
@@ -149,13 +147,13 @@ TEST(CBodshift, ShiftsUpOnAAndDownOnB)
         banc.Regle(c.decalage);
         const auto y = banc.RendSinus(1000.0);
         SCOPED_TRACE(testing::Message() << "shift " << c.decalage);
-        EXPECT_NEAR(dsptest::FrequenceDominante(y[0][0], kRate), c.hzA, 0.3);
-        EXPECT_NEAR(dsptest::FrequenceDominante(y[1][0], kRate), c.hzB, 0.3);
-        EXPECT_NEAR(Amplitude(y[0][0], kRate, c.hzA), 0.5, 0.005);
-        EXPECT_NEAR(Amplitude(y[1][0], kRate, c.hzB), 0.5, 0.005);
+        EXPECT_NEAR(dsptest::FrequenceDominante(y[0][0], kFe), c.hzA, 0.3);
+        EXPECT_NEAR(dsptest::FrequenceDominante(y[1][0], kFe), c.hzB, 0.3);
+        EXPECT_NEAR(Amplitude(y[0][0], kFe, c.hzA), 0.5, 0.005);
+        EXPECT_NEAR(Amplitude(y[1][0], kFe, c.hzB), 0.5, 0.005);
         // Mix 0.5: M holds both sidebands at half amplitude.
-        EXPECT_NEAR(Amplitude(y[2][0], kRate, 1200.0), 0.25, 0.003);
-        EXPECT_NEAR(Amplitude(y[2][0], kRate, 800.0), 0.25, 0.003);
+        EXPECT_NEAR(Amplitude(y[2][0], kFe, 1200.0), 0.25, 0.003);
+        EXPECT_NEAR(Amplitude(y[2][0], kFe, 800.0), 0.25, 0.003);
     }
 }
 
@@ -185,8 +183,8 @@ TEST(CBodshift, UnwantedSidebandAcrossTheQuadratureBand)
     };
     const Cas cas[] = {
         {300, -45, -200},   {1000, -45, -200},  {3000, -45, -200},  {7000, -45, -200},
-        {12000, -45, -200}, {15000, -45, -200}, {0.363 * kRate, -45, -200},
-        {0.38 * kRate, -30, -40},
+        {12000, -45, -200}, {15000, -45, -200}, {0.363 * kFe, -45, -200},
+        {0.38 * kFe, -30, -40},
     };
     for (const Cas& c : cas)
     {
@@ -206,7 +204,7 @@ TEST(CBodshift, ZeroShiftGivesTheFilteredInputOnAllOutputs)
 {
     BancShift banc;
     banc.Regle(0.0f);
-    const auto x = Bruit(200 * kBloc);
+    const auto x = BruitBodshift(200 * kBloc);
     banc.Rend(x);
     const auto y = banc.Rend(x);
     EXPECT_EQ(y[0][0], y[1][0]);
@@ -220,13 +218,13 @@ TEST(CBodshift, ZeroShiftGivesTheFilteredInputOnAllOutputs)
     };
     // Flat passband, then the elliptic stopband.
     const Cas cas[] = {{100, 0.0, 0.01}, {1000, 0.0, 0.01}, {10000, 0.0, 0.01}, {15000, 0.0, 0.01},
-                       {0.434 * kRate, -90.0, 3.0}, {21000, -100.0, 10.0}};
+                       {0.434 * kFe, -90.0, 3.0}, {21000, -100.0, 10.0}};
     for (const Cas& c : cas)
     {
-        const auto sinus = dsptest::Sinus(c.hz, kRate, kMesure, 0.5);
+        const auto sinus = dsptest::Sinus(c.hz, kFe, kMesure, 0.5);
         const auto sortie = banc.Rend(sinus);
         const std::vector<float> queue(sortie[0][0].end() - 8192, sortie[0][0].end());
-        EXPECT_NEAR(dsptest::VersDb(Amplitude(queue, kRate, c.hz) / 0.5), c.gainDb, c.tolerance) << c.hz << " Hz";
+        EXPECT_NEAR(dsptest::VersDb(Amplitude(queue, kFe, c.hz) / 0.5), c.gainDb, c.tolerance) << c.hz << " Hz";
     }
 }
 
@@ -264,7 +262,7 @@ TEST(CBodshift, ModulationRanges)
             mod.Constante(c.valeur);
             banc.s.SetAdrBufferInput(c.port, &mod.buffer, 0);
             const auto y = banc.RendSinus(7000.0);
-            EXPECT_NEAR(dsptest::FrequenceDominante(y[0][0], kRate), 7000.0 + c.decalage, 0.3)
+            EXPECT_NEAR(dsptest::FrequenceDominante(y[0][0], kFe), 7000.0 + c.decalage, 0.3)
                 << "range " << c.gamme << " value " << c.valeur << (lente ? " block-rate" : " audio-rate");
         }
     }
@@ -290,9 +288,9 @@ TEST(CBodshift, EachVoiceKeepsItsOwnShift)
         for (long v = 0; v < 2; ++v)
         {
             SCOPED_TRACE(testing::Message() << "voice " << v << (lente ? " block-rate" : " audio-rate"));
-            EXPECT_NEAR(dsptest::FrequenceDominante(y[0][v], kRate), attendu[v], 0.3);
+            EXPECT_NEAR(dsptest::FrequenceDominante(y[0][v], kFe), attendu[v], 0.3);
             // Nearly all the energy is in the wanted tone.
-            EXPECT_NEAR(dsptest::VersDb(dsptest::Rms(y[0][v]) * std::sqrt(2.0) / Amplitude(y[0][v], kRate, attendu[v])),
+            EXPECT_NEAR(dsptest::VersDb(dsptest::Rms(y[0][v]) * std::sqrt(2.0) / Amplitude(y[0][v], kFe, attendu[v])),
                         0.0, 0.02);
         }
     }
@@ -302,7 +300,7 @@ TEST(CBodshift, SampleRateChangeKeepsTheShiftInHertz)
 {
     BancShift banc;
     banc.Regle(200.0f);
-    banc.Rend(Bruit(10 * kBloc));
+    banc.Rend(BruitBodshift(10 * kBloc));
     banc.s.ChgtFreq(48000.0f);
     const auto y = banc.RendSinus(1000.0, 48000.0);
     EXPECT_NEAR(dsptest::FrequenceDominante(y[0][0], 48000.0), 1200.0, 0.3);
@@ -315,7 +313,7 @@ TEST(CBodshift, ExtremeShiftsNeitherHangNorPoison)
     // sample, a NaN command and an overflowing modulation of a 0 Hz base
     // must not leave NaN behind.
     BancShift banc;
-    const auto x = Bruit(20 * kBloc);
+    const auto x = BruitBodshift(20 * kBloc);
     banc.Regle(1e12f, 2);
     auto y = banc.Rend(x);
     for (long k = 0; k < 3; ++k)
@@ -327,19 +325,19 @@ TEST(CBodshift, ExtremeShiftsNeitherHangNorPoison)
     mod.buffer.lente = 1;
     mod.Constante(1e30f);
     banc.s.SetAdrBufferInput(CBodshift::kPortMod1, &mod.buffer, 0);
-    banc.Rend(Bruit(200 * kBloc));
+    banc.Rend(BruitBodshift(200 * kBloc));
     banc.s.LibereAdrInput(CBodshift::kPortMod1, 0);
     banc.Regle(200.0f);
     y = banc.RendSinus(1000.0);
-    EXPECT_NEAR(dsptest::FrequenceDominante(y[0][0], kRate), 1200.0, 0.3);
+    EXPECT_NEAR(dsptest::FrequenceDominante(y[0][0], kFe), 1200.0, 0.3);
 }
 
 TEST(CBodshift, SilenceDecaysToZeroWithoutSubnormals)
 {
     BancShift banc;
     banc.Regle(200.0f);
-    auto x = Bruit(20 * kBloc, 0.9f);
-    x.resize(static_cast<std::size_t>(kRate), 0.0f);
+    auto x = BruitBodshift(20 * kBloc, 0.9f);
+    x.resize(static_cast<std::size_t>(kFe), 0.0f);
     const auto y = banc.Rend(x);
     for (long k = 0; k < 3; ++k)
     {
@@ -352,7 +350,7 @@ TEST(CBodshift, OutputsAndVoicesClearOnce)
 {
     BancShift banc(2);
     banc.Regle(200.0f);
-    banc.Rend(Bruit(10 * kBloc));
+    banc.Rend(BruitBodshift(10 * kBloc));
     BufferAudio* a0 = banc.s.GetAdrOutput(CBodshift::kPortA, 0);
     BufferAudio* m1 = banc.s.GetAdrOutput(CBodshift::kPortM, 1);
     banc.s.LibereAdrOutput(CBodshift::kPortA, 0);
@@ -398,16 +396,16 @@ TEST(CBodshift, InputFilterStepAndModulationSum)
 {
     BancShift banc;
     // The low-pass on its own: flat at 1 kHz, 90 dB down at 0.434 fs.
-    const double hz[] = {1000.0, 0.434 * kRate};
+    const double hz[] = {1000.0, 0.434 * kFe};
     const double gainDb[] = {0.0, -90.0};
     for (int c = 0; c < 2; ++c)
     {
-        const auto x = dsptest::Sinus(hz[c], kRate, kMesure, 0.5);
+        const auto x = dsptest::Sinus(hz[c], kFe, kMesure, 0.5);
         std::vector<float> y;
         for (float e : x)
             y.push_back(banc.s.Filtrage_Entree(e, 5));
         const std::vector<float> queue(y.end() - 8192, y.end());
-        EXPECT_NEAR(dsptest::VersDb(Amplitude(queue, kRate, hz[c]) / 0.5), gainDb[c], 3.0) << hz[c];
+        EXPECT_NEAR(dsptest::VersDb(Amplitude(queue, kFe, hz[c]) / 0.5), gainDb[c], 3.0) << hz[c];
     }
 
     banc.Quantites(1.0f, 0.5f, -2.0f);
@@ -428,8 +426,8 @@ TEST(CBodshift, ResamplingStepsKeepAHistoryPerPathAndVoice)
     // alongside change nothing.
     BancShift banc(2);
     BancShift seul;
-    const auto x = dsptest::Sinus(1000.0, kRate, 4096, 0.5);
-    const auto bruit = Bruit(4096);
+    const auto x = dsptest::Sinus(1000.0, kFe, 4096, 0.5);
+    const auto bruit = BruitBodshift(4096);
     std::vector<float> y, ySeul;
     for (std::size_t i = 0; i < x.size(); ++i)
     {
@@ -444,7 +442,7 @@ TEST(CBodshift, ResamplingStepsKeepAHistoryPerPathAndVoice)
         ySeul.push_back(seul.s.SousEchantillonnage2_1(paire, 0));
     }
     EXPECT_EQ(y, ySeul);
-    EXPECT_NEAR(Amplitude(std::vector<float>(y.end() - 2048, y.end()), kRate, 1000.0), 0.5, 0.5 * 0.0127);
+    EXPECT_NEAR(Amplitude(std::vector<float>(y.end() - 2048, y.end()), kFe, 1000.0), 0.5, 0.5 * 0.0127);
 
     // A voice falling silent clears its histories: silence in, silence out at once.
     banc.Etat(0, kEtatVoieRepos);

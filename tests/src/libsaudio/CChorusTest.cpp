@@ -6,16 +6,15 @@
 #include "AllocationCounter.h"
 #include "CChorus.h"
 #include "CGestionFifo.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "SignauxTest.h"
 
 namespace
 {
-constexpr float kFe = 44100.0f;
-constexpr long kBloc = 44;
 constexpr double kEchParMs = 44.1;
 
-ParamChorus Reglage()
+ParamChorus ReglageChorus()
 {
     ParamChorus p;
     p.frequenceEch = kFe;
@@ -104,7 +103,7 @@ TEST(CChorusTest, BeforeTheFirstCommandOnlyTheTapsSound)
 
 TEST(CChorusTest, DryAtZeroDbWithWetSilencedPassesTheBus)
 {
-    ParamChorus p = Reglage();
+    ParamChorus p = ReglageChorus();
     p.niveauDirect = 0.0f;
     p.niveauEffet = -200.0f;
     p.profondeur = 1.0f;
@@ -132,7 +131,7 @@ TEST(CChorusTest, AtZeroDepthAndWidthEveryTapReadsExactlyTheDelay)
     const Cas cas[] = {{0, 1.0f}, {1, 2.0f}, {2, 3.0f}, {5, 3.0f}};
     for (const Cas& cs : cas)
     {
-        ParamChorus p = Reglage();
+        ParamChorus p = ReglageChorus();
         p.voix = cs.voix;
         Chorus c(&p);
         CGestionFifo reference;
@@ -169,7 +168,7 @@ TEST(CChorusTest, EachVoiceAddsATapSweptAtItsOwnRate)
     const Cas cas[] = {{0, false, false}, {1, true, false}, {2, true, true}};
     for (const Cas& cs : cas)
     {
-        ParamChorus p = Reglage();
+        ParamChorus p = ReglageChorus();
         p.voix = cs.voix;
         p.vitesse = static_cast<float>(r);
         p.profondeur = 0.2f;
@@ -186,7 +185,7 @@ TEST(CChorusTest, EachVoiceAddsATapSweptAtItsOwnRate)
 
 TEST(CChorusTest, StereoOffsetsSwingInOppositeDirectionsOverTheWidth)
 {
-    ParamChorus p = Reglage();
+    ParamChorus p = ReglageChorus();
     p.largeurStereo = 1.0f;  // offsets within 0 .. 25 ms
     p.vitesseStereo = 4.0f;
     p.delai = 10.0f;
@@ -207,7 +206,7 @@ TEST(CChorusTest, StereoOffsetsSwingInOppositeDirectionsOverTheWidth)
 
 TEST(CChorusTest, ReStartSilencesTheWetSignalAtOnce)
 {
-    ParamChorus p = Reglage();
+    ParamChorus p = ReglageChorus();
     p.profondeur = 0.7f;
     p.largeurStereo = 0.5f;
     p.voix = 2;
@@ -223,7 +222,7 @@ TEST(CChorusTest, ReStartSilencesTheWetSignalAtOnce)
 
 TEST(CChorusTest, CommandsAndBlocksAllocateNothing)
 {
-    ParamChorus p = Reglage();
+    ParamChorus p = ReglageChorus();
     Chorus c(&p);
     std::vector<float> m = BruitUniforme(kBloc, 7), g(kBloc), d(kBloc);
     dsptest::CompteurAllocations compteur;

@@ -6,14 +6,12 @@
 
 #include "AllocationCounter.h"
 #include "CDelai.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 
 namespace
 {
-constexpr long kFe = 44100;
-constexpr long kBloc = 44;
-
-ParamDelaiSte Reglage()
+ParamDelaiSte ReglageDelai()
 {
     ParamDelaiSte p;
     p.tempsGauche = 1000.0f;
@@ -63,7 +61,7 @@ struct Echo
     double somme = 0.0;
     double centre = 0.0;
 };
-Echo Mesure(const std::vector<float>& y, long debut, long fin)
+Echo MesureEcho(const std::vector<float>& y, long debut, long fin)
 {
     Echo e;
     double moment = 0.0;
@@ -100,7 +98,7 @@ TEST(CDelaiTest, TempoSyncedAndFreeTimesPlaceTheEchoes)
     };
     for (const Cas& c : cas)
     {
-        ParamDelaiSte p = Reglage();
+        ParamDelaiSte p = ReglageDelai();
         p.synchroTempo = c.synchro;
         p.tempo = c.tempo;
         p.diviseurGauche = c.diviseurG;
@@ -115,7 +113,7 @@ TEST(CDelaiTest, TempoSyncedAndFreeTimesPlaceTheEchoes)
         g[0] = dr[0] = 1.0f;
         d.Traite(g, dr);
         // Read before write: one sample; the spline read: half a sample more.
-        const Echo eg = Mesure(g, 0, n), ed = Mesure(dr, 0, n);
+        const Echo eg = MesureEcho(g, 0, n), ed = MesureEcho(dr, 0, n);
         EXPECT_NEAR(eg.somme, 1.0, 1e-6) << c.msG;
         EXPECT_NEAR(ed.somme, 1.0, 1e-6) << c.msD;
         EXPECT_NEAR(eg.centre, c.msG * 44.1 + 1.5, 0.01) << c.msG;
@@ -147,7 +145,7 @@ TEST(CDelaiTest, FeedbackIsLimitedSoEveryLineDecays)
     };
     for (const Cas& c : cas)
     {
-        ParamDelaiSte p = Reglage();
+        ParamDelaiSte p = ReglageDelai();
         p.reinjectionGauche = c.gaucheDb;
         p.croiseeDroite = c.croiseeDroiteDb;
         Delai d(&p);
@@ -158,7 +156,7 @@ TEST(CDelaiTest, FeedbackIsLimitedSoEveryLineDecays)
         d.Traite(g, dr);
         const double attendus[] = {c.echo1, c.echo2, c.echo3};
         for (int k = 1; k <= 3; ++k)
-            EXPECT_NEAR(Mesure(g, k * 44101 - 20, k * 44101 + 20).somme, attendus[k - 1], 1e-5)
+            EXPECT_NEAR(MesureEcho(g, k * 44101 - 20, k * 44101 + 20).somme, attendus[k - 1], 1e-5)
                 << "echo " << k << " left feedback " << c.gaucheDb;
     }
 }
@@ -170,14 +168,14 @@ TEST(CDelaiTest, BeforeTheFirstCommandEchoesDoNotRecirculate)
     g[0] = 1.0f;
     dr[0] = 1.0f;
     d.Traite(g, dr);
-    EXPECT_NEAR(Mesure(g, 44101 - 20, 44101 + 20).somme, 1.0, 1e-6);
-    EXPECT_EQ(Mesure(g, 44101 + 20, static_cast<long>(g.size())).somme, 0.0);
-    EXPECT_EQ(Mesure(dr, 44101 + 20, static_cast<long>(dr.size())).somme, 0.0);
+    EXPECT_NEAR(MesureEcho(g, 44101 - 20, 44101 + 20).somme, 1.0, 1e-6);
+    EXPECT_EQ(MesureEcho(g, 44101 + 20, static_cast<long>(g.size())).somme, 0.0);
+    EXPECT_EQ(MesureEcho(dr, 44101 + 20, static_cast<long>(dr.size())).somme, 0.0);
 }
 
 TEST(CDelaiTest, WetSilencedWithDryAtZeroDbPassesTheBus)
 {
-    ParamDelaiSte p = Reglage();
+    ParamDelaiSte p = ReglageDelai();
     p.niveauDirect = 0.0f;
     p.niveauEffet = -200.0f;
     p.reinjectionGauche = -3.0f;
@@ -199,7 +197,7 @@ TEST(CDelaiTest, WetSilencedWithDryAtZeroDbPassesTheBus)
 
 TEST(CDelaiTest, ATimeChangeMovesTheEchoGradually)
 {
-    ParamDelaiSte p = Reglage();
+    ParamDelaiSte p = ReglageDelai();
     p.tempsGauche = 500.0f;  // from the 1000 ms of Init
     Delai d;
     std::vector<float> g(44100), dr(44100);
@@ -229,7 +227,7 @@ TEST(CDelaiTest, ReadsHoldInsideTheLinesAt96kHz)
 {
     // 3000 ms at 96 kHz is 288000 samples, the lines' whole capacity: the
     // read holds at C - 3.
-    ParamDelaiSte p = Reglage();
+    ParamDelaiSte p = ReglageDelai();
     p.tempsGauche = 3000.0f;
     Delai d(&p, 96000);
     d.Silence(5 * 96000);
@@ -237,7 +235,7 @@ TEST(CDelaiTest, ReadsHoldInsideTheLinesAt96kHz)
     std::vector<float> g(n), dr(n);
     g[0] = 1.0f;
     d.Traite(g, dr);
-    const Echo e = Mesure(g, 1000, n);
+    const Echo e = MesureEcho(g, 1000, n);
     EXPECT_NEAR(e.somme, 1.0, 1e-6);
     EXPECT_NEAR(e.centre, 288000 - 3 + 1.5, 1e-6);
 }
@@ -252,7 +250,7 @@ TEST(CDelaiTest, LongFeedbackTailsEndInExactZerosWithoutSubnormals)
     for (float croisee : {-20.0f, -200.0f})
     {
         SCOPED_TRACE(croisee);
-        ParamDelaiSte p = Reglage();
+        ParamDelaiSte p = ReglageDelai();
         p.tempsGauche = 10.0f;
         p.tempsDroit = 7.0f;
         p.reinjectionGauche = -12.0f;
@@ -278,7 +276,7 @@ TEST(CDelaiTest, LongFeedbackTailsEndInExactZerosWithoutSubnormals)
 
 TEST(CDelaiTest, ReStartSilencesBothLines)
 {
-    ParamDelaiSte p = Reglage();
+    ParamDelaiSte p = ReglageDelai();
     p.tempsGauche = 30.0f;
     p.reinjectionGauche = -1.0f;
     Delai d(&p);
@@ -293,7 +291,7 @@ TEST(CDelaiTest, ReStartSilencesBothLines)
 
 TEST(CDelaiTest, MonoInputAddsOnlyTheWetTaps)
 {
-    ParamDelaiSte p = Reglage();
+    ParamDelaiSte p = ReglageDelai();
     p.tempsGauche = p.tempsDroit = 1000.0f;
     Delai d(&p);
     const long n = 44200;
@@ -303,13 +301,13 @@ TEST(CDelaiTest, MonoInputAddsOnlyTheWetTaps)
         d.delai.TraitementMono(&in[i], &g[i], &dr[i], std::min(kBloc, n - i));
     EXPECT_EQ(g[100], 0.25f);  // no dry scaling of what the outputs held
     EXPECT_EQ(dr[100], -0.25f);
-    EXPECT_NEAR(Mesure(g, 44000, n).somme - 0.25 * 200, 1.0, 1e-5);
-    EXPECT_NEAR(Mesure(dr, 44000, n).somme + 0.25 * 200, 1.0, 1e-5);
+    EXPECT_NEAR(MesureEcho(g, 44000, n).somme - 0.25 * 200, 1.0, 1e-5);
+    EXPECT_NEAR(MesureEcho(dr, 44000, n).somme + 0.25 * 200, 1.0, 1e-5);
 }
 
 TEST(CDelaiTest, CommandsAndBlocksAllocateNothing)
 {
-    ParamDelaiSte p = Reglage();
+    ParamDelaiSte p = ReglageDelai();
     Delai d(&p);
     std::vector<float> g(kBloc, 0.1f), dr(kBloc, 0.2f);
     dsptest::CompteurAllocations compteur;

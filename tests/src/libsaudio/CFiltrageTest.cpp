@@ -4,6 +4,7 @@
 
 #include "AllocationCounter.h"
 #include "BancFiltrage.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 
 using namespace bancfiltrage;
@@ -183,9 +184,9 @@ TEST(CFiltrage, CoefficientsGlideToANewCutoffOverMilliseconds)
     // the 40-sample delay.
     Banc banc;
     banc.Regle(6, 200.0f);
-    banc.Rend(dsptest::Sinus(2000.0, kRate, 8800, 0.5));
+    banc.Rend(dsptest::Sinus(2000.0, kFe, 8800, 0.5));
     banc.Regle(6, 8000.0f);
-    const auto out = banc.Rend(dsptest::Sinus(2000.0, kRate, 22050, 0.5));
+    const auto out = banc.Rend(dsptest::Sinus(2000.0, kFe, 22050, 0.5));
     auto niveau = [&](size_t debut) {
         return dsptest::Crete(std::vector<float>(out.begin() + debut, out.begin() + debut + 220));
     };
@@ -199,7 +200,7 @@ TEST(CFiltrage, UnpluggedInputRingsOutThenFallsSilent)
 {
     Banc banc;
     banc.Regle(7, 1000.0f, 20.0f);
-    banc.Rend(dsptest::Sinus(1000.0, kRate, 4400, 0.5));
+    banc.Rend(dsptest::Sinus(1000.0, kFe, 4400, 0.5));
     banc.filtre.LibereAdrInput(CFiltrage::kPortEntree, 0);
     const auto out = banc.Silence(44100);
     // The 40 pending samples and the resonance go on sounding.

@@ -8,43 +8,40 @@
 #include <complex>
 
 #include "BancFiltrage.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 
 using namespace bancfiltrage;
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-
-std::vector<float> Fin(const std::vector<float>& v, size_t n) { return std::vector<float>(v.end() - n, v.end()); }
-
 // Plain reference of the one-pole sections of types 13 to 15, evaluated on the
 // unit circle: pole (2 f / fs - 1)^2, high-pass gain 1 / (2 - p); a high-pass
 // edge past 0.45 x rate stays there and fades by J = 24 dB per 0.45 x rate.
 std::complex<double> PasseHaut(double f, double hz)
 {
-    const double plafond = 0.45 * kRate;
+    const double plafond = 0.45 * kFe;
     double j = 1.0;
     if (f >= plafond)
     {
         j = std::pow(10.0, (24.0 - 24.0 * f / plafond) / 20.0);
         f = plafond;
     }
-    const double p = std::pow(2.0 * f / kRate - 1.0, 2.0) * j;
-    const std::complex<double> zi = std::polar(1.0, -2.0 * kPi * hz / kRate);
+    const double p = std::pow(2.0 * f / kFe - 1.0, 2.0) * j;
+    const std::complex<double> zi = std::polar(1.0, -2.0 * kPi * hz / kFe);
     return (j / (2.0 - p)) * (1.0 - zi) / (1.0 - p * zi);
 }
 
 std::complex<double> PasseBas(double f, double hz)
 {
-    const double q = std::pow(2.0 * f / kRate - 1.0, 2.0);
-    const std::complex<double> zi = std::polar(1.0, -2.0 * kPi * hz / kRate);
+    const double q = std::pow(2.0 * f / kFe - 1.0, 2.0);
+    const std::complex<double> zi = std::polar(1.0, -2.0 * kPi * hz / kFe);
     return (1.0 - q) / (1.0 - q * zi);
 }
 
 double GainReference(long type, double coupure, double largeur, double hz)
 {
-    auto borne = [](double f) { return std::clamp(f, 30.0, 0.45 * kRate); };
+    auto borne = [](double f) { return std::clamp(f, 30.0, 0.45 * kFe); };
     const double bas = borne(coupure * std::pow(8.0, -largeur));
     const double haut = borne(coupure * std::pow(8.0, largeur));
     std::complex<double> h;
@@ -68,9 +65,9 @@ TEST(CFiltrageZelk, LowPassSelfOscillatesAtCutoffAndKeepsRinging)
         banc.Regle(CFiltrage::kTypeZelkBas, coupure, 20.0f);
         banc.Rend(Bruit(4410));
         // More than a second after the input stopped.
-        const auto out = Fin(banc.Silence(53000), 16384);
-        EXPECT_NEAR(dsptest::FrequenceDominante(out, kRate, 20.0, 21000.0), coupure, 0.02 * coupure);
-        EXPECT_GT(dsptest::Rms(Fin(out, 4410)), 0.3);
+        const auto out = Queue(banc.Silence(53000), 16384);
+        EXPECT_NEAR(dsptest::FrequenceDominante(out, kFe, 20.0, 21000.0), coupure, 0.02 * coupure);
+        EXPECT_GT(dsptest::Rms(Queue(out, 4410)), 0.3);
         EXPECT_LT(dsptest::Crete(out), 1.0);
     }
 }
@@ -81,13 +78,13 @@ TEST(CFiltrageZelk, StartUpBurstOnlyAtFullResonance)
     // burst, stays silent, and dies away after an input.
     Banc plein;
     plein.Regle(CFiltrage::kTypeZelkBas, 1000.0f, 20.0f);
-    EXPECT_GT(dsptest::Rms(Fin(plein.Silence(44100), 4410)), 0.3);
+    EXPECT_GT(dsptest::Rms(Queue(plein.Silence(44100), 4410)), 0.3);
 
     Banc presque;
     presque.Regle(CFiltrage::kTypeZelkBas, 1000.0f, 19.0f);
     EXPECT_EQ(dsptest::Crete(presque.Silence(44100)), 0.0);
     presque.Rend(Bruit(4410));
-    EXPECT_LT(dsptest::Rms(Fin(presque.Silence(44100), 4410)), 1e-6);
+    EXPECT_LT(dsptest::Rms(Queue(presque.Silence(44100), 4410)), 1e-6);
 }
 
 TEST(CFiltrageZelk, LowPassCeilingHolds)
@@ -97,12 +94,12 @@ TEST(CFiltrageZelk, LowPassCeilingHolds)
     auto pitch = [](float coupure) {
         Banc banc;
         banc.Regle(CFiltrage::kTypeZelkBas, coupure, 20.0f);
-        const auto out = Fin(banc.Silence(44100), 16384);
+        const auto out = Queue(banc.Silence(44100), 16384);
         EXPECT_LT(dsptest::Crete(out), 1.0);
-        return dsptest::FrequenceDominante(out, kRate, 20.0, 22000.0);
+        return dsptest::FrequenceDominante(out, kFe, 20.0, 22000.0);
     };
-    const double plafond = pitch(static_cast<float>(0.45 * kRate));
-    EXPECT_NEAR(plafond, 0.45 * kRate, 0.02 * 0.45 * kRate);
+    const double plafond = pitch(static_cast<float>(0.45 * kFe));
+    EXPECT_NEAR(plafond, 0.45 * kFe, 0.02 * 0.45 * kFe);
     EXPECT_NEAR(pitch(30000.0f), plafond, 1e-3 * plafond);
     EXPECT_NEAR(pitch(1e7f), plafond, 1e-3 * plafond);
 }

@@ -7,6 +7,7 @@
 
 #include "AllocationCounter.h"
 #include "CFormant.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "SignauxTest.h"
 #include "SourceBloc.h"
@@ -14,10 +15,6 @@
 
 namespace
 {
-constexpr double kRate = 44100.0;
-constexpr long kBloc = kNbrEchSynthese;
-constexpr long kGarde = 9;
-
 struct Bande
 {
     float frequence, gain, resonance;
@@ -119,13 +116,8 @@ private:
     std::vector<BufferAudio*> sorties_;
 };
 
-std::vector<float> Queue(const std::vector<float>& x, std::size_t n)
-{
-    return std::vector<float>(x.end() - static_cast<long>(n), x.end());
-}
-
 // A deterministic broadband test signal.
-std::vector<float> Bruit(std::size_t n, float amplitude = 0.5f)
+std::vector<float> BruitFormant(std::size_t n, float amplitude = 0.5f)
 {
     return BruitCongruentiel(n, 12345u, amplitude);
 }
@@ -149,7 +141,7 @@ const Bande kPresets[5][4] = {
 TEST(CFormant, PassesInputUnchangedAfterInit)
 {
     BancFormant banc(3);
-    const auto x = Bruit(20 * kBloc);
+    const auto x = BruitFormant(20 * kBloc);
     const auto y = banc.RendTous(x);
     for (long v = 0; v < 3; ++v)
         EXPECT_EQ(y[v], x) << "voice " << v;
@@ -176,9 +168,9 @@ TEST(CFormant, BandGainAtFrequencies)
     {
         BancFormant banc;
         banc.Regle(1, c.bande);
-        const auto x = dsptest::Sinus(c.hz, kRate, 44100, 0.1);
+        const auto x = dsptest::Sinus(c.hz, kFe, 44100, 0.1);
         const auto y = banc.Rend(x);
-        EXPECT_NEAR(dsptest::GainDb(Queue(x, 22050), Queue(y, 22050), kRate, c.hz), c.gainDb, c.tolerance)
+        EXPECT_NEAR(dsptest::GainDb(Queue(x, 22050), Queue(y, 22050), kFe, c.hz), c.gainDb, c.tolerance)
             << c.bande.frequence << " Hz " << c.bande.gain << " dB Q " << c.bande.resonance << " at " << c.hz;
     }
 }
@@ -220,7 +212,7 @@ TEST(CFormant, VowelCommandLoadsPresetsIntoAllBands)
 TEST(CFormant, BandCommandAndReadBack)
 {
     BancFormant banc;
-    const auto x = Bruit(30 * kBloc);
+    const auto x = BruitFormant(30 * kBloc);
 
     // Gain 0 stores the band but does not enable it.
     banc.Regle(2, {2000, 0, 5});
@@ -267,7 +259,7 @@ TEST(CFormant, ModulatedValuesAreLimited)
         {"resonance below 0.01", CFormant::kPortModResonance, 1.0f, -1.0f, {1000, 12, 4}, {1000, 12, 0.01f}},
         {"NaN reads as no modulation", CFormant::kPortModGain, 1.0f, nan, {1000, 12, 4}, {1000, 12, 4}},
     };
-    const auto x = Bruit(40 * kBloc);
+    const auto x = BruitFormant(40 * kBloc);
     for (const Cas& c : cas)
     {
         const long bande = 1;
@@ -305,7 +297,7 @@ TEST(CFormant, VowelInputRetunesOnlyItsOwnVoice)
     ref0.Voyelle(0.15f);
     ref4.Voyelle(0.9f);
 
-    const auto x = Bruit(30 * kBloc);
+    const auto x = BruitFormant(30 * kBloc);
     auto y = module.RendTous(x);
     EXPECT_EQ(y[0], ref0.Rend(x));
     EXPECT_EQ(y[1], ref4.Rend(x));
@@ -331,7 +323,7 @@ TEST(CFormant, CoefficientChangesGlide)
 {
     BancFormant banc;
     banc.Regle(0, {1000, 12, 4});
-    const auto x = dsptest::Sinus(1000, kRate, 44 * 1000, 0.1);
+    const auto x = dsptest::Sinus(1000, kFe, 44 * 1000, 0.1);
     banc.Rend(std::vector<float>(x.begin(), x.begin() + 500 * kBloc));
     banc.Regle(0, {1000, -12, 4});
     const auto y = banc.Rend(std::vector<float>(x.begin() + 500 * kBloc, x.end()));
@@ -341,17 +333,17 @@ TEST(CFormant, CoefficientChangesGlide)
     const std::vector<float> premier(y.begin(), y.begin() + kBloc);
     EXPECT_GT(dsptest::Crete(premier), 0.25);
     // ...and 60 ms later (12 time constants) the new gain has been reached.
-    const std::size_t debut = static_cast<std::size_t>(0.060 * kRate);
+    const std::size_t debut = static_cast<std::size_t>(0.060 * kFe);
     const std::vector<float> entree(x.begin() + 500 * kBloc + debut, x.begin() + 500 * kBloc + debut + 4410);
     const std::vector<float> sortie(y.begin() + debut, y.begin() + debut + 4410);
-    EXPECT_NEAR(dsptest::GainDb(entree, sortie, kRate, 1000), -12.0, 0.2);
+    EXPECT_NEAR(dsptest::GainDb(entree, sortie, kFe, 1000), -12.0, 0.2);
 }
 
 TEST(CFormant, SampleRateChangeKeepsBandFrequency)
 {
     BancFormant banc;
     banc.Regle(0, {1000, 12, 4});
-    banc.Rend(Bruit(20 * kBloc));
+    banc.Rend(BruitFormant(20 * kBloc));
     banc.f.ChgtFreq(48000.0f);
     const auto x = dsptest::Sinus(1000, 48000.0, 48000, 0.1);
     const auto y = banc.Rend(x);
@@ -397,7 +389,7 @@ TEST(CFormant, SilentVoicesAndReleasedOutputClearOnce)
 {
     BancFormant banc(2);
     banc.Regle(0, {1000, 12, 4});
-    banc.Rend(Bruit(10 * kBloc, 0.5f));
+    banc.Rend(BruitFormant(10 * kBloc, 0.5f));
     BufferAudio* b0 = banc.f.GetAdrOutput(CFormant::kPortSortie, 0);
     banc.f.LibereAdrOutput(CFormant::kPortSortie, 0);
     const BufferAudio* b1 = banc.f.GetAdrOutput(CFormant::kPortSortie, 1);
@@ -411,13 +403,13 @@ TEST(CFormant, SilentVoicesAndReleasedOutputClearOnce)
 
     // An idle voice clears its buffer, guard included, and is left alone after.
     banc.Etat(1, kEtatVoieRepos);
-    banc.Rend(Bruit(kBloc));
+    banc.Rend(BruitFormant(kBloc));
     EXPECT_TRUE(zero(b1));
     EXPECT_FALSE(zero(b0));
 
     // An unplugged audio input gives silence.
     banc.f.LibereAdrInput(CFormant::kPortAudio, 0);
-    banc.Rend(Bruit(kBloc));
+    banc.Rend(BruitFormant(kBloc));
     EXPECT_TRUE(zero(b0));
 
     // Once nothing takes the output, the next block clears every voice once.
@@ -442,7 +434,7 @@ TEST(CFormant, TriggerSourcesReadAsUnplugged)
     trigger.typeFlux = kFluxTrigger;
     banc.f.SetAdrBufferInput(CFormant::kPortModFrequence, &trigger, 0);
     banc.f.SetAdrBufferInput(CFormant::kPortModVoyelle, &trigger, 0);
-    const auto x = Bruit(10 * kBloc);
+    const auto x = BruitFormant(10 * kBloc);
     BancFormant reference;
     reference.Regle(0, {1000, 12, 4});
     EXPECT_EQ(banc.Rend(x), reference.Rend(x));
@@ -455,8 +447,8 @@ TEST(CFormant, DecayingBandsReachZeroWithoutSubnormals)
     BancFormant banc;
     banc.Voyelle(1.0f);
     banc.Regle(1, {1000, 24, 40});
-    auto x = Bruit(10 * kBloc, 0.8f);
-    x.resize(static_cast<std::size_t>(2 * kRate), 0.0f);
+    auto x = BruitFormant(10 * kBloc, 0.8f);
+    x.resize(static_cast<std::size_t>(2 * kFe), 0.0f);
     const auto y = banc.Rend(x);
     EXPECT_EQ(dsptest::PremierSubnormal(y), -1);
     EXPECT_EQ(dsptest::Crete(Queue(y, 4410)), 0.0);

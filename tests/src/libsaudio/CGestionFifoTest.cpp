@@ -9,8 +9,8 @@
 namespace
 {
 // At 1000 Hz one millisecond is one sample, so delays read as sample counts.
-constexpr float kFe = 1000.0f;
-// The longest delay of the fixture's line: at kFe its capacity is this and
+constexpr float kFeMilliseconde = 1000.0f;
+// The longest delay of the fixture's line: at kFeMilliseconde its capacity is this and
 // the three samples a read takes, 960.
 constexpr float kDelaiMaxMs = 957.0f;
 
@@ -24,7 +24,7 @@ ParamGestionFifo Mode(long mode)
 class CGestionFifoTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ligne.Init(kFe, kDelaiMaxMs); }
+    void SetUp() override { ligne.Init(kFeMilliseconde, kDelaiMaxMs); }
     void TearDown() override { ligne.Fin(); }
 
     // Writes 0, 1, 2, ... so that a read returns how far back it looked.
@@ -190,7 +190,7 @@ TEST_F(CGestionFifoTest, CapacityFollowsTheRateUpToTheReserve)
         {96000.0f, reserve},
         {44100.0f, 42204 + 3},  // 957 x 44.1 = 42203.7, rounded up
         {192000.0f, reserve},
-        {kFe, 960},
+        {kFeMilliseconde, 960},
     };
     const ParamGestionFifo p = Mode(CGestionFifo::kModeTronc);
     ligne.Parametrage(&p, CGestionFifo::kCodeModeLecture);
@@ -204,7 +204,7 @@ TEST_F(CGestionFifoTest, CapacityFollowsTheRateUpToTheReserve)
         EXPECT_EQ(ligne.SortieFifo(1e9f), 9.0f) << c.frequence << ": held at C - 3";
     }
     // The same rate again keeps what the line holds.
-    ligne.ChgtFreq(kFe);
+    ligne.ChgtFreq(kFeMilliseconde);
     EXPECT_EQ(ligne.SortieFifo(0.0f), 959.0f + 7.0f);
 }
 

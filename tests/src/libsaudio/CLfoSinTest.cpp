@@ -6,13 +6,11 @@
 
 #include "CLfoSin.h"
 #include "CLfoSinDephas.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-constexpr float kFe = 44100.0f;
-
 struct Lfo
 {
     explicit Lfo(float vitesse, long echParAppel = 1)

@@ -6,16 +6,14 @@
 
 #include "AllocationCounter.h"
 #include "CLfo.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "SourceBloc.h"
 #include "TablesPartagees.h"
 
 namespace
 {
-constexpr long kRate = 44100;
-constexpr long kBloc = 44;
-constexpr long kGarde = 9;
-constexpr double kTauxBlocs = static_cast<double>(kRate) / kBloc;  // the outputs' sample rate
+constexpr double kTauxBlocs = static_cast<double>(kFe) / kBloc;  // the outputs' sample rate
 constexpr float kSampleInit = 0.1f;  // the sample-and-hold value until its first period ends
 
 // A shared or per-voice block-rate modulation source.
@@ -34,7 +32,7 @@ protected:
         param.nbrVoies = 3;
         param.nbrEchSynthese = kBloc;
         param.nbrEchGarde = kGarde;
-        lfo.Init(&param, CLfo::kCodeNbrVoies, kRate);
+        lfo.Init(&param, CLfo::kCodeNbrVoies, kFe);
     }
     void TearDown() override { lfo.Fin(); }
 
@@ -554,7 +552,7 @@ TEST_F(CLfoTest, SineTableIsLentOrBuilt)
     const auto partagee = TablesPartagees::ConstruitSinus();
     param.tableSinus = partagee.data();
     param.tailleSinus = 8192;
-    lfo.Init(&param, 0, kRate);
+    lfo.Init(&param, 0, kFe);
     EXPECT_EQ(lfo.GetAdrTableSinus(), partagee.data());
     // Not given the engine's geometry, an LFO serves all 32 slots.
     Prend(CLfo::kPortSample);

@@ -10,15 +10,15 @@
 
 #include "CodesZelk.h"
 #include "DspTestSupport.h"
+#include "MoteurFixture.h"
 #include "PatchDemonstration.h"
 #include "PiloteMoteur.h"
 
 namespace
 {
-constexpr long kExterneGauche = 136;  // output jack of the host's left input
-constexpr long kMolette = 83;         // output jack of the smoothed modulation wheel
-constexpr long kMixeEntree3 = 103;    // mixer channel 3's input jack
-constexpr long kB = 44;
+using moteurtest::kExterneGauche;
+using moteurtest::kMolette;
+constexpr long kMixeEntree3 = 103;  // mixer channel 3's input jack
 
 // Every float field of the command record.
 float ParamModZelk::* const kChampsFlottants[] = {
@@ -81,7 +81,7 @@ TEST(CModZelkCommandes, CommandWithANonFiniteFloatIsRefusedWhole)
     PiloteMoteur refuse, temoin;
     Prepare(refuse);
     Prepare(temoin);
-    float g[2][kB], d[2][kB];
+    float g[2][kBloc], d[2][kBloc];
     for (float v : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
         for (long code = 0; code <= kVoyelleFormant; ++code)
         {
@@ -95,7 +95,7 @@ TEST(CModZelkCommandes, CommandWithANonFiniteFloatIsRefusedWhole)
             {
                 refuse.Moteur().Synthese(g[0], d[0]);
                 temoin.Moteur().Synthese(g[1], d[1]);
-                for (long i = 0; i < kB; ++i)
+                for (long i = 0; i < kBloc; ++i)
                 {
                     ASSERT_TRUE(std::isfinite(g[0][i]) && std::isfinite(d[0][i])) << "code " << code << " value " << v;
                     ASSERT_EQ(g[0][i], g[1][i]) << "code " << code << " value " << v;

@@ -38,7 +38,7 @@ protected:
     std::vector<float> Bloc(long type)
     {
         const BufferAudio* b = M().sortiesMoteur.Buffer(type, 0);
-        return std::vector<float>(b->adrEch, b->adrEch + kB);
+        return std::vector<float>(b->adrEch, b->adrEch + kBloc);
     }
 };
 }  // namespace
@@ -132,16 +132,16 @@ TEST_F(CModZelkFilesTest, HostInputArrivesTwoBlocksLateAndStopsIntoSilence)
     EXPECT_EQ(M().GetEtatExterneLeft(), 0);
     EXPECT_EQ(M().GetEtatExterneRight(), 0);
 
-    std::vector<float> entree(3 * kB);
-    for (long i = 0; i < 3 * kB; ++i)
+    std::vector<float> entree(3 * kBloc);
+    for (long i = 0; i < 3 * kBloc; ++i)
         entree[i] = static_cast<float>(i + 1);
-    M().EntreeEchantillons(entree.data(), nullptr, 3 * kB);
+    M().EntreeEchantillons(entree.data(), nullptr, 3 * kBloc);
     Blocs(2);
-    EXPECT_EQ(Bloc(SortiesMoteur::kTypeExterneGauche), std::vector<float>(kB, 0.0f)) << "two blocks of delay";
+    EXPECT_EQ(Bloc(SortiesMoteur::kTypeExterneGauche), std::vector<float>(kBloc, 0.0f)) << "two blocks of delay";
     EXPECT_EQ(M().GetEtatExterneLeft(), 0);
     Blocs(1);
-    EXPECT_EQ(Bloc(SortiesMoteur::kTypeExterneGauche), std::vector<float>(entree.begin(), entree.begin() + kB));
-    EXPECT_EQ(Bloc(SortiesMoteur::kTypeExterneDroite), std::vector<float>(kB, 0.0f)) << "a null side reads zeros";
+    EXPECT_EQ(Bloc(SortiesMoteur::kTypeExterneGauche), std::vector<float>(entree.begin(), entree.begin() + kBloc));
+    EXPECT_EQ(Bloc(SortiesMoteur::kTypeExterneDroite), std::vector<float>(kBloc, 0.0f)) << "a null side reads zeros";
     EXPECT_EQ(M().GetEtatExterneLeft(), 1);
     EXPECT_EQ(M().GetEtatExterneLeft(), 0) << "the poll clears the flag";
     EXPECT_EQ(M().GetEtatExterneRight(), 0);
@@ -149,7 +149,7 @@ TEST_F(CModZelkFilesTest, HostInputArrivesTwoBlocksLateAndStopsIntoSilence)
     // The input stops: the last block repeats until the read position passes
     // the ring's capacity, then the input reads silence.
     Blocs(2);
-    const std::vector<float> dernier(entree.begin() + 2 * kB, entree.end());
+    const std::vector<float> dernier(entree.begin() + 2 * kBloc, entree.end());
     EXPECT_EQ(Bloc(SortiesMoteur::kTypeExterneGauche), dernier);
     while (M().files.EntreeActive())
     {
@@ -157,7 +157,7 @@ TEST_F(CModZelkFilesTest, HostInputArrivesTwoBlocksLateAndStopsIntoSilence)
         Blocs(1);
     }
     Blocs(1);
-    EXPECT_EQ(Bloc(SortiesMoteur::kTypeExterneGauche), std::vector<float>(kB, 0.0f));
+    EXPECT_EQ(Bloc(SortiesMoteur::kTypeExterneGauche), std::vector<float>(kBloc, 0.0f));
     M().GetEtatExterneLeft();
     Blocs(3);
     EXPECT_EQ(M().GetEtatExterneLeft(), 0);
@@ -168,20 +168,20 @@ TEST_F(CModZelkFilesTest, HostInputArrivesTwoBlocksLateAndStopsIntoSilence)
     EXPECT_EQ(M().files.PositionEcriture(), 0);
 
     // New input restarts both positions: it is read from the next block on.
-    M().EntreeEchantillons(entree.data(), entree.data(), kB);
+    M().EntreeEchantillons(entree.data(), entree.data(), kBloc);
     Blocs(1);
-    EXPECT_EQ(Bloc(SortiesMoteur::kTypeExterneDroite), std::vector<float>(entree.begin(), entree.begin() + kB));
+    EXPECT_EQ(Bloc(SortiesMoteur::kTypeExterneDroite), std::vector<float>(entree.begin(), entree.begin() + kBloc));
 }
 
 TEST_F(CModZelkFilesTest, SignalPresentLooksAtTheFirstSampleOfEachBlock)
 {
     P().Cable(kExterneGauche, 169);
-    std::vector<float> entree(20 * kB, 0.5f);
-    for (long i = 0; i < 20 * kB; i += kB)
+    std::vector<float> entree(20 * kBloc, 0.5f);
+    for (long i = 0; i < 20 * kBloc; i += kBloc)
         entree[i] = 0.0f;
     // The right side starts every block with a nonzero sample, but nothing reads it.
-    std::vector<float> droite(20 * kB, 0.5f);
-    M().EntreeEchantillons(entree.data(), droite.data(), 20 * kB);
+    std::vector<float> droite(20 * kBloc, 0.5f);
+    M().EntreeEchantillons(entree.data(), droite.data(), 20 * kBloc);
     Blocs(15);
     EXPECT_EQ(M().GetEtatExterneLeft(), 0);
     EXPECT_EQ(M().GetEtatExterneRight(), 0) << "the right side has no user: it is not read";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "MoteurFixture.h"
 #include "PatchDemonstration.h"
@@ -15,9 +16,6 @@ using namespace moteurtest;
 
 namespace
 {
-constexpr double kRate = 44100.0;
-constexpr long kMolette = 83;  // output jack of the modulation wheel
-
 class CModZelkSyntheseTest : public MoteurFixture
 {
 protected:
@@ -59,7 +57,7 @@ TEST_F(CModZelkSyntheseTest, SawThroughVca1PlaysItsPitchAndStopsAfterRelease)
     for (const auto* canal : {&gauche, &droite})
     {
         const auto note = Tranche(*canal, 2205, 16384);
-        EXPECT_NEAR(dsptest::FrequenceDominante(note, kRate, 100.0, 2000.0), attendu, attendu * 2e-3);
+        EXPECT_NEAR(dsptest::FrequenceDominante(note, kFe, 100.0, 2000.0), attendu, attendu * 2e-3);
         EXPECT_GT(dsptest::Rms(note), 0.05);
     }
     // A release time constant of 10 ms: the voice goes idle within a few
@@ -127,9 +125,9 @@ TEST_F(CModZelkSyntheseTest, Bus1RepeatsVca1sLastBlockWhenOnlyAdsr1IsTaken)
     Blocs(20);
     M().LibereConnectionEntree(kVca1Entree);
     Blocs(150);  // the pan has settled
-    const std::vector<float> avant(g, g + kB);
+    const std::vector<float> avant(g, g + kBloc);
     Blocs(1);
-    EXPECT_EQ(std::vector<float>(g, g + kB), avant);
+    EXPECT_EQ(std::vector<float>(g, g + kBloc), avant);
     EXPECT_GT(dsptest::Crete(avant), 0.01);
 }
 
@@ -199,7 +197,7 @@ TEST_F(CModZelkSyntheseTest, GlideTakesTheSameTimeAtEverySampleRate)
             Blocs(1);
             ++blocs;
         }
-        EXPECT_NEAR(blocs * kB * 1000.0 / rate, 23.95, 1.0);
+        EXPECT_NEAR(blocs * kBloc * 1000.0 / rate, 23.95, 1.0);
 
         R().tempsGlissando = 0.0f;
         P().Commande(31);
@@ -279,17 +277,17 @@ TEST_F(CModZelkSyntheseTest, ReferenceToneOnBothBuses)
     const long n = 4410 + 16384;
     gauche.assign(n, 0.0f);
     droite.assign(n, 0.0f);
-    for (long debut = 0; debut < n; debut += kB)
+    for (long debut = 0; debut < n; debut += kBloc)
     {
-        const long taille = std::min(kB, n - debut);
+        const long taille = std::min(kBloc, n - debut);
         P().Rend(gauche.data() + debut, droite.data() + debut, taille, taille);
         ASSERT_GE(M().phaseLa440, 0.0f);
         ASSERT_LT(M().phaseLa440, 8192.0f);
     }
     // 0.25 on each bus, both panned at unity into each side.
     const auto ton = Tranche(gauche, 4410, 16384);
-    EXPECT_NEAR(dsptest::FrequenceDominante(ton, kRate), 440.0, 0.05);
-    EXPECT_NEAR(dsptest::AmplitudeGoertzel(ton, kRate, 440.0), 0.5, 0.005);
+    EXPECT_NEAR(dsptest::FrequenceDominante(ton, kFe), 440.0, 0.05);
+    EXPECT_NEAR(dsptest::AmplitudeGoertzel(ton, kFe, 440.0), 0.5, 0.005);
     EXPECT_EQ(gauche, droite);
 }
 
@@ -299,7 +297,7 @@ TEST_F(CModZelkSyntheseTest, VolumeZeroGivesExactZeros)
     PatchScie();
     NoteOn(60);
     Blocs(20);
-    EXPECT_GT(dsptest::Crete(std::vector<float>(g, g + kB)), 0.01);
+    EXPECT_GT(dsptest::Crete(std::vector<float>(g, g + kBloc)), 0.01);
     R().accordage = 1.0f;
     R().niveau = -std::numeric_limits<float>::infinity();
     P().Commande(136);
@@ -310,7 +308,7 @@ TEST_F(CModZelkSyntheseTest, VolumeZeroGivesExactZeros)
     for (long i = 0; i < 5; ++i)
     {
         Blocs(1);
-        for (long j = 0; j < kB; ++j)
+        for (long j = 0; j < kBloc; ++j)
             ASSERT_TRUE(g[j] == 0.0f && d[j] == 0.0f);
     }
     EXPECT_EQ(M().etatVoie[0], kEtatVoieSonne) << "the note still sounds";
@@ -388,14 +386,14 @@ TEST_F(CModZelkSyntheseTest, NoteStartsWithinTwoBlocksOfItsOffset)
             const long debut = PremierNonNul(gauche);
             EXPECT_GE(debut, k);
             EXPECT_LT(debut, k + 88);
-            EXPECT_EQ(debut % kB, 0) << "a note starts on a block boundary";
+            EXPECT_EQ(debut % kBloc, 0) << "a note starts on a block boundary";
         }
 }
 
 TEST_F(CModZelkSyntheseTest, RenderingAllocatesNothing)
 {
     PatchDemonstration(P(), 8);
-    const long fin = PhraseDemonstration(P(), 0, static_cast<float>(kRate)) + 4410;
+    const long fin = PhraseDemonstration(P(), 0, static_cast<float>(kFe)) + 4410;
     gauche.assign(fin, 0.0f);
     droite.assign(fin, 0.0f);
     std::vector<float> entree(fin, 0.1f);
@@ -425,9 +423,9 @@ TEST_F(CModZelkSyntheseTest, NoSubnormalsAfterNotesReleaseIntoLongSilence)
     EXPECT_TRUE(ToutZero(droite, n - 4 * 44100));
     for (long v = 0; v < kNbrVoiesMax; ++v)
         for (long bus = 0; bus < 2; ++bus)
-            EXPECT_EQ(dsptest::PremierSubnormal(M().echVca[bus][v], kB), -1) << v;
+            EXPECT_EQ(dsptest::PremierSubnormal(M().echVca[bus][v], kBloc), -1) << v;
     const float etats[] = {M().detecteurFin[0].enveloppe, M().detecteurFin[1].enveloppe, M().volumeLisse,
-                           M().gainsPanCourants[0], M().gainsPanCourants[3], M().sommeBus1[kB - 1], M().sommeBus2[kB - 1]};
+                           M().gainsPanCourants[0], M().gainsPanCourants[3], M().sommeBus1[kBloc - 1], M().sommeBus2[kBloc - 1]};
     EXPECT_EQ(dsptest::PremierSubnormal(etats, std::size(etats)), -1);
 }
 

@@ -234,7 +234,7 @@ TEST_F(CModZelkVoixTest, VelocityTable)
         EXPECT_FLOAT_EQ(M().veloVoie[0], c.valeur) << c.velocite;
         // The whole buffer, guard included, carries the value.
         EXPECT_EQ(sortie->adrEch[-sortie->nbrEchGarde], M().veloVoie[0]);
-        EXPECT_EQ(sortie->adrEch[kB - 1], M().veloVoie[0]);
+        EXPECT_EQ(sortie->adrEch[kBloc - 1], M().veloVoie[0]);
         NoteOff(60);
     }
 }
@@ -304,7 +304,7 @@ TEST_F(CModZelkVoixTest, AftertouchReachesSoundingVoicesOnly)
     {
         Blocs(1);
         ASSERT_NEAR(sortie->adrEch[0], 0.25 * (1.0 - std::pow(1.0 - c, bloc)), 1e-6) << bloc;
-        ASSERT_EQ(sortie->adrEch[kB - 1], sortie->adrEch[0]);
+        ASSERT_EQ(sortie->adrEch[kBloc - 1], sortie->adrEch[0]);
     }
 }
 

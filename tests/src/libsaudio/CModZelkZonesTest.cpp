@@ -62,7 +62,7 @@ TEST_F(CModZelkZonesTest, ZoneFollowsTheKeyOfEachRenderedVoice)
         EXPECT_FLOAT_EQ(M().suiviClavier.Position(2, 0), c.position);
         EXPECT_FLOAT_EQ(M().suiviClavier.Valeur(2, 0), c.valeur);
         EXPECT_NEAR(M().AppliqueSuiviClavierOsc(kFrequenceBase, 2, 0) / (kFrequenceBase * c.facteur), 1.0, 2e-6);
-        for (long i = -valeur->nbrEchGarde; i < kB; ++i)
+        for (long i = -valeur->nbrEchGarde; i < kBloc; ++i)
             ASSERT_EQ(valeur->adrEch[i], M().suiviClavier.Valeur(2, 0)) << "guard included, sample " << i;
         NoteOff(c.key);
     }

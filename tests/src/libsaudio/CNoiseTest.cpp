@@ -6,15 +6,13 @@
 
 #include "AllocationCounter.h"
 #include "CNoise.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "PiloteModule.h"
 #include "SourceBloc.h"
 
 namespace
 {
-constexpr double kFe = 44100.0;
-constexpr double kPi = 3.14159265358979323846;
-
 class CNoiseTest : public ::testing::Test
 {
 protected:

@@ -6,25 +6,16 @@
 
 #include "BancOscillateur.h"
 #include "DspTestSupport.h"
+#include "SignauxTest.h"
 #include "TablesPartagees.h"
 
 using banc::BancOscillateur;
 using banc::SourceTest;
+using namespace banc::sorties;
 
 namespace
 {
-constexpr long kScie = COscillateur::kSortieScie;
-constexpr long kCarre = COscillateur::kSortieCarre;
-constexpr long kTriangle = COscillateur::kSortieTriangle;
-constexpr long kSinus = COscillateur::kSortieSinus;
-constexpr long kSynchro = COscillateur::kSortieSynchro;
-constexpr long kTrigger = COscillateur::kSortieTrigger;
 constexpr float kLibre = 1e30f;  // marks an unplugged input in the tables below
-
-std::vector<float> Fin(const std::vector<float>& x, size_t n)
-{
-    return std::vector<float>(x.end() - static_cast<long>(std::min(n, x.size())), x.end());
-}
 
 // Share of the signal's energy (DC aside) that lies on harmonics of f0.
 double PartHarmonique(const std::vector<float>& x, double rate, double f0)
@@ -112,8 +103,8 @@ TEST(COscillateurModulation, ExponentialSumOfAQuarterIsOneOctave)
     b.notes[0].frequence = 300.0f;
     b.notes[0].largeur = 0.0f;
     const auto s = b.RendPorts({kSinus, kScie}, 0, 800);
-    EXPECT_NEAR(dsptest::FrequenceDominante(Fin(s[0], 1 << 15), 44100, 100, 2000), 600.0, 0.5);
-    EXPECT_NEAR(dsptest::FrequenceDominante(Fin(s[1], 1 << 15), 44100, 100, 2000), 600.0, 1.0);
+    EXPECT_NEAR(dsptest::FrequenceDominante(Queue(s[0], 1 << 15), 44100, 100, 2000), 600.0, 0.5);
+    EXPECT_NEAR(dsptest::FrequenceDominante(Queue(s[1], 1 << 15), 44100, 100, 2000), 600.0, 1.0);
 }
 
 TEST(COscillateurModulation, InputsAndDepthsCombine)
@@ -192,9 +183,9 @@ TEST(COscillateurModulation, OneAudioRateInputMakesEveryFmInputPerSample)
             b.osc.SetAdrBufferModulation(COscillateur::kEntreeFm2, &zero.buffer, 0);
         b.notes[0].frequence = 300.0f;
         const auto s = b.RendPorts({kSinus, kCarre}, 0, 800);
-        EXPECT_NEAR(dsptest::FrequenceDominante(Fin(s[0], 1 << 15), 44100, 100, 2000), c.attendue,
+        EXPECT_NEAR(dsptest::FrequenceDominante(Queue(s[0], 1 << 15), 44100, 100, 2000), c.attendue,
                     0.03 * c.attendue);
-        EXPECT_NEAR(dsptest::FrequenceDominante(Fin(s[1], 1 << 15), 44100, 100, 2000), c.attendue,
+        EXPECT_NEAR(dsptest::FrequenceDominante(Queue(s[1], 1 << 15), 44100, 100, 2000), c.attendue,
                     0.03 * c.attendue);
     }
 }
@@ -266,7 +257,7 @@ TEST(COscillateurModulation, PwmMovesThePulseWidth)
         }
         b.notes[0].frequence = 441.0f;
         b.notes[0].largeur = c.largeur;
-        const auto carre = Fin(b.Rend(kCarre, 0, 200), 4000);
+        const auto carre = Queue(b.Rend(kCarre, 0, 200), 4000);
         // The pulse is +0.5 over the width and -0.5 over the rest.
         EXPECT_NEAR(dsptest::Moyenne(carre), c.largeurAttendue - 0.5, 0.01);
     }
@@ -284,7 +275,7 @@ TEST(COscillateurModulation, SyncModeOneGivesTheSlaveItsMastersFundamental)
         std::vector<float> scie;
         std::vector<int64_t> positions;
         s.Rend(1000, scie, positions);
-        const double part = PartHarmonique(Fin(scie, 1 << 15), 44100, 220.0);
+        const double part = PartHarmonique(Queue(scie, 1 << 15), 44100, 220.0);
         std::printf("  mode %ld: %.4f of the slave's energy on harmonics of the master\n", mode, part);
         // The master's own step jitter smears its harmonics a little.
         if (mode == 1)
@@ -354,7 +345,7 @@ TEST(COscillateurModulation, FastMasterStillSyncsTheSlave)
     s.Rend(1000, scie, positions);
     EXPECT_LT(dsptest::Crete(scie), 1.0);
     const double f0 = 44100.0 * 512.0 / std::trunc(44100.0 * 512.0 / 8000.0 + 0.5);
-    EXPECT_GT(PartHarmonique(Fin(scie, 1 << 15), 44100, f0), 0.99);
+    EXPECT_GT(PartHarmonique(Queue(scie, 1 << 15), 44100, f0), 0.99);
 }
 
 // ---------------------------------------------------------------------------
@@ -404,11 +395,11 @@ TEST(COscillateurModulation, LowRangeIsBlockRateAndRampsTheTriangleIn)
             // Width 0.5: a symmetric triangle from -0.5 to +0.5, faded in
             // from gain 0 after the switch.
             EXPECT_LT(std::fabs(triangle[0]), 0.01f);
-            const auto fin = Fin(triangle, 8192);
+            const auto fin = Queue(triangle, 8192);
             EXPECT_NEAR(*std::max_element(fin.begin(), fin.end()), 0.5, 0.01);
             EXPECT_NEAR(*std::min_element(fin.begin(), fin.end()), -0.5, 0.01);
-            EXPECT_NEAR(dsptest::AmplitudeGoertzel(Fin(triangle, 44100), 44100, 3.0 * 44100.0 / periode) /
-                            dsptest::AmplitudeGoertzel(Fin(triangle, 44100), 44100, 44100.0 / periode),
+            EXPECT_NEAR(dsptest::AmplitudeGoertzel(Queue(triangle, 44100), 44100, 3.0 * 44100.0 / periode) /
+                            dsptest::AmplitudeGoertzel(Queue(triangle, 44100), 44100, 44100.0 / periode),
                         1.0 / 9.0, 0.01);
         }
     }

@@ -8,24 +8,14 @@
 #include "AllocationCounter.h"
 #include "BancOscillateur.h"
 #include "DspTestSupport.h"
+#include "SignauxTest.h"
 
 using banc::BancOscillateur;
 using banc::SourceTest;
+using namespace banc::sorties;
 
 namespace
 {
-constexpr long kScie = COscillateur::kSortieScie;
-constexpr long kCarre = COscillateur::kSortieCarre;
-constexpr long kTriangle = COscillateur::kSortieTriangle;
-constexpr long kSinus = COscillateur::kSortieSinus;
-constexpr long kSynchro = COscillateur::kSortieSynchro;
-constexpr long kTrigger = COscillateur::kSortieTrigger;
-
-std::vector<float> Fin(const std::vector<float>& x, size_t n)
-{
-    return std::vector<float>(x.end() - static_cast<long>(std::min(n, x.size())), x.end());
-}
-
 bool ToutFini(const std::vector<float>& x)
 {
     return std::all_of(x.begin(), x.end(), [](float v) { return std::isfinite(v); });
@@ -178,8 +168,8 @@ TEST(COscillateur, ChangedRateReachesARunningVoice)
         vs.insert(vs.end(), scie->adrEch, scie->adrEch + 44);
         vn.insert(vn.end(), sinus->adrEch, sinus->adrEch + 44);
     }
-    EXPECT_NEAR(dsptest::FrequenceDominante(Fin(vs, 1 << 17), 48000, 900, 1100), 1000.0, 0.5);
-    EXPECT_NEAR(dsptest::FrequenceDominante(Fin(vn, 1 << 17), 48000, 900, 1100), 1000.0, 0.1);
+    EXPECT_NEAR(dsptest::FrequenceDominante(Queue(vs, 1 << 17), 48000, 900, 1100), 1000.0, 0.5);
+    EXPECT_NEAR(dsptest::FrequenceDominante(Queue(vn, 1 << 17), 48000, 900, 1100), 1000.0, 0.1);
 }
 
 // ---------------------------------------------------------------------------
@@ -353,7 +343,7 @@ TEST(COscillateur, SawAndPulseAreBandLimited)
         BancOscillateur b(c.rate);
         b.notes[0].frequence = 3500.0f;
         b.notes[0].largeur = c.largeur;
-        const auto x = Fin(b.Rend(c.port, 0, 1550), 1 << 16);
+        const auto x = Queue(b.Rend(c.port, 0, 1550), 1 << 16);
         const Repliement r = MesureRepliement(x, c.rate, FrequenceReelle(3500.0, c.rate, c.P), 10000.0);
         std::printf("  %s @%ld: worst alias below 10 kHz %.1f dB; full band worst %.1f dB, total %.1f dB\n", c.nom,
                     c.rate, r.pireSousLimite, r.pirePleineBande, r.puissancePleineBande);
@@ -381,7 +371,7 @@ TEST(COscillateur, WidthShapesSawAndPulse)
         b.notes[0].frequence = f;
         b.notes[0].largeur = 0.0f;
         const auto s = b.RendPorts({kScie, kCarre}, 0, 200);
-        const auto scie = Fin(s[0], 4000), carre = Fin(s[1], 4000);
+        const auto scie = Queue(s[0], 4000), carre = Queue(s[1], 4000);
         EXPECT_NEAR(dsptest::Moyenne(scie), 0.0, 0.01);
         EXPECT_NEAR(*std::max_element(scie.begin(), scie.end()), 0.55, 0.06);
         EXPECT_NEAR(*std::min_element(scie.begin(), scie.end()), -0.55, 0.06);
@@ -396,9 +386,9 @@ TEST(COscillateur, WidthShapesSawAndPulse)
         b.notes[0].frequence = f;
         b.notes[0].largeur = 0.5f;
         const auto s = b.RendPorts({kScie, kCarre}, 0, 200);
-        EXPECT_NEAR(dsptest::FrequenceDominante(Fin(s[0], 8192), 44100, 200, 2000), 2.0 * f, 3.0);
-        EXPECT_NEAR(dsptest::FrequenceDominante(Fin(s[1], 8192), 44100, 200, 2000), f, 3.0);
-        EXPECT_NEAR(dsptest::Moyenne(Fin(s[1], 4000)), 0.0, 0.01);
+        EXPECT_NEAR(dsptest::FrequenceDominante(Queue(s[0], 8192), 44100, 200, 2000), 2.0 * f, 3.0);
+        EXPECT_NEAR(dsptest::FrequenceDominante(Queue(s[1], 8192), 44100, 200, 2000), f, 3.0);
+        EXPECT_NEAR(dsptest::Moyenne(Queue(s[1], 4000)), 0.0, 0.01);
     }
     for (float w : {0.1f, 0.25f, 0.4f})
     {
@@ -409,7 +399,7 @@ TEST(COscillateur, WidthShapesSawAndPulse)
         const auto s = b.RendPorts({kScie, kCarre}, 0, 200);
         // Two ramps of equal slope: the second falls by 1 over (1 - w) of
         // the period, so nearly every step between samples is that slope.
-        const auto scie = Fin(s[0], 4000);
+        const auto scie = Queue(s[0], 4000);
         std::vector<float> pentes;
         for (size_t i = 1; i < scie.size(); ++i)
             pentes.push_back(scie[i] - scie[i - 1]);
@@ -417,7 +407,7 @@ TEST(COscillateur, WidthShapesSawAndPulse)
         EXPECT_NEAR(pentes[pentes.size() / 2], -f / ((1.0 - w) * 44100.0), 2e-4);
         EXPECT_GT(dsptest::AmplitudeGoertzel(scie, 44100, f), 0.1);
         // The pulse is high for the first w of the cycle.
-        EXPECT_NEAR(dsptest::Moyenne(Fin(s[1], 4000)), w - 0.5, 0.01);
+        EXPECT_NEAR(dsptest::Moyenne(Queue(s[1], 4000)), w - 0.5, 0.01);
     }
 }
 
@@ -427,7 +417,7 @@ TEST(COscillateur, TriangleAndSineFollowThePitch)
     b.notes[0].frequence = 441.0f;
     b.notes[0].largeur = 0.5f;
     const auto s = b.RendPorts({kTriangle, kSinus}, 0, 400);
-    const auto tri = Fin(s[0], 8192), sinus = Fin(s[1], 8192);
+    const auto tri = Queue(s[0], 8192), sinus = Queue(s[1], 8192);
     EXPECT_NEAR(dsptest::FrequenceDominante(tri, 44100, 100, 5000), 441.0, 3.0);
     EXPECT_NEAR(dsptest::Moyenne(tri), 0.0, 0.02);
     EXPECT_GT(dsptest::Crete(tri), 0.2);
@@ -600,7 +590,7 @@ TEST(COscillateur, PulseLevelHoldsAtLowPitch)
         fenetre.insert(fenetre.end(), carre->adrEch, carre->adrEch + 44);
         if (n % 4000 == 3999)
         {
-            const double dc = dsptest::Moyenne(Fin(fenetre, 20 * parCycle));
+            const double dc = dsptest::Moyenne(Queue(fenetre, 20 * parCycle));
             pire = std::max(pire, std::fabs(dc - (0.3 - 0.5)));
             fenetre.clear();
         }
@@ -620,7 +610,7 @@ TEST(COscillateur, OutputTakenLaterStartsClean)
     b.Rend(kCarre, 0, 2000);
     const auto scie = b.Rend(kScie, 0, 300);
     EXPECT_LT(dsptest::Crete(scie), 0.7);
-    EXPECT_NEAR(dsptest::FrequenceDominante(Fin(scie, 8192), 44100, 200, 2000), 441.0, 3.0);
+    EXPECT_NEAR(dsptest::FrequenceDominante(Queue(scie, 8192), 44100, 200, 2000), 441.0, 3.0);
 
     BancOscillateur c;
     c.notes[0].frequence = 441.0f;
@@ -629,7 +619,7 @@ TEST(COscillateur, OutputTakenLaterStartsClean)
     for (long n = 0; n < 50; ++n)
         c.Bloc();
     const auto scie2 = c.Rend(kScie, 0, 300);
-    EXPECT_NEAR(dsptest::FrequenceDominante(Fin(scie2, 8192), 44100, 200, 2000), 441.0, 3.0);
-    EXPECT_GT(dsptest::Rms(Fin(scie2, 8192)), 0.2);
+    EXPECT_NEAR(dsptest::FrequenceDominante(Queue(scie2, 8192), 44100, 200, 2000), 441.0, 3.0);
+    EXPECT_GT(dsptest::Rms(Queue(scie2, 8192)), 0.2);
     (void)sinus;
 }

@@ -6,16 +6,13 @@
 
 #include "AllocationCounter.h"
 #include "CPhaser.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "SignauxTest.h"
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-constexpr float kFe = 44100.0f;
-constexpr long kBloc = 44;
-
-ParamPhaser Reglage()
+ParamPhaser ReglagePhaser()
 {
     ParamPhaser p;
     p.frequenceEch = kFe;
@@ -102,7 +99,7 @@ TEST(CPhaserTest, StagesSetTheNumberOfNotches)
     const Cas cas[] = {{6, 3}, {12, 6}, {7, 6}};
     for (const Cas& c : cas)
     {
-        ParamPhaser p = Reglage();
+        ParamPhaser p = ReglagePhaser();
         p.nbrEtages = c.etages;
         p.frequence = 300.0f;
         Phaser ph(p);
@@ -135,7 +132,7 @@ TEST(CPhaserTest, OutOfRangeSettingsActLikeTheirLimits)
     const std::vector<float> x = BruitUniforme(22050, 1);
     for (const Cas& c : cas)
     {
-        ParamPhaser a = Reglage(), b = Reglage();
+        ParamPhaser a = ReglagePhaser(), b = ReglagePhaser();
         a.reinjection = b.reinjection = 0.5f;
         c.hors(a);
         c.limite(b);
@@ -154,7 +151,7 @@ TEST(CPhaserTest, StrongFeedbackOfEitherSignStaysBounded)
 {
     for (float r : {1.5f, -1.5f, -0.99f, 0.99f})
     {
-        ParamPhaser p = Reglage();
+        ParamPhaser p = ReglagePhaser();
         p.reinjection = r;
         p.profondeur = 1.0f;
         p.vitesse = 3.0f;
@@ -171,7 +168,7 @@ TEST(CPhaserTest, StereoWidthSeparatesTheSweeps)
 {
     for (float largeur : {0.0f, 1.0f})
     {
-        ParamPhaser p = Reglage();
+        ParamPhaser p = ReglagePhaser();
         p.profondeur = 1.0f;
         p.vitesse = 2.0f;
         p.largeurStereo = largeur;
@@ -190,7 +187,7 @@ TEST(CPhaserTest, StereoWidthSeparatesTheSweeps)
 
 TEST(CPhaserTest, SilentRightAfterReStart)
 {
-    ParamPhaser p = Reglage();
+    ParamPhaser p = ReglagePhaser();
     p.reinjection = 0.9f;
     p.profondeur = 0.8f;
     Phaser ph(p);
@@ -212,7 +209,7 @@ TEST(CPhaserTest, SilenceAfterSoundEndsWithoutSubnormals)
     const Cas cas[] = {{200.0f, 0.9f, 6}, {2000.0f, -0.9f, 12}, {15000.0f, 0.9f, 6}, {200.0f, 0.0f, 12}};
     for (const Cas& c : cas)
     {
-        ParamPhaser p = Reglage();
+        ParamPhaser p = ReglagePhaser();
         p.frequence = c.frequence;
         p.reinjection = c.reinjection;
         p.nbrEtages = c.etages;
@@ -233,7 +230,7 @@ TEST(CPhaserTest, SilenceAfterSoundEndsWithoutSubnormals)
 
 TEST(CPhaserTest, CommandsAndBlocksAllocateNothing)
 {
-    ParamPhaser p = Reglage();
+    ParamPhaser p = ReglagePhaser();
     Phaser ph(p);
     std::vector<float> m = BruitUniforme(kBloc, 6), g(kBloc), d(kBloc);
     dsptest::CompteurAllocations compteur;

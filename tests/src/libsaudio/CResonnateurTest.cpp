@@ -6,15 +6,12 @@
 
 #include "AllocationCounter.h"
 #include "CResonnateur.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "SignauxTest.h"
 
 namespace
 {
-constexpr double kPi = 3.14159265358979323846;
-constexpr long kFe = 44100;
-constexpr long kBloc = 44;
-
 void Regle(CResonnateur& banc, long bande, float qualite, float gainDb)
 {
     ParamResonnateur p;

@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "CRingMod.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "PiloteModule.h"
 #include "SourceBloc.h"
@@ -13,8 +14,6 @@
 
 namespace
 {
-constexpr double kFe = 44100.0;
-
 class CRingModTest : public ::testing::Test
 {
 protected:

@@ -8,14 +8,12 @@
 
 #include "AllocationCounter.h"
 #include "CSequenceur.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "SourceBloc.h"
 
 namespace
 {
-constexpr long kRate = 44100;
-constexpr long kBloc = 44;
-constexpr long kGarde = 9;
 constexpr long kVoies = 3;
 constexpr float kLent = 0.001f;  // Hz: the internal clock ticks only at a start
 
@@ -58,7 +56,7 @@ protected:
         param.nbrVoies = kVoies;
         param.nbrEchSynthese = kBloc;
         param.nbrEchGarde = kGarde;
-        seq.Init(&param, CSequenceur::kCodeNbrVoies, kRate);
+        seq.Init(&param, CSequenceur::kCodeNbrVoies, kFe);
         param.rate = kLent;
         param.modeSortie4 = 11;
         Reglages();
@@ -669,7 +667,7 @@ TEST_F(CSequenceurTest, RunsOnlyWhileSomethingIsTakenAndClearsOnce)
     p.nbrVoies = kVoies;
     p.nbrEchSynthese = kBloc;
     p.nbrEchGarde = kGarde;
-    seul.Init(&p, CSequenceur::kCodeNbrVoies, kRate);
+    seul.Init(&p, CSequenceur::kCodeNbrVoies, kFe);
     p.rate = 5000.0f;
     seul.Parametrage(&p, CSequenceur::kCodeReglages);
     p.numPas = 0;

@@ -6,14 +6,13 @@
 
 #include "AllocationCounter.h"
 #include "CSuperMixe.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "PiloteModule.h"
 #include "SourceBloc.h"
 
 namespace
 {
-constexpr double kFe = 44100.0;
-
 class CSuperMixeTest : public ::testing::Test
 {
 protected:

@@ -7,15 +7,12 @@
 #include "CAdsr.h"
 #include "CVca.h"
 #include "CWaveShape.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "SourceBloc.h"
 
 namespace
 {
-constexpr long kRate = 44100;
-constexpr long kGarde = 9;
-constexpr long kBloc = 44;
-
 // An amplifier as the engine sets it up: every output slot taken, audio and
 // envelope plugged on all 32 slots, the first voices sounding.
 class BancVca
@@ -26,7 +23,7 @@ public:
         param.nbrVoies = nbrVoies;
         param.nbrEchSynthese = kBloc;
         param.nbrEchGarde = kGarde;
-        vca.Init(&param, kCodeVcaNbrVoies, kRate);
+        vca.Init(&param, kCodeVcaNbrVoies, kFe);
         for (long v = 0; v < kNbrVoiesMax; ++v)
         {
             enveloppe[v].Constante(1.0f);
@@ -87,7 +84,7 @@ std::vector<float> Tranche(const std::vector<float>& x, size_t debut, size_t n)
 TEST(CVca, SilentUntilVolumeCommandThenGlidesInTenMilliseconds)
 {
     BancVca banc;
-    const std::vector<float> x = dsptest::Sinus(1000.0, kRate, 44 * 200, 0.5);
+    const std::vector<float> x = dsptest::Sinus(1000.0, kFe, 44 * 200, 0.5);
     EXPECT_EQ(dsptest::Crete(banc.Rend(x)), 0.0);
 
     banc.Volume(0.0f);
@@ -100,11 +97,11 @@ TEST(CVca, SilentUntilVolumeCommandThenGlidesInTenMilliseconds)
         const double mesure = dsptest::Crete(Tranche(y, b * kBloc, kBloc)) / 0.5;
         EXPECT_NEAR(mesure, attendu, 0.01 * attendu + 0.003) << "block " << b;
     }
-    EXPECT_NEAR(dsptest::GainDb(Tranche(x, 44 * 150, 44 * 50), Tranche(y, 44 * 150, 44 * 50), kRate, 1000.0), 0.0, 0.01);
+    EXPECT_NEAR(dsptest::GainDb(Tranche(x, 44 * 150, 44 * 50), Tranche(y, 44 * 150, 44 * 50), kFe, 1000.0), 0.0, 0.01);
 
     banc.Volume(-12.0f);
     const std::vector<float> z = banc.Rend(x);
-    EXPECT_NEAR(dsptest::GainDb(Tranche(x, 44 * 150, 44 * 50), Tranche(z, 44 * 150, 44 * 50), kRate, 1000.0), -12.0, 0.01);
+    EXPECT_NEAR(dsptest::GainDb(Tranche(x, 44 * 150, 44 * 50), Tranche(z, 44 * 150, 44 * 50), kFe, 1000.0), -12.0, 0.01);
 }
 
 TEST(CVca, DcBlockerCutsNearSixHertz)
@@ -122,9 +119,9 @@ TEST(CVca, DcBlockerCutsNearSixHertz)
         BancVca banc;
         banc.Volume(0.0f);
         const long n = 44 * 6000;  // 6 s; the gain is measured over the last 3
-        const std::vector<float> x = dsptest::Sinus(c.hz, kRate, n, 0.5);
+        const std::vector<float> x = dsptest::Sinus(c.hz, kFe, n, 0.5);
         const std::vector<float> y = banc.Rend(x);
-        EXPECT_NEAR(dsptest::GainDb(Tranche(x, n / 2, n / 2), Tranche(y, n / 2, n / 2), kRate, c.hz), c.gainDb,
+        EXPECT_NEAR(dsptest::GainDb(Tranche(x, n / 2, n / 2), Tranche(y, n / 2, n / 2), kFe, c.hz), c.gainDb,
                     c.tolerance)
             << c.hz << " Hz";
     }
@@ -153,7 +150,7 @@ TEST(CVca, AmplitudeModulationIsExponentialInDepth)
         {0.0f, 0.7f, 0, 0.0},   {0.25f, 0.5f, 0, 5.0},
         {1e6f, 1e6f, 0, 160.0},  // the exponent stops at 8 decades instead of overflowing
     };
-    const std::vector<float> x = dsptest::Sinus(1000.0, kRate, 44 * 100, 1e-3);
+    const std::vector<float> x = dsptest::Sinus(1000.0, kFe, 44 * 100, 1e-3);
     for (const Cas& c : cas)
     {
         BancVca reference;
@@ -194,10 +191,10 @@ TEST(CVca, SharedModulationSourceDrivesEveryVoiceFromSlotZero)
         banc.modulation[v].buffer.sourceCommune = 1;
         banc.vca.SetAdrModulation(kPortVcaModulation, &banc.modulation[v].buffer, v);
     }
-    const std::vector<float> x = dsptest::Sinus(1000.0, kRate, 44 * 200, 1e-3);
+    const std::vector<float> x = dsptest::Sinus(1000.0, kFe, 44 * 200, 1e-3);
     const auto y = banc.Rend({x, x, x, x});
     for (long v = 0; v < 4; ++v)
-        EXPECT_NEAR(dsptest::GainDb(Tranche(x, 44 * 100, 44 * 100), Tranche(y[v], 44 * 100, 44 * 100), kRate, 1000.0),
+        EXPECT_NEAR(dsptest::GainDb(Tranche(x, 44 * 100, 44 * 100), Tranche(y[v], 44 * 100, 44 * 100), kFe, 1000.0),
                     20.0, 0.01)
             << v;
 }
@@ -209,7 +206,7 @@ TEST(CVca, FollowsItsEnvelopeAndFallsSilentWithoutIt)
     ParamAdsr pa;
     pa.nbrVoies = 1, pa.nbrEchSynthese = kBloc, pa.nbrEchGarde = kGarde;
     CAdsr adsr;
-    adsr.Init(&pa, kCodeAdsrNbrVoies, kRate);
+    adsr.Init(&pa, kCodeAdsrNbrVoies, kFe);
     pa.tempsAttaque = 5.0f, pa.tempsDecay = 20.0f, pa.niveauSustain = 0.25f, pa.tempsRelease = 30.0f;
     adsr.Parametrage(&pa, kCodeAdsrParametres);
     SourceBloc trigg(kFluxTrigger);
@@ -218,7 +215,7 @@ TEST(CVca, FollowsItsEnvelopeAndFallsSilentWithoutIt)
     BancVca banc(1);
     banc.Volume(0.0f);
     banc.vca.SetAdrModulation(kPortVcaEnveloppe, adsr.GetAdrOutput(kPortAdsrSortie, 0), 0);
-    const std::vector<float> x = dsptest::Sinus(2000.0, kRate, 44 * 1000, 0.5);
+    const std::vector<float> x = dsptest::Sinus(2000.0, kFe, 44 * 1000, 0.5);
     std::vector<float> y;
     for (long b = 0; b < 1000; ++b)
     {
@@ -232,7 +229,7 @@ TEST(CVca, FollowsItsEnvelopeAndFallsSilentWithoutIt)
         y.insert(y.end(), bloc.begin(), bloc.end());
     }
     // Sustain at 0.25 (-12 dB), then the release to silence.
-    EXPECT_NEAR(dsptest::GainDb(Tranche(x, 44 * 400, 44 * 150), Tranche(y, 44 * 400, 44 * 150), kRate, 2000.0),
+    EXPECT_NEAR(dsptest::GainDb(Tranche(x, 44 * 400, 44 * 150), Tranche(y, 44 * 400, 44 * 150), kFe, 2000.0),
                 -12.04, 0.05);
     EXPECT_EQ(dsptest::Crete(Tranche(y, 44 * 950, 44 * 50)), 0.0);
 
@@ -260,7 +257,7 @@ TEST(CVca, FreeVoiceKeepsItsBlockAndRestartsWithClearedDcState)
 
     banc.Etat(0, kEtatVoieSonne);
     const std::vector<float> y = banc.Rend(std::vector<float>(kBloc, 1.0f));
-    const float a = std::pow(10.0f, -16.0f / kRate);
+    const float a = std::pow(10.0f, -16.0f / kFe);
     EXPECT_NEAR(y[0], 1.0f - (1.0f - a), 1e-6);
 
     banc.Commande(kCodeVcaMonoOn);
@@ -277,14 +274,14 @@ TEST(CVca, ClipSaturatesEachVoiceWithItsOwnHistory)
 {
     const long n = 44 * 60;
     const std::vector<std::vector<float>> x = {
-        dsptest::Sinus(220.0, kRate, n, 3.0), dsptest::Sinus(330.0, kRate, n, 1.0),
-        dsptest::Sinus(440.0, kRate, n, 0.3), dsptest::Sinus(550.0, kRate, n, 8.0)};
+        dsptest::Sinus(220.0, kFe, n, 3.0), dsptest::Sinus(330.0, kFe, n, 1.0),
+        dsptest::Sinus(440.0, kFe, n, 0.3), dsptest::Sinus(550.0, kFe, n, 8.0)};
 
     BancVca propre;
     propre.Volume(0.0f);
     auto attendu = propre.Rend(x);
     CWaveShape ws;
-    ws.Init(kRate);
+    ws.Init(kFe);
     for (long v = 0; v < 4; ++v)
         ws.Traitement(attendu[v].data(), n, v);
 
@@ -304,7 +301,7 @@ TEST(CVca, RunsOnlyWithInputAndUserAndClearsOnceWhenSwitchedOff)
     BancVca banc;
     banc.Volume(0.0f);
     EXPECT_EQ(banc.vca.OnOff(), 1);
-    banc.Rend(dsptest::Sinus(500.0, kRate, 44 * 10, 0.5));
+    banc.Rend(dsptest::Sinus(500.0, kFe, 44 * 10, 0.5));
     EXPECT_NE(banc.sortie[0]->adrEch[kBloc - 1], 0.0f);
 
     for (long v = 0; v < kNbrVoiesMax; ++v)
@@ -339,7 +336,7 @@ TEST(CVca, SilenceStaysFreeOfSubnormalsAndBlocksAllocateNothing)
     {
         banc.modulation[v].Constante(0.3f);
         banc.vca.SetAdrModulation(kPortVcaModulation, &banc.modulation[v].buffer, v);
-        std::copy_n(dsptest::Sinus(300.0 + v, kRate, kBloc, 0.9).begin(), kBloc, banc.audio[v].buffer.adrEch);
+        std::copy_n(dsptest::Sinus(300.0 + v, kFe, kBloc, 0.9).begin(), kBloc, banc.audio[v].buffer.adrEch);
     }
     banc.vca.GestionVca();
     for (long v = 0; v < kNbrVoiesMax; ++v)

@@ -7,13 +7,11 @@
 
 #include "AllocationCounter.h"
 #include "CWaveShape.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 
 namespace
 {
-constexpr long kRate = 44100;
-constexpr double kPi = 3.14159265358979323846;
-
 // Magnitude of the 66-tap response at a frequency given as a fraction of the
 // doubled rate.
 double ReponseFiltre(double f)
@@ -36,7 +34,7 @@ std::vector<float> Traite(CWaveShape& ws, std::vector<float> x, long canal)
 class CWaveShapeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ws.Init(kRate); }
+    void SetUp() override { ws.Init(kFe); }
     void TearDown() override { ws.Fin(); }
     CWaveShape ws;
 };
@@ -146,7 +144,7 @@ TEST_F(CWaveShapeTest, ConstantInputsSettleAtCurveTimesFilterGain)
 // curve by std::atan with its clamps, 66-tap decimation, all in double.
 TEST_F(CWaveShapeTest, MatchesPlainReferenceOfTheChain)
 {
-    const std::vector<float> x = dsptest::Sinus(2500.0, kRate, 600, 4.0);
+    const std::vector<float> x = dsptest::Sinus(2500.0, kFe, 600, 4.0);
     const std::vector<float> y = Traite(ws, x, 12);
 
     const float haute = CWaveShape::TableDistortion()[16383];
@@ -196,11 +194,11 @@ TEST_F(CWaveShapeTest, ImpulseResponseIsSymmetricAboutThirtyTwoAndAHalf)
 // to silence: afterwards it produces what a fresh channel does.
 TEST_F(CWaveShapeTest, ChannelsAreIsolatedAndReInitClearsOnlyItsOwn)
 {
-    const std::vector<float> a = dsptest::Sinus(440.0, kRate, 300, 3.0);
-    const std::vector<float> b = dsptest::Sinus(1234.0, kRate, 300, 0.7);
+    const std::vector<float> a = dsptest::Sinus(440.0, kFe, 300, 3.0);
+    const std::vector<float> b = dsptest::Sinus(1234.0, kFe, 300, 0.7);
 
     CWaveShape seul;
-    seul.Init(kRate);
+    seul.Init(kFe);
     const std::vector<float> attendu4 = Traite(seul, a, 4);
 
     std::vector<float> sortie4;
@@ -224,7 +222,7 @@ TEST_F(CWaveShapeTest, ChannelsAreIsolatedAndReInitClearsOnlyItsOwn)
 TEST_F(CWaveShapeTest, OversamplingKeepsAliasesBelowPlainArctangent)
 {
     const long n = 8192 + 200;
-    const std::vector<float> x = dsptest::Sinus(5000.0, kRate, n, 5.0);
+    const std::vector<float> x = dsptest::Sinus(5000.0, kFe, n, 5.0);
     std::vector<float> sature = Traite(ws, x, 0);
     sature.erase(sature.begin(), sature.begin() + 200);
     std::vector<float> direct(x.begin() + 200, x.end());
@@ -232,9 +230,9 @@ TEST_F(CWaveShapeTest, OversamplingKeepsAliasesBelowPlainArctangent)
         v = std::atan(v);
 
     auto horsHarmoniques = [](const std::vector<float>& s) {
-        const double total = dsptest::EnergieBande(s, kRate, 20.0, 22050.0);
-        const double harmoniques = dsptest::EnergieBande(s, kRate, 4800.0, 5200.0) +
-                                   dsptest::EnergieBande(s, kRate, 14800.0, 15200.0);
+        const double total = dsptest::EnergieBande(s, kFe, 20.0, 22050.0);
+        const double harmoniques = dsptest::EnergieBande(s, kFe, 4800.0, 5200.0) +
+                                   dsptest::EnergieBande(s, kFe, 14800.0, 15200.0);
         return (total - harmoniques) / total;
     };
     const double alias2x = horsHarmoniques(sature);
@@ -247,7 +245,7 @@ TEST_F(CWaveShapeTest, OversamplingKeepsAliasesBelowPlainArctangent)
 
 TEST_F(CWaveShapeTest, UnknownChannelIsIgnoredAndProcessingAllocatesNothing)
 {
-    std::vector<float> x = dsptest::Sinus(100.0, kRate, 44, 2.0);
+    std::vector<float> x = dsptest::Sinus(100.0, kFe, 44, 2.0);
     const std::vector<float> avant = x;
     dsptest::CompteurAllocations compteur;
     ws.Traitement(x.data(), 44, -1);
@@ -271,11 +269,11 @@ TEST_F(CWaveShapeTest, UnknownChannelIsIgnoredAndProcessingAllocatesNothing)
 // table, and a shaper created afterwards computes exactly what the first did.
 TEST(CWaveShapeTable, SurvivesEveryShaperAndIsSharedAcrossThreads)
 {
-    const std::vector<float> x = dsptest::Sinus(300.0, kRate, 200, 12.0);
+    const std::vector<float> x = dsptest::Sinus(300.0, kFe, 200, 12.0);
     std::vector<float> premier;
     {
         auto a = std::make_unique<CWaveShape>();
-        a->Init(kRate);
+        a->Init(kFe);
         premier = Traite(*a, x, 0);
     }
 
@@ -283,7 +281,7 @@ TEST(CWaveShapeTable, SurvivesEveryShaperAndIsSharedAcrossThreads)
     std::vector<float> sorties[2];
     std::thread t0([&] {
         CWaveShape s;
-        s.Init(kRate);
+        s.Init(kFe);
         tables[0] = CWaveShape::TableDistortion();
         sorties[0] = Traite(s, x, 0);
     });
@@ -330,11 +328,11 @@ TEST_F(CWaveShapeTest, RepairFindsANaNWhateverWroteIt)
              w.SousEchantillonnage4(quatre, c);
          }},
     };
-    const std::vector<float> x = dsptest::Sinus(440.0, kRate, 100, 2.0);
+    const std::vector<float> x = dsptest::Sinus(440.0, kFe, 100, 2.0);
     for (const Entree& e : entrees)
     {
         CWaveShape w;
-        w.Init(kRate);
+        w.Init(kFe);
         w.RepareNonFinis();
         Traite(w, x, 2);
         w.RepareNonFinis();

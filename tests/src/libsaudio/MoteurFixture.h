@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CModZelk.h"
+#include "ConstantesTest.h"
 #include "PiloteMoteur.h"
 
 namespace moteurtest
@@ -17,8 +18,9 @@ constexpr long kOsc1Scie = 0;
 constexpr long kAdsr1Sortie = 49;
 constexpr long kGateClavier = 77;
 constexpr long kFin1 = 134;
-constexpr long kExterneGauche = 136;
+constexpr long kExterneGauche = 136;  // output jack of the host's left input
 constexpr long kExterneDroite = 137;
+constexpr long kMolette = 83;  // output jack of the smoothed modulation wheel
 constexpr long kFiltre1Coupure1 = 80;
 constexpr long kFiltre1Entree = 84;
 constexpr long kVca1Entree = 132;
@@ -30,8 +32,6 @@ constexpr long kAdsr3Trigg = 138;
 constexpr long kModeMono = 0;
 constexpr long kModeUnisson = 1;
 constexpr long kModePoly = 2;
-
-constexpr long kB = 44;  // block length
 
 class MoteurFixture : public ::testing::Test
 {
@@ -159,8 +159,8 @@ protected:
 
     std::unique_ptr<PiloteMoteur> pilote_ = std::make_unique<PiloteMoteur>();
     ParamModZelk notes{};
-    float g[kB] = {};
-    float d[kB] = {};
+    float g[kBloc] = {};
+    float d[kBloc] = {};
 };
 
 inline bool ToutZero(const std::vector<float>& v, long debut = 0)

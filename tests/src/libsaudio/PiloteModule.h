@@ -2,16 +2,14 @@
 // Drives a per-voice module in its tests the way the engine does: Init with
 // the module's voice-count code and the engine's block and guard, and the
 // per-voice state command.
-#include "Voie.h"
-
-constexpr long kGardeMoteur = 9;  // history samples the engine keeps in front of each block
+#include "ConstantesTest.h"
 
 template <class Module, class Param>
 void InitMoteur(Module& module, Param& param, long nbrVoies, long sampleRate = 44100)
 {
     param.nbrVoies = nbrVoies;
     param.nbrEchSynthese = kNbrEchSynthese;
-    param.nbrEchGarde = kGardeMoteur;
+    param.nbrEchGarde = kGarde;
     module.Init(&param, Module::kCodeNbrVoies, sampleRate);
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BancFiltrage.h"
+#include "ConstantesTest.h"
 #include "DspTestSupport.h"
 #include "PatchDemonstration.h"
 #include "PatchDeuxOscillateurs.h"
@@ -27,20 +28,20 @@
 
 namespace
 {
-constexpr long kNbrEchantillons = 32;
+constexpr long kNbrEchFigures = 32;
 constexpr long kNbrSegments = 16;
 
 struct Figures
 {
-    float echantillons[kNbrEchantillons];
+    float echantillons[kNbrEchFigures];
     double segments[kNbrSegments];  // RMS of equal consecutive segments
 };
 
-Figures Mesure(const std::vector<float>& x)
+Figures MesureFigures(const std::vector<float>& x)
 {
     Figures f{};
     const std::size_t n = x.size();
-    for (long k = 0; k < kNbrEchantillons; ++k)
+    for (long k = 0; k < kNbrEchFigures; ++k)
         f.echantillons[k] = x[(static_cast<std::size_t>(k) * 7919u * 13u + 101u) % n];
     const std::size_t longueur = n / kNbrSegments;
     for (long s = 0; s < kNbrSegments; ++s)
@@ -55,7 +56,7 @@ Figures Mesure(const std::vector<float>& x)
 
 void Compare(const char* nom, const std::vector<float>& x, const Figures& attendu)
 {
-    const Figures f = Mesure(x);
+    const Figures f = MesureFigures(x);
     if (std::getenv("KORVANE_FIGURES") != nullptr)
     {
         std::printf("const Figures k%s = {{", nom);
@@ -66,7 +67,7 @@ void Compare(const char* nom, const std::vector<float>& x, const Figures& attend
             std::printf("%.12g, ", s);
         std::printf("}};\n");
     }
-    for (long k = 0; k < kNbrEchantillons; ++k)
+    for (long k = 0; k < kNbrEchFigures; ++k)
         EXPECT_NEAR(f.echantillons[k], attendu.echantillons[k], 1e-5) << nom << " sample " << k;
     for (long s = 0; s < kNbrSegments; ++s)
         EXPECT_NEAR(f.segments[s], attendu.segments[s], 1e-6) << nom << " segment " << s;
@@ -118,7 +119,7 @@ std::vector<float> RendBalayage(bool audio, bool sansAvx = false)
             const float scie = static_cast<float>((i % 200) / 200.0 - 0.5) * 0.4f;
             banc.entree.buffer.adrEch[n] = i < static_cast<long>(bruit.size()) ? bruit[i] + scie : 0.0f;
             banc.modulations[0].buffer.adrEch[n] =
-                audio ? 0.2f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 3.0 * i / kRate))
+                audio ? 0.2f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 3.0 * i / kFe))
                       : (b < blocs / 4 ? 0.0f : 0.3f);
         }
         banc.filtre.Filtrage();
@@ -134,7 +135,6 @@ std::vector<float> RendBalayage(bool audio, bool sansAvx = false)
 #include "RenduReferenceFigures.inc"
 
 // What the renders must sound like.
-constexpr double kFrequenceEch = 44100.0;
 constexpr double kQuartDeTon = 1.0293022366434921;  // 2^(1/24)
 // A key's fundamental stands this many times above the spectrum a quarter
 // tone higher, where no key of these renders has a partial.
@@ -162,8 +162,8 @@ void VerifieTouches(const char* nom, const std::vector<float>& x, const std::vec
     for (long touche : touches)
     {
         const double hz = FrequenceTouche(touche);
-        const double relief = dsptest::AmplitudeGoertzel(x, kFrequenceEch, hz)
-                              / dsptest::AmplitudeGoertzel(x, kFrequenceEch, hz * kQuartDeTon);
+        const double relief = dsptest::AmplitudeGoertzel(x, kFe, hz)
+                              / dsptest::AmplitudeGoertzel(x, kFe, hz * kQuartDeTon);
         EXPECT_GT(relief, kReliefMin) << nom << ": key " << touche << " (" << hz << " Hz)";
     }
 }
@@ -179,7 +179,7 @@ void VerifieNiveau(const char* nom, const std::vector<float>& x, double rmsMin, 
 
 double Densite(const std::vector<float>& x, double loHz, double hiHz)
 {
-    return dsptest::EnergieBande(x, kFrequenceEch, loHz, hiHz) / (hiHz - loHz);
+    return dsptest::EnergieBande(x, kFe, loHz, hiHz) / (hiHz - loHz);
 }
 
 // Energy per hertz of one voice of the sweep below, around, above and far
@@ -259,7 +259,7 @@ TEST(RenduReference, DemonstrationPhraseKeepsItsSound)
     Compare("Demonstration", x, kDemonstration);
     // The first chord, C minor under the melody's G, lasts 1.9 beats at 100
     // beats per minute.
-    const std::vector<float> premierAccord = Extrait(x, 0, static_cast<std::size_t>(1.9 * 0.6 * kFrequenceEch));
+    const std::vector<float> premierAccord = Extrait(x, 0, static_cast<std::size_t>(1.9 * 0.6 * kFe));
     VerifieTouches("Demonstration", premierAccord, {48, 55, 63, 67});
     VerifieNiveau("Demonstration", Extrait(x, 0, n), 0.03, 0.3);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Deterministic noises for module tests: a seed gives the same samples on
 // every run, so that measured figures repeat exactly.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -29,4 +30,11 @@ inline std::vector<float> BruitCongruentiel(std::size_t n, uint32_t etat, float 
         e = amplitude * (static_cast<float>(etat >> 8) / 8388608.0f - 1.0f);
     }
     return x;
+}
+
+// The last n samples of a signal (all of it when shorter): the part a
+// measurement reads once the module has settled.
+inline std::vector<float> Queue(const std::vector<float>& x, std::size_t n)
+{
+    return std::vector<float>(x.end() - static_cast<long>(std::min(n, x.size())), x.end());
 }

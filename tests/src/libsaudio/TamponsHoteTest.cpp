@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr long kNbrEchantillons = 30000;
+constexpr long kLongueurRendu = 30000;
 
 // Notes at offsets that fall anywhere within the engine's 44-sample blocks
 // and the host's buffers, with overlapping releases.
@@ -36,8 +36,8 @@ std::vector<float> Rendu(long tailleTampon)
     EXPECT_EQ(p.Init(44100.0f), 0);
     PatchDemonstration(p, 8);
     Phrase(p);
-    std::vector<float> g(kNbrEchantillons), d(kNbrEchantillons);
-    p.Rend(g.data(), d.data(), kNbrEchantillons, tailleTampon);
+    std::vector<float> g(kLongueurRendu), d(kLongueurRendu);
+    p.Rend(g.data(), d.data(), kLongueurRendu, tailleTampon);
     g.insert(g.end(), d.begin(), d.end());
     return g;
 }

@@ -23,7 +23,6 @@
 
 namespace
 {
-using route::Journal;
 using route::MoteurEnregistreur;
 
 constexpr int kParameter = 40;
@@ -40,7 +39,7 @@ VstIntPtr Host(AEffect*, int opcode, int, VstIntPtr, void* ptr, float)
 
 struct LearnWindow : testing::Test
 {
-    Journal journal;
+    route::Journal journal;
     MoteurEnregistreur moteur{journal};
     CKorvaner k{moteur, &Host};
     ZelkInterface f{&k, k.getEditor()};

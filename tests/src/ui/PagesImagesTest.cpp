@@ -35,14 +35,14 @@
 
 namespace
 {
-struct Contenu : pages::Banc
+struct ContenuPeint : pages::Banc
 {
     VSTGUI::CFrame cadre{VSTGUI::CRect(0, 0, ZelkPanel::kWidth, 1400)};
     AFrame* racine = nullptr;
     ZelkPanel* panneau = nullptr;
 
     // The real engine: the default patch as the plug-in holds it, no cable.
-    Contenu() : Banc(true)
+    ContenuPeint() : Banc(true)
     {
         VSTGUI::CRect r(0, 0, ZelkPanel::kWidth, 1400);
         VSTGUI::CPoint decalage;
@@ -51,7 +51,7 @@ struct Contenu : pages::Banc
         gui->setFrame(racine);
         panneau = new ZelkPanel(racine, facade.get(), gui.get(), connexions.get(), 1400);
     }
-    ~Contenu() { cadre.removeAll(); }
+    ~ContenuPeint() { cadre.removeAll(); }
 
     juce::Image Peint()
     {
@@ -292,7 +292,7 @@ AKnob* PremierBouton(ZelkPanel& panneau)
 
 TEST(PagesImages, EachPageDrawsAsItsStoredImage)
 {
-    Contenu b;
+    ContenuPeint b;
     const juce::Image contenu = b.Peint();
     for (const Page& p : kPages)
     {
@@ -310,7 +310,7 @@ TEST(PagesImages, AMissingKnobOrATurnedPointerFails)
 {
     if (std::getenv("KORVANE_UPDATE_REFERENCES") != nullptr)
         GTEST_SKIP() << "references being written";
-    Contenu b;
+    ContenuPeint b;
     AKnob* bouton = PremierBouton(*b.panneau);
     ASSERT_NE(bouton, nullptr);
     const ZelkDesignPanel& page = *b.panneau->getDesignPanel();
@@ -344,7 +344,7 @@ TEST(PagesImages, AMissingKnobOrATurnedPointerFails)
 // page's show on the drawn page too: no control covers them.
 TEST(PagesImages, EveryPlacedLabelShowsInk)
 {
-    Contenu b;
+    ContenuPeint b;
     const juce::Image contenu = b.Peint();
     std::map<int, juce::Image> images;
     for (const Etiquette& e : kEtiquettes)
@@ -367,7 +367,7 @@ TEST(PagesImages, EveryPlacedLabelShowsInk)
 // of its row of like controls.
 TEST(PagesImages, EveryControlIsNamedByALabelOrAHeading)
 {
-    Contenu b;
+    ContenuPeint b;
     std::vector<std::string> manquants;
     SansEtiquette(*b.panneau, {0, 0}, kFondContenu, manquants);
     for (const std::string& m : manquants)
@@ -377,7 +377,7 @@ TEST(PagesImages, EveryControlIsNamedByALabelOrAHeading)
 // Every module of both racks, in a slot or not, but the plates listed above.
 TEST(PagesImages, EveryRackModuleControlIsNamedByALabelOrAHeading)
 {
-    Contenu b;
+    ContenuPeint b;
     RackModel& modele = b.k->getEditor()->Racks();
     Rack1U rack1U(b.facade.get(), modele);
     Rack2U rack2U(b.facade.get(), modele);

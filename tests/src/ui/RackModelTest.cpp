@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "ConstantesTest.h"
 #include "ParameterRackWrites.h"
 #include "RackModel.h"
 #include "../RouteEnregistree.h"
@@ -18,7 +19,6 @@ namespace
 constexpr int k2U = RackModules::kRack2U;
 constexpr int k1U = RackModules::kRack1U;
 constexpr int kEmpty = RackModel::kEmpty;
-constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 
 // Oscillator 1's first FM input and envelope 1's output; a filter input and
 // the formant's output.
@@ -55,7 +55,7 @@ TEST(RackModel, SlotValuesTruncateAndAnythingOutsideTheListIsEmpty)
              {k2U, 5.99f, 5},
              {k1U, 15.0f, kEmpty},
              {k1U, 14.5f, 14},
-             {k1U, kNan, kEmpty},
+             {k1U, kNaN, kEmpty},
              {k1U, 1e30f, kEmpty},
              {k1U, -1e30f, kEmpty},
              {k2U, std::numeric_limits<float>::infinity(), kEmpty}})

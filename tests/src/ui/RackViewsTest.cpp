@@ -15,6 +15,7 @@
 #include "BitmapManager.h"
 #include "COptionMenu.h"
 #include "ASelect.h"
+#include "ConstantesTest.h"
 #include "ModulePanel.h"
 #include "ParameterRackWrites.h"
 #include "Rack1U.h"
@@ -28,7 +29,6 @@
 
 namespace
 {
-constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr int kLeftButton = 1;
 constexpr int kFirst1U = 416;
 constexpr int kFirst2U = 412;
@@ -114,7 +114,7 @@ TEST_F(Vues, RacksShowWhatTheModelHoldsOnceTheEditorIdles)
     {
         float value;
         int module; // -1: the slot's "Empty" panel
-    } const cas[] = {{2.9f, 2}, {-0.5f, 0}, {-1.0f, -1}, {15.0f, -1}, {14.0f, 14}, {kNan, -1}, {1e30f, -1}};
+    } const cas[] = {{2.9f, 2}, {-0.5f, 0}, {-1.0f, -1}, {15.0f, -1}, {14.0f, 14}, {kNaN, -1}, {1e30f, -1}};
     for (const Cas& c : cas)
     {
         f.setParameter(kFirst1U + 3, c.value);
@@ -263,7 +263,7 @@ TEST_F(Vues, TheFilterShowsItsTypeAndOnlyAClickUnplugs)
         float value;
         int type;
     } const cas[] = {{0.16f, 0}, {0.17f, 1}, {0.4f, 1}, {0.5f, 2}, {0.83f, 2}, {0.84f, 3}, {1.0f, 3},
-                     {kNan, -1}, {5.0f, -1}, {0.0f, 0}};
+                     {kNaN, -1}, {5.0f, -1}, {0.0f, 0}};
     for (const Cas& c : cas)
     {
         b.k.setParameter(kFilter1Type, c.value);

@@ -26,6 +26,7 @@
 #include "CableSetView.h"
 #include "GuiUtilities.h"
 #include "KorvanerZelk.h"
+#include "MenusOptions.h"
 #include "Rack1U.h"
 #include "Rack2U.h"
 #include "ZelkConnectionManager.h"
@@ -400,7 +401,7 @@ namespace
 // A knob left with the widget's default name was given none.
 const std::string kKnobSansNom = "Unnamed knob";
 
-int Image(VSTGUI::CBitmap* b)
+int NumeroImage(VSTGUI::CBitmap* b)
 {
     return b != nullptr ? b->getResourceId() : 0;
 }
@@ -408,7 +409,7 @@ int Image(VSTGUI::CBitmap* b)
 Rangee Jack(const std::string& genre, ACable* j, int secondaire)
 {
     Rangee r{genre, j->getParameter(), secondaire, j->getX(), j->getY(), j->getWidth(), j->getHeight(),
-             Image(j->getStyle()->bitmap), j->getName(), j->getCatName(), 0, j->getKindFlags()};
+             NumeroImage(j->getStyle()->bitmap), j->getName(), j->getCatName(), 0, j->getKindFlags()};
     if (auto* s = dynamic_cast<ACableOutput*>(j))
         r.saveur = s->getFlavor();
     if (j->getContainer() == nullptr)
@@ -433,21 +434,21 @@ Rangee Decrit(AComponent* c)
         return Jack("ACableOutput", s, -1);
     if (auto* d = dynamic_cast<ADoubleKnob*>(c))
         return place({"ADoubleKnob", d->getParameterIndex(), d->getFineIndex(), 0, 0, 0, 0,
-                      Image(d->getStyle()->bitmap), d->getName(), "", 0, 0});
+                      NumeroImage(d->getStyle()->bitmap), d->getName(), "", 0, 0});
     if (auto* b = dynamic_cast<AKnob*>(c))
         return place({"AKnob", b->getParameterIndex(), b->getSecondaryIndex(), 0, 0, 0, 0,
-                      Image(b->getStyle()->bitmap), b->getName() == kKnobSansNom ? "" : b->getName(), "", 0, 0});
+                      NumeroImage(b->getStyle()->bitmap), b->getName() == kKnobSansNom ? "" : b->getName(), "", 0, 0});
     if (auto* i = dynamic_cast<ASwitch*>(c))
-        return place({"ASwitch", i->getParameterIndex(), -1, 0, 0, 0, 0, Image(i->getStyle()->bitmap), "", "", 0, 0});
+        return place({"ASwitch", i->getParameterIndex(), -1, 0, 0, 0, 0, NumeroImage(i->getStyle()->bitmap), "", "", 0, 0});
     if (auto* s = dynamic_cast<ASelect*>(c))
     {
         std::string liste;
         for (int e = 0; e < s->getCount(); ++e)
             liste += (e > 0 ? "," : "") + std::string(s->getEntries()[e]);
-        return place({"ASelect", s->getIndex(), -1, 0, 0, 0, 0, Image(s->getStyle()->bitmap), liste, "", 0, 0});
+        return place({"ASelect", s->getIndex(), -1, 0, 0, 0, 0, NumeroImage(s->getStyle()->bitmap), liste, "", 0, 0});
     }
     if (auto* l = dynamic_cast<ALamp*>(c))
-        return place({"ALamp", -1, -1, 0, 0, 0, 0, Image(l->getStyle()->bitmap), "", "", 0, 0});
+        return place({"ALamp", -1, -1, 0, 0, 0, 0, NumeroImage(l->getStyle()->bitmap), "", "", 0, 0});
     return place({"?", -1, -1, 0, 0, 0, 0, 0, "", "", 0, 0});
 }
 
@@ -518,30 +519,6 @@ TEST_F(Conception, BuildsEveryControlAndJackOfTheInventory)
 
 namespace
 {
-using Titres = std::vector<std::string>;
-
-Titres TitresDe(const VSTGUI::COptionMenu* m)
-{
-    Titres t;
-    for (long i = 0; m != nullptr && i < m->getNbEntries(); ++i)
-        t.push_back(m->getEntry(i)->getTitle());
-    return t;
-}
-
-// The submenu of `menu` under `chemin`, e.g. {"Connect", "Oscillator"}.
-VSTGUI::COptionMenu* Sous(VSTGUI::COptionMenu* menu, const Titres& chemin)
-{
-    for (const std::string& titre : chemin)
-    {
-        VSTGUI::COptionMenu* suivant = nullptr;
-        for (long i = 0; menu != nullptr && i < menu->getNbEntries(); ++i)
-            if (menu->getEntry(i)->getTitle() == titre)
-                suivant = menu->getSubMenu(i);
-        menu = suivant;
-    }
-    return menu;
-}
-
 Titres Numerotes(const std::string& avant, const std::string& apres, int n)
 {
     Titres t;

@@ -19,10 +19,10 @@ namespace
 {
 using Journal = std::vector<std::string>;
 
-class Ecouteur final : public AParameterReceptor
+class EcouteurParametres final : public AParameterReceptor
 {
 public:
-    explicit Ecouteur(Journal& journal) : journal_(journal) {}
+    explicit EcouteurParametres(Journal& journal) : journal_(journal) {}
     void setParameter(int index, float value) override
     {
         journal_.push_back(std::to_string(index) + "=" + std::to_string(value).substr(0, 3));
@@ -34,10 +34,10 @@ private:
 };
 
 // Parameters kept by the facade itself; reads of unknown ones answer 0.
-class Valeurs : public FacadeSimple
+class ValeursGui : public FacadeSimple
 {
 public:
-    Valeurs() : FacadeSimple(nullptr) {}
+    ValeursGui() : FacadeSimple(nullptr) {}
     std::map<int, float> v;
     void setParameter(int index, float value) override { v[index] = value; }
     float getParameter(int index) override { return v.count(index) ? v[index] : 0.0f; }
@@ -46,8 +46,8 @@ public:
 struct Echos : testing::Test
 {
     Journal j;
-    Ecouteur e{j};
-    Valeurs facade;
+    EcouteurParametres e{j};
+    ValeursGui facade;
     ZelkGuiInterface gui;
 
     Echos() { gui.setInstrumentInterface(&facade); }
@@ -151,7 +151,7 @@ TEST_F(Images, TheLooksCarryTheirAdjustments)
 
 TEST(ZelkGuiInterface, TensionRunsFromTwoAndAHalfToTwentyAndBack)
 {
-    Valeurs facade;
+    ValeursGui facade;
     ZelkGuiInterface gui;
     EXPECT_EQ(gui.getCableTension(), 0.0) << "no cable panel yet";
     gui.setCableTension(1.0); // nowhere to go: nothing happens

@@ -16,7 +16,6 @@
 
 namespace
 {
-using route::Journal;
 
 struct Bibliotheque : testing::Test
 {
@@ -24,7 +23,7 @@ struct Bibliotheque : testing::Test
     bool fait = Remplit(racine);
     PluginSpecific noms{"Korvane2", "ZELK"};
     PresetTree* arbre = PresetTree::AcquireShared(noms);
-    Journal journal;
+    route::Journal journal;
     route::MoteurEnregistreur moteur{journal};
     CKorvaner k{moteur};
     ZelkInterface f{&k, nullptr};

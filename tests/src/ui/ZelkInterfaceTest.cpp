@@ -21,13 +21,12 @@
 
 namespace
 {
-using route::Journal;
 using route::MoteurEnregistreur;
 
 // The edit gestures the host saw: +index for a begin, -index - 1 for an end.
 std::vector<int> sGestes;
 
-VstIntPtr Hote(AEffect*, int opcode, int index, VstIntPtr, void* ptr, float)
+VstIntPtr RappelHoteInconnu(AEffect*, int opcode, int index, VstIntPtr, void* ptr, float)
 {
     // A host of no known family: the editor's knob mode is the host's.
     if (opcode == audioMasterGetProductString || opcode == audioMasterGetVendorString)
@@ -44,9 +43,9 @@ VstIntPtr Hote(AEffect*, int opcode, int index, VstIntPtr, void* ptr, float)
 
 struct Facade : testing::Test
 {
-    Journal journal;
+    route::Journal journal;
     MoteurEnregistreur moteur{journal};
-    CKorvaner k{moteur, &Hote};
+    CKorvaner k{moteur, &RappelHoteInconnu};
     ZelkInterface f{&k, k.getEditor()};
 
     Facade()

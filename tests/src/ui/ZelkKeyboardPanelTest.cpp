@@ -43,14 +43,14 @@ using pages::Ligne;
 
 namespace
 {
-struct Page : pages::Banc
+struct PageClavier : pages::Banc
 {
     std::unique_ptr<ZelkKeyboardPanel> page;
-    explicit Page(bool moteurReel = false) : Banc(moteurReel)
+    explicit PageClavier(bool moteurReel = false) : Banc(moteurReel)
     {
         page = std::make_unique<ZelkKeyboardPanel>(facade.get(), gui.get());
     }
-    ~Page() { page.reset(); }
+    ~PageClavier() { page.reset(); }
 };
 
 // Answers the about box and writes down what it showed.
@@ -75,7 +75,7 @@ struct Boites : FileDialogProvider
 
 TEST(ZelkKeyboardPanel, BuildsTheInventoryAndRegistersTheHiddenTriggers)
 {
-    Page b;
+    PageClavier b;
     const std::vector<Ligne> attendu = {
         {"AKnob", 243, -1, 115, 191, 23, 75, 6000},       {"AKnob", 244, -1, 152, 191, 23, 75, 6000},
         {"AKnob", 40, -1, 844, 48, 44, 45, 6004},         {"AKnob", 47, -1, 888, 48, 44, 45, 6004},
@@ -142,7 +142,7 @@ TEST(ZelkKeyboardPanel, SelectListsNameNotesAndVoices)
         EXPECT_STREQ(notes[static_cast<size_t>(note)], nom.c_str()) << note;
 
     // What the selects show: the entry of the stored value.
-    Page b;
+    PageClavier b;
     ASelect* zone = nullptr;
     ASelect* voix = nullptr;
     for (AComponent* c : b.page->getComponents())
@@ -172,7 +172,7 @@ TEST(ZelkKeyboardPanel, SelectListsNameNotesAndVoices)
 
 TEST(ZelkKeyboardPanel, FilterLampsFollowTheirInputsCable)
 {
-    Page b(true);
+    PageClavier b(true);
     auto lampes = [&] {
         std::vector<int> etats;
         for (AComponent* c : b.page->getComponents())
@@ -194,7 +194,7 @@ TEST(ZelkKeyboardPanel, FilterLampsFollowTheirInputsCable)
 
 TEST(ZelkKeyboardPanel, EveryTwelfthIdleRefreshesThePads)
 {
-    Page b;
+    PageClavier b;
     ADisplay* pad1X = nullptr;
     for (AComponent* c : b.page->getComponents())
         if (auto* d = dynamic_cast<ADisplay*>(c); d != nullptr && pad1X == nullptr)
@@ -224,7 +224,7 @@ TEST(ZelkKeyboardPanel, AboutBoxShowsTitleAndVersionInBothBuilds)
         EXPECT_EQ(ZelkInterface(&k, k.getEditor()).isEffectBuild(), effet);
     }
 
-    Page b;
+    PageClavier b;
     Boites boites;
     const auto avant = Arbre(*b.page);
     // The zone's press opens the box.

@@ -20,13 +20,13 @@ using Tailles = std::vector<std::pair<int, int>>;
 namespace
 {
 // The root frame holds the panel and frees it with itself.
-struct Contenu : pages::Banc
+struct ContenuPanneau : pages::Banc
 {
     VSTGUI::CFrame cadre{VSTGUI::CRect(0, 0, ZelkPanel::kWidth, 1400)};
     AFrame* racine = nullptr;
     ZelkPanel* panneau = nullptr;
 
-    explicit Contenu(int hauteur = 600)
+    explicit ContenuPanneau(int hauteur = 600)
     {
         VSTGUI::CRect r(0, 0, ZelkPanel::kWidth, hauteur - ZelkPanel::kToolbarHeight);
         VSTGUI::CPoint decalage;
@@ -36,7 +36,7 @@ struct Contenu : pages::Banc
         panneau = new ZelkPanel(racine, facade.get(), gui.get(), connexions.get(), hauteur);
         pages::sTailles.clear();
     }
-    ~Contenu() { cadre.removeAll(); }
+    ~ContenuPanneau() { cadre.removeAll(); }
 
     static int Preference()
     {
@@ -67,7 +67,7 @@ struct Contenu : pages::Banc
 
 TEST(ZelkPanel, BuildsThePagesInPlaceOnTheDesignPage)
 {
-    Contenu b;
+    ContenuPanneau b;
     EXPECT_EQ(b.racine->getContentPanel(), b.panneau);
     EXPECT_EQ(b.gui->getContentPanel(), b.panneau);
     EXPECT_EQ(b.gui->getPanel(), b.panneau);
@@ -132,14 +132,14 @@ TEST(ZelkPanel, PagesSizesAndKeys)
     };
     for (const auto& c : cas)
     {
-        Contenu b(c.depart);
+        ContenuPanneau b(c.depart);
         b.racine->setScrollOffset(322);
         for (const std::string& g : c.gestes)
             b.Fais(g);
         EXPECT_EQ(pages::sTailles, c.hote) << c.quoi;
         if (!c.hote.empty())
         {
-            EXPECT_EQ(Contenu::Preference(), c.hote.back().second) << c.quoi;
+            EXPECT_EQ(ContenuPanneau::Preference(), c.hote.back().second) << c.quoi;
             EXPECT_EQ(b.racine->getViewSize().height(), c.hote.back().second - 24) << c.quoi;
         }
         EXPECT_EQ(b.panneau->getCurrentPage(), c.page) << c.quoi;
@@ -154,7 +154,7 @@ TEST(ZelkPanel, PagesSizesAndKeys)
 
 TEST(ZelkPanel, KeypadPlusAndMinusStepThePresetOthersGoToTheCables)
 {
-    Contenu b;
+    ContenuPanneau b;
     const long avant = b.facade->getCurrentPreset();
     VstKeyCode touche;
     touche.virt = kVKeyAdd;

@@ -13,15 +13,15 @@ namespace
 {
 constexpr int kEffet = 424;
 
-struct Page : pages::Banc
+struct PageSequenceur : pages::Banc
 {
     std::unique_ptr<ZelkSequencerPanel> page;
-    explicit Page(float effet = 0.4f)
+    explicit PageSequenceur(float effet = 0.4f)
     {
         facade->setParameter(kEffet, effet);
         page = std::make_unique<ZelkSequencerPanel>(facade.get());
     }
-    ~Page() { page.reset(); }
+    ~PageSequenceur() { page.reset(); }
     bool Montre(int index)
     {
         for (AComponent* c : page->getComponents())
@@ -213,7 +213,7 @@ std::vector<Ligne> Trie(std::vector<Ligne> v)
 
 TEST(ZelkSequencerPanel, BuildsTheInventoryWithOneEffectGroupAndRegistersTheTriggers)
 {
-    Page b(0.4f);
+    PageSequenceur b(0.4f);
     auto attendu = kCommuns;
     attendu.insert(attendu.end(), kChorus.begin(), kChorus.end());
     attendu.push_back({"AHighlightCadre", -1, -1, 913, 15, 30, 9, 0});
@@ -250,7 +250,7 @@ TEST(ZelkSequencerPanel, BuildsTheInventoryWithOneEffectGroupAndRegistersTheTrig
 
 TEST(ZelkSequencerPanel, TheEffectSelectionShowsOneGroupItsFrameAndItsImage)
 {
-    Page b(0.4f);
+    PageSequenceur b(0.4f);
     const struct
     {
         float valeur;
@@ -323,7 +323,7 @@ TEST(ZelkSequencerPanel, TheLabelTogglesTheEffectAndOtherPressesGoToTheControls)
                {0.6f, 899, 10, 0.6f}, {0.6f, 900, 25, 0.6f}, {0.0f, 940, 10, 0.0f}};
     for (const auto& c : cas)
     {
-        Page b(c.avant);
+        PageSequenceur b(c.avant);
         b.page->mousePressed(c.x, c.y, 2);
         b.page->mouseReleased(c.x, c.y);
         b.Idle();
@@ -335,7 +335,7 @@ TEST(ZelkSequencerPanel, TheLabelTogglesTheEffectAndOtherPressesGoToTheControls)
 
 TEST(ZelkSequencerPanel, StartAndStopSendZeroWhileHeldAndTheLampsStartAtStepOne)
 {
-    Page b;
+    PageSequenceur b;
     for (const auto& [index, x, y] : {std::tuple<int, int, int>{358, 22, 130}, {359, 53, 130}})
     {
         b.page->mousePressed(x + 5, y + 5, 2);

@@ -1,4 +1,5 @@
 #include "TestHttpServer.h"
+#include "WaitFor.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,8 +15,6 @@
 namespace Tobrisk::Testing {
 
 namespace {
-
-constexpr int kPollMs = 10;
 // Lets the client take what was sent before a reset, so that the reset hits
 // the body rather than the header.
 constexpr std::chrono::milliseconds kBeforeCut{30};

@@ -1,4 +1,5 @@
 #include "TestTlsServer.h"
+#include "WaitFor.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -16,8 +17,6 @@
 namespace Tobrisk::Testing {
 
 namespace {
-
-constexpr int kPollMs = 10;
 constexpr long kValiditySeconds = 24 * 3600;
 constexpr const char* kAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
 

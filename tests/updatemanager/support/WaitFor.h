@@ -5,6 +5,11 @@
 
 namespace Tobrisk::Testing {
 
+// How long a test server waits in poll() before it looks at its stop flag again.
+constexpr int kPollMs = 10;
+// How long a test gives one exchange with a test server.
+constexpr std::chrono::milliseconds kExchangeTimeout{3000};
+
 // Polls until the condition holds or the limit passes; returns the condition.
 template <class Condition>
 bool WaitFor(Condition condition, std::chrono::milliseconds limit = std::chrono::milliseconds(3000))

@@ -26,12 +26,6 @@ constexpr std::uint32_t kLightBlue = 0xADD8E6;
 constexpr const char* kWindowTitle = "Auto Update";
 constexpr const char* kChildSanitizerOptions = "alloc_dealloc_mismatch=1:detect_leaks=1";
 
-bool HasDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && display[0] != '\0';
-}
-
 #define REQUIRE_DISPLAY()                                   \
     if (!HasDisplay())                                      \
     GTEST_SKIP() << "needs an X display (tools/test.sh runs the tests under Xvfb)"

@@ -18,12 +18,6 @@ namespace {
 constexpr int kPumpSliceMs = 10;
 constexpr auto kLimit = std::chrono::seconds(10);
 
-bool HasDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && display[0] != '\0';
-}
-
 // Runs the message loop until the condition holds or the limit passes.
 template <class Condition>
 bool PumpUntil(Condition condition)

@@ -5,11 +5,19 @@
 #include "TestHttpServer.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace Tobrisk::Testing {
+
+// Whether the process was given an X display to open windows on.
+inline bool HasDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
 
 // How the test resources server serves the one product "K2".
 struct ServerScript {

@@ -14,7 +14,7 @@ namespace
 {
 // A 300 x 200 frame control at the top of a host frame, showing a content
 // panel of 300 x 1000 with one widget that takes presses at (0..50, 0..50).
-struct Hote
+struct HoteCadre
 {
     using CCoordPair = std::pair<int, int>;
     Journal j;
@@ -23,7 +23,7 @@ struct Hote
     PanneauFond* panneau = new PanneauFond;
     WidgetTemoin bouton{"W", j};
 
-    explicit Hote(int hauteurContenu = 1000)
+    explicit HoteCadre(int hauteurContenu = 1000)
     {
         CRect r(0, 0, 300, 200);
         CPoint decalage(0, 0);
@@ -35,7 +35,7 @@ struct Hote
         af->setContentPanel(panneau);
         af->enableScroll(true);
     }
-    ~Hote() { panneau->removeComponent(&bouton); }
+    ~HoteCadre() { panneau->removeComponent(&bouton); }
 
     void Glisse(CCoordPair depuis, CCoordPair vers, long boutons = VSTGUI::kLButton)
     {
@@ -57,7 +57,7 @@ TEST(AFrame, ScrollOffsetIsClampedToTheContent)
     const Cas cas[] = {{1000, 5000, 800}, {1000, -40, 0}, {1000, 300, 300}, {120, 50, 0}, {120, -5, 0}};
     for (const Cas& c : cas)
     {
-        Hote h(c.contenu);
+        HoteCadre h(c.contenu);
         h.af->setScrollOffset(c.demande);
         EXPECT_EQ(h.af->getScrollOffset(), c.attendu) << c.contenu << " " << c.demande;
     }
@@ -65,7 +65,7 @@ TEST(AFrame, ScrollOffsetIsClampedToTheContent)
 
 TEST(AFrame, DraggingEmptySpaceScrollsButAConsumedPressNever)
 {
-    Hote h;
+    HoteCadre h;
     h.af->setScrollOffset(100);
     h.Glisse({200, 150}, {200, 110});
     EXPECT_EQ(h.af->getScrollOffset(), 140) << "empty space: by the pointer's movement";
@@ -85,7 +85,7 @@ TEST(AFrame, DraggingEmptySpaceScrollsButAConsumedPressNever)
 
 TEST(AFrame, WheelAndAutoScroll)
 {
-    Hote h;
+    HoteCadre h;
     h.af->setScrollOffset(100);
     h.af->onWheel(CPoint(10, 10), 1.0f, 0);
     EXPECT_EQ(h.af->getScrollOffset(), 70) << "one notch: 30 px up";
@@ -109,7 +109,7 @@ TEST(AFrame, WheelAndAutoScroll)
 
 TEST(AFrame, DrawCopiesTheVisiblePartOfTheTree)
 {
-    Hote h;
+    HoteCadre h;
     h.bouton.couleur = VSTGUI::CColor{0, 200, 0, 255};
     const juce::Image& image = h.cadre.dessine();
     EXPECT_EQ(image.getPixelAt(10, 10).getGreen(), 200);
@@ -123,7 +123,7 @@ TEST(AFrame, DrawCopiesTheVisiblePartOfTheTree)
 
 TEST(AFrame, LowWindowEndsThirtyPixelsAboveTheViewBottom)
 {
-    Hote h;
+    HoteCadre h;
     h.af->setScrollOffset(100);
     FenetreTemoin w;
     w.setBounds(280, 290, 60, 40);
@@ -156,7 +156,7 @@ TEST(AFrame, ShownMenuSitsOnTheHostFrameUntilTheChoiceHidesIt)
     menu->addEntry("b");
     auto* autre = new VSTGUI::COptionMenu(CRect(), &l, 1);
     {
-        Hote h;
+        HoteCadre h;
         l.af = h.af;
         h.af->setScrollOffset(100);
         h.af->showMenu(menu);

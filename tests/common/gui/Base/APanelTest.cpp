@@ -11,14 +11,14 @@ namespace
 {
 // Two overlapping children: A (added first) at (10, 10) 40 x 40, B over it
 // at (30, 30) 40 x 40, in a 200 x 100 panel.
-struct Arbre
+struct ArbrePanneaux
 {
     Journal j;
     PanneauFond panneau;
     WidgetTemoin a{"A", j};
     WidgetTemoin b{"B", j};
 
-    explicit Arbre(bool bRepond = true) : b("B", j, bRepond)
+    explicit ArbrePanneaux(bool bRepond = true) : b("B", j, bRepond)
     {
         panneau.setBounds(0, 0, 200, 100);
         a.setBounds(10, 10, 40, 40);
@@ -62,7 +62,7 @@ TEST(APanel, EventsGoToTheLastAddedChildUnderThePoint)
     };
     for (const Cas& c : cas)
     {
-        Arbre t(c.bRepond);
+        ArbrePanneaux t(c.bRepond);
         t.b.setVisible(c.bVisible);
         EXPECT_EQ(t.panneau.mousePressed(35, 35, VSTGUI::kLButton), c.pris) << c.nom;
         EXPECT_EQ(t.j, c.attendu) << c.nom;
@@ -71,7 +71,7 @@ TEST(APanel, EventsGoToTheLastAddedChildUnderThePoint)
 
 TEST(APanel, InvisibleChildStillGetsMovesAndWheel)
 {
-    Arbre t;
+    ArbrePanneaux t;
     t.b.setVisible(false);
     EXPECT_TRUE(t.panneau.mouseMoved(35, 35));
     EXPECT_TRUE(t.panneau.onWheel(35, 35, 1.0f));
@@ -81,14 +81,14 @@ TEST(APanel, InvisibleChildStillGetsMovesAndWheel)
 
 TEST(APanel, GetComponentAtAnswersTheFirstAdded)
 {
-    Arbre t;
+    ArbrePanneaux t;
     EXPECT_EQ(t.panneau.getComponentAt(35, 35), &t.a);
     EXPECT_EQ(t.panneau.getComponentAt(150, 80), &t.panneau);
 }
 
 TEST(APanel, PressOnEmptySpaceRepaintsThePanelAndDropsFocus)
 {
-    Arbre t;
+    ArbrePanneaux t;
     t.panneau.mousePressed(35, 35, VSTGUI::kLButton);
     VSTGUI::CRecordingDrawContext ctx(200, 100);
     Stabilise(t.panneau, ctx);
@@ -101,7 +101,7 @@ TEST(APanel, PressOnEmptySpaceRepaintsThePanelAndDropsFocus)
 
 TEST(APanel, UpdatePaintsOnlyWhatIsOutOfDateAndWhatItTouches)
 {
-    Arbre t;
+    ArbrePanneaux t;
     VSTGUI::CRecordingDrawContext ctx(200, 100);
     CRect change(-1, -1, -1, -1);
     t.panneau.update(&ctx, 0, 0, change);
@@ -128,7 +128,7 @@ TEST(APanel, UpdatePaintsOnlyWhatIsOutOfDateAndWhatItTouches)
 
 TEST(APanel, RemovalRepaintsOnlyTheRemovedArea)
 {
-    Arbre t;
+    ArbrePanneaux t;
     VSTGUI::CRecordingDrawContext ctx(200, 100);
     Stabilise(t.panneau, ctx);
     const int a = t.a.peintures;
@@ -149,7 +149,7 @@ TEST(APanel, RemovalRepaintsOnlyTheRemovedArea)
 
 TEST(APanel, DeletedChildLeavesItsPanel)
 {
-    Arbre t;
+    ArbrePanneaux t;
     auto* c = new WidgetTemoin("C", t.j);
     c->setBounds(0, 0, 5, 5);
     t.panneau.addComponent(c);

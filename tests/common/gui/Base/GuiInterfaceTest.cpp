@@ -12,10 +12,10 @@
 namespace
 {
 // Writes what it hears into a shared log, tagged with its name.
-class Ecouteur final : public AParameterReceptor
+class EcouteurNomme final : public AParameterReceptor
 {
 public:
-    Ecouteur(const char* nom, std::vector<std::string>& journal) : nom_(nom), journal_(journal) {}
+    EcouteurNomme(const char* nom, std::vector<std::string>& journal) : nom_(nom), journal_(journal) {}
     void setParameter(int index, float value) override
     {
         journal_.push_back(nom_ + " " + std::to_string(index) + "=" + std::to_string(value).substr(0, 4));
@@ -36,7 +36,7 @@ using Journal = std::vector<std::string>;
 TEST(GuiInterface, BroadcastsInRegistrationOrderToTheIndexOnly)
 {
     Journal j;
-    Ecouteur a("A", j), b("B", j), c("C", j);
+    EcouteurNomme a("A", j), b("B", j), c("C", j);
     GuiInterface gui;
     gui.addParameterListener(17, &a);
     gui.addParameterListener(18, &c);
@@ -51,7 +51,7 @@ TEST(GuiInterface, BroadcastsInRegistrationOrderToTheIndexOnly)
 TEST(GuiInterface, DoubleRegistrationNeedsTwoRemovals)
 {
     Journal j;
-    Ecouteur a("A", j), b("B", j);
+    EcouteurNomme a("A", j), b("B", j);
     GuiInterface gui;
     gui.addParameterListener(4, &a);
     gui.addParameterListener(4, &b);
@@ -73,9 +73,9 @@ TEST(GuiInterface, DoubleRegistrationNeedsTwoRemovals)
 TEST(GuiInterface, ReceptorsMayChangeTheRegistryFromTheirOwnCall)
 {
     Journal j;
-    Ecouteur a("A", j), b("B", j), c("C", j), d("D", j);
+    EcouteurNomme a("A", j), b("B", j), c("C", j), d("D", j);
     GuiInterface gui;
-    for (Ecouteur* e : {&a, &b, &c})
+    for (EcouteurNomme* e : {&a, &b, &c})
         gui.addParameterListener(1, e);
     a.action = [&] {
         gui.removeParameterListener(1, &a);
@@ -117,7 +117,7 @@ TEST(GuiInterface, StyleHookRunsOnceOnFirstUse)
 TEST(ParameterEchoStore, IdleBroadcastsTheLastValueOfEachMarkedIndexInOrder)
 {
     Journal j;
-    Ecouteur a("A", j);
+    EcouteurNomme a("A", j);
     GuiInterface gui;
     gui.addParameterListener(3, &a);
     gui.addParameterListener(700, &a);
@@ -141,7 +141,7 @@ TEST(ParameterEchoStore, IdleBroadcastsTheLastValueOfEachMarkedIndexInOrder)
 TEST(ParameterEchoStore, EditorSendsIndicesFromTheHighlightBaseToTheHighlightChannel)
 {
     Journal j;
-    Ecouteur a("A", j);
+    EcouteurNomme a("A", j);
     GuiInterface gui;
     gui.addParameterListener(5, &a);
     ZelkEditor editeur;
@@ -159,11 +159,11 @@ TEST(ParameterEchoStore, EditorSendsIndicesFromTheHighlightBaseToTheHighlightCha
 TEST(GuiInterface, DestroyedReceptorTakesBackItsRegistrations)
 {
     Journal j;
-    Ecouteur a("A", j);
+    EcouteurNomme a("A", j);
     {
         GuiInterface gui;
         {
-            Ecouteur parti("P", j);
+            EcouteurNomme parti("P", j);
             gui.addParameterListener(4, &parti);
             gui.addParameterListener(4, &parti);
             gui.addParameterListener(5, &parti);
@@ -174,7 +174,7 @@ TEST(GuiInterface, DestroyedReceptorTakesBackItsRegistrations)
         EXPECT_EQ(gui.NbrReceptors(4), 0);
         EXPECT_EQ(gui.NbrReceptors(5), 0);
 
-        auto* victime = new Ecouteur("V", j);
+        auto* victime = new EcouteurNomme("V", j);
         gui.addParameterListener(4, &a);
         gui.addParameterListener(4, victime);
         a.action = [&victime] {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "MotifFlottant.h"
 #include "TestAPIDispatcher.h"
 
 namespace
@@ -29,12 +30,6 @@ struct Temoin : TestAPIDispatcher
     float invokeFunction(const char*, float value) override { return 2.0f * value; }
 };
 
-intptr_t Motif(float f)
-{
-    uint32_t m = 0;
-    std::memcpy(&m, &f, 4);
-    return static_cast<intptr_t>(m);
-}
 } // namespace
 
 TEST(TestAPIDispatcher, RequestsCarryFloatsAsBitPatternsAndNamesWithoutRoomForANul)

@@ -9,10 +9,10 @@
 namespace
 {
 // A bitmap that exists in every build; only where it is drawn from matters.
-struct Image
+struct ImageJack
 {
     VSTGUI::CBitmap* b = new VSTGUI::CBitmap(99002);
-    ~Image() { b->forget(); }
+    ~ImageJack() { b->forget(); }
 };
 
 // What a jack draws: images by source y, then outlines.
@@ -41,7 +41,7 @@ TEST(ACableJacks, InputsShowConnectionPlugAndHighlight)
         {"bypassed without a plug", -2, false, true, false, {"image 50 60 69 79 0"}},
         {"drop target", -1, false, false, true, {"image 50 60 69 79 0", "ellipse 50 60 68 78 0"}},
     };
-    Image image, bouchon;
+    ImageJack image, bouchon;
     for (const Cas& c : cas)
     {
         MontageCables b;
@@ -82,7 +82,7 @@ TEST(ACableJacks, TheModulationRingShowsTheAmountOrItsUnpluggedFrame)
 TEST(ACableJacks, ModulationHighlightOutlinesInFourColours)
 {
     MontageCables b;
-    Image image;
+    ImageJack image;
     b.style.bitmap = image.b;
     b.style.ringFrames = 64;
     auto* m = new AModulationInput(&b.style, &b.facade, 610, 650, "Mod", ACable::kAudio);

@@ -5,22 +5,14 @@
 #include "MontageCables.h"
 #include "CBitmap.h"
 #include "COptionMenu.h"
+#include "MenusOptions.h"
 
 using VSTGUI::COptionMenu;
-using Titres = std::vector<std::string>;
 
 namespace
 {
 constexpr int kDroit = 8;
 constexpr int kShift = 16;
-
-Titres TitresDe(const COptionMenu* m)
-{
-    Titres t;
-    for (long i = 0; m != nullptr && i < m->getNbEntries(); ++i)
-        t.push_back(m->getEntry(i)->getTitle());
-    return t;
-}
 
 // Opens a jack's menu with a right click at its corner.
 COptionMenu* Ouvre(MontageCables& b, ACable* jack)
@@ -28,20 +20,6 @@ COptionMenu* Ouvre(MontageCables& b, ACable* jack)
     b.panneau->mousePressed(jack->getX() + 1, jack->getY() + 1, kDroit);
     b.panneau->mouseReleased(jack->getX() + 1, jack->getY() + 1);
     return b.af->getShownMenu();
-}
-
-// The submenu of `menu` under `chemin`, e.g. {"Connect", "Osc"}.
-COptionMenu* Sous(COptionMenu* menu, const Titres& chemin)
-{
-    for (const std::string& titre : chemin)
-    {
-        COptionMenu* suivant = nullptr;
-        for (long i = 0; menu != nullptr && i < menu->getNbEntries(); ++i)
-            if (menu->getEntry(i)->getTitle() == titre)
-                suivant = menu->getSubMenu(i);
-        menu = suivant;
-    }
-    return menu;
 }
 
 long Indice(const COptionMenu* m, const std::string& titre)

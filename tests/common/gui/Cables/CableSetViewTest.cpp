@@ -13,7 +13,7 @@ namespace
 const CRect kPanneau(0, 0, 1016, 1400);
 
 // A cable per row, from (100, 100 + 20 i) to (490, 100 + 20 i).
-Cable* Rangee(CableSetView& set, int i, int flavor = Cable::kFlavorOther)
+Cable* AjouteRangee(CableSetView& set, int i, int flavor = Cable::kFlavorOther)
 {
     Cable* c = set.addCable(100, 100 + 20 * i, 490, 100 + 20 * i, nullptr);
     if (c != nullptr)
@@ -50,11 +50,11 @@ TEST(CableSetView, ACheckRemovesEveryUnconfirmedCableAndTheirSelection)
     CableSetView set;
     Cable* garde[2];
     for (int i = 0; i < 5; ++i)
-        Rangee(set, i);
+        AjouteRangee(set, i);
     set.setSelectedCable(set.getCable(2));
     set.startCableCheck();
-    garde[0] = Rangee(set, 0);
-    garde[1] = Rangee(set, 4);
+    garde[0] = AjouteRangee(set, 0);
+    garde[1] = AjouteRangee(set, 4);
     set.endCableCheck();
     ASSERT_EQ(set.getCount(), 2) << "three consecutive cables go at once";
     EXPECT_EQ(set.getCable(0), garde[0]);
@@ -110,12 +110,12 @@ TEST(CableSetView, CablesHeldAtRestKeepTheirDepthOrder)
 TEST(CableSetView, ARedrawShowsTheLastDrawnCablesAndKeepsWhatChanged)
 {
     CableSetView set;
-    Cable* c = Rangee(set, 0);
+    Cable* c = AjouteRangee(set, 0);
     ContexteTrace ctx(600, 300);
     set.draw(&ctx, 500, 300, 0.0, kPanneau);
     const std::vector<VSTGUI::CPoint> dessines = c->style().points();
     c->node(20).y += 30;
-    Cable* nouveau = Rangee(set, 5);
+    Cable* nouveau = AjouteRangee(set, 5);
     set.redraw(&ctx, CRect(0, 0, 200, 200));
     EXPECT_EQ(c->style().points(), dessines) << "drawn where it was";
     EXPECT_TRUE(set.hasChanged());
@@ -131,7 +131,7 @@ TEST(CableSetView, ARedrawShowsTheLastDrawnCablesAndKeepsWhatChanged)
 TEST(CableSetView, ClicksOnTheEndSegmentsGoToTheJacks)
 {
     CableSetView set;
-    Cable* c = Rangee(set, 0); // nodes 10 px apart on y = 100
+    Cable* c = AjouteRangee(set, 0); // nodes 10 px apart on y = 100
     ContexteTrace ctx(600, 300);
     set.draw(&ctx, 500, 300, 0.0, kPanneau);
     struct Cas
@@ -177,8 +177,8 @@ TEST(CableSetView, TheFilterHidesByFlavorSoloOrNothing)
 TEST(CableSetView, TheChangeRangeIsThePanelAfterAChangeElseTheMovedCables)
 {
     CableSetView set;
-    Cable* a = Rangee(set, 0);
-    Rangee(set, 5);
+    Cable* a = AjouteRangee(set, 0);
+    AjouteRangee(set, 5);
     CRect r;
     set.getChangeRange(r, kPanneau);
     EXPECT_EQ(r, kPanneau) << "new cables: the whole panel, its last columns included";
@@ -203,7 +203,7 @@ TEST(CableSetView, TheChangeRangeIsThePanelAfterAChangeElseTheMovedCables)
 TEST(CableSetView, MovingTheCablesSwingsTheInnerNodesMostInTheMiddle)
 {
     CableSetView set;
-    Cable* c = Rangee(set, 0);
+    Cable* c = AjouteRangee(set, 0);
     double avant[Cable::kNodeCount];
     for (int i = 0; i < Cable::kNodeCount; ++i)
         avant[i] = c->node(i).x;

@@ -11,7 +11,7 @@
 
 namespace
 {
-struct Ecoute : AChoiceListener
+struct EcouteChoix : AChoiceListener
 {
     std::vector<int> choix;
     void choiceChanged(AChoice*, int index) override { choix.push_back(index); }
@@ -26,7 +26,7 @@ TEST(AChoice, ItemsWriteTheirValueAndEchoesSelectByValue)
     style.addChoice("trois", 3);
     style.addChoice("sept", 7);
     inst.valeurs[40] = 3.0f;
-    Ecoute e;
+    EcouteChoix e;
     AChoice c(&style, &e, &inst, 40);
     EXPECT_EQ(c.getValue(), 1);
     ASSERT_TRUE(c.getMenu()->choose(c.getMenu(), 2));

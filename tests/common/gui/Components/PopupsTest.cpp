@@ -172,11 +172,11 @@ TEST_F(PopupsTest, OscillatorPopupReadsCoarseAndFine)
 
 namespace
 {
-class Ecoute : public AButtonListener
+class EcouteBouton : public AButtonListener
 {
 public:
     std::vector<std::string>& j;
-    explicit Ecoute(std::vector<std::string>& journal) : j(journal) {}
+    explicit EcouteBouton(std::vector<std::string>& journal) : j(journal) {}
     void buttonPressed(AButton* b, int) override { j.push_back("press " + std::to_string(b->getStatus())); }
     void buttonReleased(AButton* b) override { j.push_back("release " + std::to_string(b->getStatus())); }
 };
@@ -224,7 +224,7 @@ TEST_F(PopupsTest, ButtonNameHandsOverWithin49Ms)
 TEST_F(PopupsTest, MomentaryButtonShowsStatusOneOnlyWhileHeld)
 {
     std::vector<std::string> j;
-    Ecoute e(j);
+    EcouteBouton e(j);
     AButtonStyle s(nullptr, 30, 20, nullptr, nullptr);
     AButton b(&s, &inst);
     b.setListener(&e);
