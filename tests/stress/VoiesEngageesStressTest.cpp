@@ -19,6 +19,8 @@
 #include "MoteurZelk.h"
 #include "ToursCroises.h"
 
+namespace stressvoiesengagees
+{
 namespace
 {
 enum Cote : std::size_t
@@ -91,3 +93,5 @@ TEST(VoiesEngageesStress, CountsRaisedWhilePlayingAreCommittedThenPlayed)
     EXPECT_EQ(moteur.VoiesEngagees(), kNbrVoiesMax);
     EXPECT_EQ(moteur.nbrVoiesActives, kNbrVoiesMax);
 }
+
+} // namespace stressvoiesengagees

@@ -96,7 +96,7 @@ TEST_F(EngagementMoteur, ARaisedVoiceCountWaitsForItsMemoryThenPlaysInFull)
     });
     EXPECT_EQ(VoixQuiSonnent(), kVoiesDemandees);
     float crete = 0.0f;
-    for (long n = 0; n < kB; ++n)
+    for (long n = 0; n < kBloc; ++n)
         crete = std::max(crete, std::fabs(g[n]));
     EXPECT_GT(crete, 0.01f);
     // A play-mode change releases all 32 slots, whatever the count.
