@@ -173,6 +173,13 @@ struct CasFiltre
     long fe = 44100;
 };
 
+// Names each case in the test list by what it sets rather than by its raw
+// bytes, whose padding differs from one build to the next.
+void PrintTo(const CasFiltre& c, std::ostream* os)
+{
+    *os << (c.passeBas ? "lowpass_" : "highpass_") << c.coupure << "Hz_tone" << c.frequenceTest << "Hz_rate" << c.fe;
+}
+
 class CNoiseFiltreTest : public CNoiseTest, public ::testing::WithParamInterface<CasFiltre>
 {
 };

@@ -149,6 +149,13 @@ struct CasLoi
     bool modulationAudio;
 };
 
+// Names each case in the test list by what it sets rather than by its raw
+// bytes, whose padding differs from one build to the next.
+void PrintTo(const CasLoi& c, std::ostream* os)
+{
+    *os << "mix" << c.mixe << "_" << c.db << "dB_depth" << c.profondeur << (c.modulationAudio ? "_audio" : "_block");
+}
+
 class CSuperMixeLoiTest : public CSuperMixeTest, public ::testing::WithParamInterface<CasLoi>
 {
 };
