@@ -10,11 +10,12 @@ find_package(JUCE CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 
 # KORVANE_JUCE_LIBRARY names a libkorvane_juce.a another build folder of this
-# project already made. The sanitized, ThreadSanitizer and fuzzing builds all
-# compile JUCE without sanitizers, so CI compiles it once for them and for the
-# release build its Ardour check plays (its largest source alone takes minutes
-# of one core); GCC's objects link into the clang fuzzing build as they carry
-# no sanitizer runtime.
+# project already made. The sanitized and ThreadSanitizer builds both compile
+# JUCE without sanitizers, so CI compiles it once, in the sanitized build, for
+# them and for the release build its Ardour check plays (its largest source
+# alone takes minutes of one core). That build uses clang, the others GCC:
+# both compile against the same C++ library and calling convention, and the
+# objects carry no sanitizer runtime, so they link into either.
 set(KORVANE_JUCE_LIBRARY "" CACHE FILEPATH "A libkorvane_juce.a to link instead of building JUCE here")
 # What users of the library need (definitions, headers, the libraries JUCE
 # calls) is PUBLIC on the library built here, INTERFACE on one brought in.

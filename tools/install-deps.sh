@@ -10,7 +10,7 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev googletest libbenchmar
 packages+=(xsettingsd)
 # The updater: HTTP and TLS, the system's certificate store, JSON trees, image archives.
 packages+=(libpoco-dev libssl-dev ca-certificates libarchive-dev)
-# The fuzz targets (tools/fuzz.sh): clang and its libFuzzer runtime.
+# The sanitized build and its fuzz targets: clang and its libFuzzer runtime.
 packages+=(clang libclang-rt-14-dev)
 
 missing=()

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite.
-# KORVANE_SANITIZE=ON builds with AddressSanitizer and UndefinedBehaviorSanitizer.
+# KORVANE_SANITIZE=ON builds with AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang), the fuzz targets included, which tools/fuzz.sh then only runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 
-sanitize="${KORVANE_SANITIZE:-OFF}"
-build="build/test-$( [ "$sanitize" = ON ] && echo asan || echo release )"
+build=build/test-release
 options=(-DCMAKE_BUILD_TYPE=Release -DKORVANE_SANITIZE=OFF)
-if [ "$sanitize" = ON ]; then
-  # Sanitized builds check behaviour, not speed: light optimisation keeps the
-  # build short, and benchmarks are left out.
-  options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DKORVANE_SANITIZE=ON -DKORVANE_BENCHMARKS=OFF)
+if [ "${KORVANE_SANITIZE:-OFF}" = ON ]; then
+  source tools/sanitized-build.sh
+  build="$sanitized_build"
+  options=("${sanitized_options[@]}")
 fi
 
 cmake -S . -B "$build" -G Ninja "${options[@]}" >/dev/null

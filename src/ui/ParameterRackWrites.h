@@ -8,7 +8,7 @@ class InstrumentInterface;
 // Rack writes made through the instrument facade: an input is unplugged by
 // writing -1 into its connection parameter, an output by unplugging every
 // signal input of the given list that it feeds.
-class ParameterRackWrites : public RackWrites
+class ParameterRackWrites final : public RackWrites
 {
 public:
     // `signalInputs`: the connection parameters of the editor's signal

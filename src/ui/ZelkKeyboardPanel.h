@@ -11,7 +11,7 @@
 class AComponent;
 class ADisplay;
 class AKnob;
-class AKnobStyle;
+struct AKnobStyle;
 class ALamp;
 class CableConnectionManager;
 class ZelkGuiInterface;

@@ -7,13 +7,13 @@
 #include "InventaireSequenceur.h"
 #include "PageParts.h"
 
-class ACableConnectorStyle;
+struct ACableConnectorStyle;
 class AComponent;
 class AKickButton;
 class AKnob;
-class AKnobStyle;
+struct AKnobStyle;
 class ASwitch;
-class ASwitchStyle;
+struct ASwitchStyle;
 class AHighlightCadre;
 class ALamp;
 class CableConnectionManager;

@@ -37,7 +37,7 @@ constexpr int kPremierIndex = 412;
 constexpr float kDerniereValeur = 5.0f;
 
 // Remembers the last value per index; touched on the editor thread only.
-class Temoin : public AParameterReceptor
+class Temoin final : public AParameterReceptor
 {
 public:
     std::array<float, kNbrIndices> vu{};

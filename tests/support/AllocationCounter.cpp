@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include "Sanitiseurs.h"
+
+#if defined(KORVANE_SOUS_ASAN) || defined(KORVANE_SOUS_TSAN)
 #define KORVANE_COUNTER_BY_HOOK 1
 // The sanitizers' runtimes export this; GCC ships no header that declares it.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),

@@ -1,6 +1,7 @@
 #include "ASlider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "AControlPopup.h"
 #include "APanel.h"
@@ -38,7 +39,10 @@ ASlider::~ASlider()
 
 int ASlider::positionFor(float value, int travel, int steps)
 {
-    const double v = std::clamp(static_cast<double>(value), 0.0, 1.0);
+    // A value that is no number (a host may send one) puts the handle at the
+    // bottom, as 0 does: clamping lets it through, and turning it into a step
+    // or a pixel would give no defined figure.
+    const double v = std::isnan(value) ? 0.0 : std::clamp(static_cast<double>(value), 0.0, 1.0);
     if (steps <= 1)
         return static_cast<int>(travel * (1.0 - v));
     const int k = std::clamp(static_cast<int>(v * steps), 0, steps - 1);

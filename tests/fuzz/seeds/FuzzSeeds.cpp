@@ -341,7 +341,7 @@ void GrainesConfirmation()
 
 // A format-1 file at 44100 Hz: a tempo track, then a note and a controller
 // with running status.
-void GrainesMidi()
+void GrainesFichierMidi()
 {
     const double frequence = 44100.0;
     std::string octets(reinterpret_cast<const char*>(&frequence), sizeof frequence);
@@ -383,6 +383,6 @@ int main(int argc, char** argv)
     GrainesAide();
     GrainesImage();
     GrainesConfirmation();
-    GrainesMidi();
+    GrainesFichierMidi();
     return 0;
 }

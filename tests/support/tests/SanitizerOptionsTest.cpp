@@ -3,7 +3,9 @@
 // that the sanitizer is expected to stop. Only the sanitized build has them.
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "Sanitiseurs.h"
+
+#if defined(KORVANE_SOUS_ASAN)
 #include <sanitizer/lsan_interface.h>
 
 namespace

@@ -12,7 +12,8 @@ using namespace Tobrisk::UpdateManager;
 UpdaterWindow::UpdaterWindow(const std::string& sku, const std::string& server)
     : juce::DocumentWindow(kTitle, juce::Colours::lightgrey, juce::DocumentWindow::closeButton, true),
       mPanel(kPanelName, [this] { LaunchManualInstall(); }, [this] { closeButtonPressed(); }),
-      mManager("", server.empty() ? std::string(kProdServer) : server, UpdateManager::UpdateManager::kNativePlatform),
+      mManager("", server.empty() ? std::string(kProdServer) : server,
+               Tobrisk::UpdateManager::UpdateManager::kNativePlatform),
       mKey(sku, ProductType::kSoft)
 {
 }
