@@ -12,6 +12,7 @@
 #include "AllocationCounter.h"
 #include "MemoireResidente.h"
 #include "MoteurFixture.h"
+#include "Sanitiseurs.h"
 
 using namespace moteurtest;
 
@@ -108,7 +109,11 @@ TEST_F(EngagementMoteur, ARaisedVoiceCountWaitsForItsMemoryThenPlaysInFull)
     });
 
     EXPECT_EQ(allocations, 0u);
+#ifndef KORVANE_SOUS_ASAN
+    // Under AddressSanitizer every first read of a page also touches the
+    // sanitizer's shadow of it, which no commit of ours maps in advance.
     EXPECT_EQ(fautes, 0) << "the audio thread touched memory first";
+#endif
     EXPECT_EQ(reveils, 1);
 }
 
