@@ -323,7 +323,7 @@ void CKorvaner::ChargeDemande()
 void CKorvaner::EngageVoiesDemandees()
 {
     if (moteur_)
-        moteur_->EngageVoies(moteur_->VoiesEnAttente());
+        moteur_->EngageVoiesEnAttente();
 }
 
 void CKorvaner::ReveilleChargeur(void* chargeur)

@@ -37,9 +37,11 @@ public:
     // next block. Never on the audio thread. An engine that commits nothing
     // ahead has nothing to do.
     virtual long EngageVoies(long n) { return n; }
-    // The voice count the audio thread asked for and could not play yet
-    // for want of committed memory, 0 when none.
-    virtual long VoiesEnAttente() const { return 0; }
+    // Commits what the audio thread asked for and could not play yet for
+    // want of committed memory; returns the count committed, 0 when nothing
+    // waited. One call, so that an engine renewed meanwhile on another
+    // thread is never read half made. Never on the audio thread.
+    virtual long EngageVoiesEnAttente() { return 0; }
     // What the audio thread calls (it must neither block nor allocate) when
     // a voice count waits for its memory. Set while no block renders.
     virtual void FixeReveilVoies(void (*reveil)(void* contexte), void* contexte)

@@ -45,7 +45,12 @@ public:
         const std::lock_guard<std::mutex> verrou(engagement_);
         return zelk_.EngageVoies(n);
     }
-    long VoiesEnAttente() const override { return zelk_.VoiesEnAttente(); }
+    long EngageVoiesEnAttente() override
+    {
+        const std::lock_guard<std::mutex> verrou(engagement_);
+        const long attente = zelk_.VoiesEnAttente();
+        return attente > 0 ? zelk_.EngageVoies(attente) : 0;
+    }
     void FixeReveilVoies(void (*reveil)(void* contexte), void* contexte) override
     {
         reveil_ = reveil;
