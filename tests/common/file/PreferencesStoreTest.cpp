@@ -54,24 +54,45 @@ TEST_F(PreferencesTest, ALineThatIsNotUtf8IsReadByteForByteAndSavesStable)
 {
     root.WriteFile("Korvane.prefs", "last\x99\xbd\xf5la\xebr;a:d\nok:\xc3\xa9t\xc3\xa9\n");
     const juce::String key = juce::String::fromUTF8("last\xc2\x99\xc2\xbd\xc3\xb5la\xc3\xabr;a");
-    std::string written;
+    Store store;
+    store.setPreferenceFile(File());
+    EXPECT_EQ(store.getValue(key), "d");
+    EXPECT_EQ(store.getValue("ok"), juce::String::fromUTF8("\xc3\xa9t\xc3\xa9"));
+}
+
+// Whatever a file holds, what the store writes of it loads back to the same
+// settings and is written again byte for byte.
+TEST_F(PreferencesTest, WhatIsWrittenLoadsBackTheSameAndSavesStable)
+{
+    const std::string kContents[] = {
+        "last\x99\xbd\xf5la\xebr;a:d\nok:\xc3\xa9t\xc3\xa9\n",
+        // Overlong and surrogate sequences JUCE takes for valid UTF-8.
+        "dth:10me=\xc0\x9e\r\xce\x9b\xff\xff;actor0me:d\n",
+        "k:\xc0\x8a\nz:\xed\xa0\x80\n",
+        "cut:\xe2\x82\nfar:\xf4\x90\x80\x80\nnote:\xf0\x9f\x8e\xb9\n",
+    };
+    for (const std::string& contents : kContents)
     {
-        Store store;
-        store.setPreferenceFile(File());
-        EXPECT_EQ(store.getValue(key), "d");
-        EXPECT_EQ(store.getValue("ok"), juce::String::fromUTF8("\xc3\xa9t\xc3\xa9"));
-        store.setPrefValue("other", "1");
-        ASSERT_TRUE(store.ensureWrittenToFile());
-        written = root.ReadFile("Korvane.prefs");
+        SCOPED_TRACE(::testing::PrintToString(contents));
+        root.WriteFile("Korvane.prefs", contents);
+        juce::StringPairArray loaded;
+        std::string written;
+        {
+            Store store;
+            store.setPreferenceFile(File());
+            store.setPrefValue("other", "1");
+            ASSERT_TRUE(store.ensureWrittenToFile());
+            loaded = store.getAllProperties();
+            written = root.ReadFile("Korvane.prefs");
+        }
+        Store reloaded;
+        reloaded.setPreferenceFile(File());
+        EXPECT_TRUE(reloaded.getAllProperties() == loaded) << ::testing::PrintToString(written);
+        reloaded.setPrefValue("other", "2");
+        reloaded.setPrefValue("other", "1");
+        ASSERT_TRUE(reloaded.ensureWrittenToFile());
+        EXPECT_EQ(root.ReadFile("Korvane.prefs"), written);
     }
-    Store reloaded;
-    reloaded.setPreferenceFile(File());
-    EXPECT_EQ(reloaded.getValue(key), "d");
-    EXPECT_EQ(reloaded.getAllProperties().size(), 3);
-    reloaded.setPrefValue("other", "2");
-    reloaded.setPrefValue("other", "1");
-    ASSERT_TRUE(reloaded.ensureWrittenToFile());
-    EXPECT_EQ(root.ReadFile("Korvane.prefs"), written);
 }
 
 TEST_F(PreferencesTest, ABurstOfChangesIsWrittenOnceAndAnUnchangedValueNotAtAll)
