@@ -121,13 +121,13 @@ void BM_GreffonInstanciation(benchmark::State& state)
 // resident memory are counted per instance; what the previous round freed is
 // given back to the system first, so that memory reused from it does not
 // hide what an instance costs.
-void BM_GreffonInstancesSession(benchmark::State& state)
+void MesureSession(benchmark::State& state, const char* greffon)
 {
     constexpr int kInstances = 10;
     constexpr double kMo = 1024.0 * 1024.0;
     const RacineGreffon racine;
     HoteVst premiere;
-    if (!premiere.Charge(KORVANE2_SO))
+    if (!premiere.Charge(greffon))
     {
         state.SkipWithError(premiere.Erreur().c_str());
         return;
@@ -146,7 +146,7 @@ void BM_GreffonInstancesSession(benchmark::State& state)
         for (int i = 0; i < kInstances; ++i)
         {
             session.push_back(std::make_unique<HoteVst>());
-            if (!session.back()->Charge(KORVANE2_SO))
+            if (!session.back()->Charge(greffon))
             {
                 state.SkipWithError(session.back()->Erreur().c_str());
                 return;
@@ -162,8 +162,26 @@ void BM_GreffonInstancesSession(benchmark::State& state)
     }
     state.counters["Mo_par_instance"] = octets / static_cast<double>(tours * kInstances) / kMo;
 }
+void BM_GreffonInstancesSession(benchmark::State& state)
+{
+    MesureSession(state, KORVANE2_SO);
+}
+
+// The same for a peer synthesizer's shared object, named by KORVANE_PAIR_VST,
+// so that both are measured in one run on one machine's load.
+void BM_PairInstancesSession(benchmark::State& state)
+{
+    const char* pair = std::getenv("KORVANE_PAIR_VST");
+    if (pair == nullptr)
+    {
+        state.SkipWithError("KORVANE_PAIR_VST names no peer plug-in");
+        return;
+    }
+    MesureSession(state, pair);
+}
 } // namespace
 
 BENCHMARK(BM_GreffonInstancesSession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PairInstancesSession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GreffonPremierPreset)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GreffonInstanciation)->Unit(benchmark::kMillisecond)->Iterations(5);
