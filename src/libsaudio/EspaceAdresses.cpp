@@ -1,18 +1,13 @@
 #include "EspaceAdresses.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 
+#include "TaillePage.h"
+
 namespace
 {
-std::size_t TaillePage()
-{
-    static const auto sTaille = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    return sTaille;
-}
-
 // Each thread builds one engine at a time, and hosts build instances on
 // several threads at once: the space in use is the thread's own.
 thread_local EspaceAdresses* tCourant = nullptr;

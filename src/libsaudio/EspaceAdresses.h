@@ -26,6 +26,9 @@
 //
 // Not shared between threads: the thread that builds, frees or destroys the
 // engine uses it, as it uses the engine's modules. Never on the audio thread.
+// Only the engine's own reserves may be made while its space is current:
+// memory that outlives the engine (tables shared by the process) must not
+// come from a space the engine unmaps when it goes.
 class EspaceAdresses
 {
 public:
