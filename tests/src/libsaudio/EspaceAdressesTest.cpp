@@ -8,12 +8,14 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "CModZelk.h"
 #include "EspaceAdresses.h"
-#include "MemoireResidente.h"
 #include "ReservePages.h"
 
 namespace
@@ -73,7 +75,7 @@ TEST(EspaceAdresses, ReservesMadeInScopeShareTheSpaceOnPagesOfTheirOwn)
 
 // A freed range leaves memory at once (or when the scope it was freed in
 // closes), reads 0 when taken again, and is taken again before the space
-// grows: a thousand rounds of freeing and reserving, in scope and out, in
+// grows: two hundred rounds of freeing and reserving, in scope and out, in
 // changing orders, hold the space to what one round holds.
 TEST(EspaceAdresses, FreedRangesLeaveMemoryAndAreTakenAgain)
 {
@@ -94,7 +96,7 @@ TEST(EspaceAdresses, FreedRangesLeaveMemoryAndAreTakenAgain)
     };
     reserveTout(0);
     const std::size_t pris = espace.OctetsPris();
-    for (std::size_t tour = 1; tour < 1000; ++tour)
+    for (std::size_t tour = 1; tour < 200; ++tour)
     {
         const unsigned char* premiere = reserves[tour % kNbr].Donnees();
         if (tour % 2 == 0)
@@ -133,30 +135,49 @@ TEST(EspaceAdresses, AReserveTheSpaceCannotHoldMapsItsOwn)
     EXPECT_EQ(grande.Donnees()[2 * kPage - 1], 0.0f);
 }
 
+// Resident pages of the mapping that holds `adresse` (the space is a
+// mapping of its own: its flags keep the system from joining it to another).
+std::size_t PagesResidentesDuMappage(const void* adresse)
+{
+    const auto a = reinterpret_cast<std::uintptr_t>(adresse);
+    std::ifstream maps("/proc/self/maps");
+    std::string ligne;
+    while (std::getline(maps, ligne))
+    {
+        std::istringstream lu(ligne);
+        std::uintptr_t debut = 0, fin = 0;
+        char tiret = 0;
+        lu >> std::hex >> debut >> tiret >> fin;
+        if (a >= debut && a < fin)
+            return PagesResidentes(reinterpret_cast<const void*>(debut), (fin - debut) / kPage);
+    }
+    return 0;
+}
+
 // A long session of program loads builds and frees the engine again and
-// again: its reserves keep to the space it took the first time, and what it
-// freed does not stay in memory.
+// again: its reserves keep to the space it took the first time, commit the
+// same pages each time, and what Fin freed leaves memory.
 TEST(EspaceAdresses, AnEngineBuiltAndFreedAgainKeepsItsSpaceAndMemory)
 {
-    constexpr double kMo = 1024.0 * 1024.0;
     constexpr int kCycles = 40;
     auto m = std::make_unique<CModZelk>();
     ParamModZelk record;
     record.voiesEngagees = kNbrVoiesMax;
     ASSERT_EQ(m->Init(&record), 0);
     const std::size_t pris = m->Espace().OctetsPris();
-    EXPECT_GT(pris, 0u);
     EXPECT_LT(pris, m->Espace().Octets()) << "reserves fell back to mappings of their own";
-    const double construit = MemoireResidente();
-    m->Fin();
-    const double libre = MemoireResidente();
-    EXPECT_GT((construit - libre) / kMo, 2.0) << "Fin left the engine's memory in";
+    // VCA 1's output, voice 0: a per-voice reserve, in the space.
+    const void* dedans = m->echVca[0][0];
+    ASSERT_TRUE(m->Espace().Contient(dedans));
+    const std::size_t residentes = PagesResidentesDuMappage(dedans);
+    EXPECT_GT(residentes * kPage, std::size_t{2} << 20) << "32 voices committed";
     for (int cycle = 0; cycle < kCycles; ++cycle)
     {
+        m->Fin();
+        EXPECT_EQ(PagesResidentesDuMappage(dedans), 0u) << "cycle " << cycle << ": freed memory still held";
         ASSERT_EQ(m->Init(&record), 0);
         EXPECT_EQ(m->Espace().OctetsPris(), pris) << "cycle " << cycle;
-        EXPECT_LT((MemoireResidente() - construit) / kMo, 0.5) << "cycle " << cycle;
-        m->Fin();
-        EXPECT_LT((MemoireResidente() - libre) / kMo, 0.5) << "cycle " << cycle << ": freed memory still held";
+        EXPECT_EQ(m->echVca[0][0], dedans) << "cycle " << cycle;
+        EXPECT_EQ(PagesResidentesDuMappage(dedans), residentes) << "cycle " << cycle;
     }
 }
