@@ -14,6 +14,10 @@ constexpr float kFrequenceBase = 261.62f;  // key-follow centre: the pitch of ke
 constexpr float kCoupureFiltre1 = 10000.0f;
 constexpr float kCoupureFiltres = 1000.0f;
 constexpr float kNoteGlisseeInit = 64.0f;
+// Address space for the modules' reserves, all sized for the highest rate
+// and 32 voices: they take about 10 MB. The rest is margin, which costs
+// nothing until written; past it a reserve maps its own.
+constexpr std::size_t kOctetsEspace = std::size_t{32} << 20;
 
 // Drift generator of the voice spread: the logistic map x <- 4 r x (1 - x)
 // with r just below 1, so that it never settles on a fixed point.
@@ -54,9 +58,14 @@ float CoefficientLissage(double tempsMs, double echParMs)
 }
 }  // namespace
 
-CModZelk::CModZelk() = default;
+CModZelk::CModZelk() : espace_(kOctetsEspace) {}
 
-CModZelk::~CModZelk() = default;
+// The space's one unmapping takes every range at once: the modules'
+// reserves, freed after this, need not give theirs back one by one.
+CModZelk::~CModZelk()
+{
+    espace_.Abandonne();
+}
 
 void CModZelk::IdleFonction() {}
 
@@ -70,6 +79,7 @@ void CModZelk::CalculeCoefficientsLissage()
 
 long CModZelk::Init(ParamModZelk* record)
 {
+    const EspaceAdresses::Courant espace(espace_);
     FixeCadenceInit(record->nbrSorties);
 
     // The first oscillator gives the geometry of every other module, so a
@@ -398,6 +408,8 @@ void CModZelk::Fin()
     // Lowered first: a block rendered after this (an owner's mistake) finds
     // the engine uninitialised and touches none of the freed buffers.
     initialise = 0;
+    // Every reserve freed below goes back to the system in one request.
+    const EspaceAdresses::Courant espace(espace_);
     engagement.Vide();
     for (CFiltrage& f : filtres)
         f.Fin();

@@ -22,6 +22,7 @@
 #include "CSuperMixe.h"
 #include "CVca.h"
 #include "EngagementVoies.h"
+#include "EspaceAdresses.h"
 #include "FilesEchantillons.h"
 #include "ParamModZelk.h"
 #include "SortiesMoteur.h"
@@ -41,6 +42,11 @@
 // block renderer, the note routines, the editor's read-back and the tests.
 class CModZelk
 {
+    // Where every module's reserves take their ranges while the engine
+    // builds them (CModZelk.cpp). Declared first, so that it goes last,
+    // after the modules that give their ranges back into it.
+    EspaceAdresses espace_;
+
 public:
     static constexpr long kNbrOscillateurs = 9;
     static constexpr long kNbrFiltres = 4;
@@ -104,6 +110,8 @@ public:
     long Init(ParamModZelk* record);
     // Frees everything Init built; safe on a partly built engine and twice.
     void Fin();
+    // The address space the modules' reserves share.
+    const EspaceAdresses& Espace() const { return espace_; }
     void ChgtFreqEch(float rate);
     void IdleFonction();
 

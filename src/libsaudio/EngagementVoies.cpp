@@ -1,20 +1,12 @@
 #include "EngagementVoies.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-namespace
-{
-std::uintptr_t TaillePage()
-{
-    static const auto sTaille = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    return sTaille;
-}
-} // namespace
+#include "TaillePage.h"
 
 void EngagementVoies::Inscrit(void* base, std::size_t pas)
 {

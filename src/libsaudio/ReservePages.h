@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "EspaceAdresses.h"
+
 // Address space for a number of values of a plain type, all bits 0, whose
 // pages the system commits only when first written. A buffer sized for the
 // highest rate it may serve thus costs memory only for the part the current
@@ -13,6 +15,10 @@
 // Committing through the system (Engage, ReserveEngagee) asks for all the
 // pages in one call, far cheaper than a fault for each page, and on fresh
 // pages spares the write of zeros the system has already made.
+//
+// Made while an engine's address space is current on this thread
+// (EspaceAdresses::Courant), the reserve takes its range from that space and
+// gives it back there for its whole life; otherwise it maps its own.
 template <typename T>
 class ReservePages
 {
@@ -29,11 +35,18 @@ public:
         Libere();
         if (n == 0)
             return true;
-        // A private anonymous mapping reads as zeros and takes no memory until
-        // a page is written, whatever the allocator did with earlier blocks.
-        void* p = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
-            return false;
+        espace_ = EspaceAdresses::DuFil();
+        void* p = espace_ != nullptr ? espace_->Prend(n * sizeof(T)) : nullptr;
+        if (p == nullptr)
+        {
+            espace_ = nullptr;
+            // A private anonymous mapping reads as zeros and takes no memory
+            // until a page is written, whatever the allocator did with
+            // earlier blocks.
+            p = ::mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED)
+                return false;
+        }
         donnees_ = static_cast<T*>(p);
         taille_ = n;
         return true;
@@ -53,10 +66,13 @@ public:
 
     void Libere()
     {
-        if (donnees_ != nullptr)
+        if (espace_ != nullptr)
+            espace_->Libere(donnees_, taille_ * sizeof(T));
+        else if (donnees_ != nullptr)
             ::munmap(donnees_, taille_ * sizeof(T));
         donnees_ = nullptr;
         taille_ = 0;
+        espace_ = nullptr;
     }
 
     // Writes 0 over the first n values (at most the reserve), committing
@@ -91,4 +107,5 @@ private:
 
     T* donnees_ = nullptr;
     std::size_t taille_ = 0;
+    EspaceAdresses* espace_ = nullptr;  // where the range came from; nullptr: its own mapping
 };
