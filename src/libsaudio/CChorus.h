@@ -22,6 +22,16 @@ public:
     void Fin();
     void AllocationFifo() {}
     void LiberationFifo() {}
+    // Both lines committed (Init only reserves them): off the audio thread,
+    // which runs the effect only once Engagee() holds.
+    void Engage()
+    {
+        ligneG_.Engage();
+        ligneD_.Engage();
+    }
+    bool Engagee() const { return ligneG_.Engagee() && ligneD_.Engagee(); }
+    const CGestionFifo& LigneGauche() const { return ligneG_; }
+    const CGestionFifo& LigneDroite() const { return ligneD_; }
 
 private:
     void Glisse();

@@ -22,7 +22,7 @@ long CGestionFifo::Init(float sampleRate, float maxDelayMs)
     maxDelaiMs_ = maxDelayMs;
     capaciteMax_ = std::max(kCapaciteMin, static_cast<long>(static_cast<double>(maxDelayMs) * kEchParMsMax));
     capacite_ = 0;
-    buffer_.Libere();
+    LiberationFifo();
     ChgtFreq(sampleRate);
     AllocationFifo();
     etatPasseTout_ = 0.0f;
@@ -64,7 +64,10 @@ void CGestionFifo::Redimensionne(long capacite)
     positionMax_ = static_cast<float>(capacite_ - kMargeLecture);
     posEcriture_ = 0;
     posRecent_ = capacite_ - 1;
-    buffer_.Engage(static_cast<std::size_t>(Longueur()));
+    // An uncommitted line gets its pages when it is committed, at the
+    // capacity of that time.
+    if (Engagee())
+        buffer_.Engage(static_cast<std::size_t>(Longueur()));
     silencieuse_.store(true, std::memory_order_relaxed);
 }
 
@@ -72,15 +75,26 @@ void CGestionFifo::AllocationFifo()
 {
     if (buffer_ || capaciteMax_ <= 0)
         return;
-    buffer_.ReserveEngagee(static_cast<std::size_t>(capaciteMax_ + kDevant), static_cast<std::size_t>(Longueur()));
+    buffer_.Reserve(static_cast<std::size_t>(capaciteMax_ + kDevant));
     silencieuse_.store(true, std::memory_order_relaxed);
 }
 
 void CGestionFifo::LiberationFifo()
 {
+    engagee_.store(false, std::memory_order_relaxed);
     buffer_.Libere();
 }
 
+void CGestionFifo::Engage()
+{
+    if (Engagee() || !buffer_)
+        return;
+    buffer_.Engage(static_cast<std::size_t>(Longueur()));
+    engagee_.store(true, std::memory_order_release);
+}
+
+// A line that was never committed was never written either (its owner skips
+// it), so it stays silent and is not touched here.
 void CGestionFifo::ReInitFifo()
 {
     if (!silencieuse_.exchange(true, std::memory_order_relaxed))
