@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,9 @@ constexpr long kTampon = 256;
 constexpr float kFrequence = 44100.0f;
 constexpr int kIndexVoies = 798;
 constexpr int kIndexModeJeu = 381; // 1.0: polyphonic
+// The output buses' effect and delay switches (1.0: off).
+constexpr int kIndexEffetsBus[] = {346, 347, 350, 351};
+constexpr float kEffetHorsBus = 1.0f;
 
 // The voice-count selector: 1..12 voices, then 16, then 32.
 float ValeurVoies(int voies)
@@ -120,12 +124,15 @@ void BM_GreffonInstanciation(benchmark::State& state)
 // given one block to render, as a host does before it plays. Time and
 // resident memory are counted per instance; what the previous round freed is
 // given back to the system first, so that memory reused from it does not
-// hide what an instance costs.
+// hide what an instance costs. Argument 0: each instance keeps its first
+// preset (both delays on); 1: each is restored, once started, from a chunk
+// whose program has every bus effect off, as a session's instances are.
 void BM_GreffonInstancesSession(benchmark::State& state)
 {
     constexpr int kInstances = 10;
     constexpr double kMo = 1024.0 * 1024.0;
     const RacineGreffon racine;
+    const bool restaure = state.range(0) != 0;
     HoteVst premiere;
     if (!premiere.Charge(KORVANE2_SO))
     {
@@ -133,6 +140,9 @@ void BM_GreffonInstancesSession(benchmark::State& state)
         return;
     }
     premiere.Demarre(kFrequence, static_cast<int>(kTampon));
+    for (int index : kIndexEffetsBus)
+        premiere.Effet()->setParameter(premiere.Effet(), index, kEffetHorsBus);
+    const std::vector<uint8_t> sansEffets = premiere.Chunk();
     std::vector<float> gauche(kTampon), droite(kTampon);
     float* sorties[2] = {gauche.data(), droite.data()};
     double octets = 0.0;
@@ -152,6 +162,8 @@ void BM_GreffonInstancesSession(benchmark::State& state)
                 return;
             }
             session.back()->Demarre(kFrequence, static_cast<int>(kTampon));
+            if (restaure)
+                session.back()->RestaureChunk(sansEffets);
             AEffect* e = session.back()->Effet();
             e->processReplacing(e, nullptr, sorties, static_cast<int>(kTampon));
         }
@@ -164,6 +176,6 @@ void BM_GreffonInstancesSession(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_GreffonInstancesSession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GreffonInstancesSession)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GreffonPremierPreset)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GreffonInstanciation)->Unit(benchmark::kMillisecond)->Iterations(5);

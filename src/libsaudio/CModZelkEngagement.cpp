@@ -91,9 +91,12 @@ void CModZelk::EngageLignes(unsigned masque)
     }
 }
 
-// The request is taken before the commit: one the audio thread raises
-// meanwhile wakes the owner again, and finds the lines committed then.
+// The request stands until its lines are in, so that it never reads as
+// served while the commit is still under way. A request for another effect
+// raised meanwhile is left for the next turn (its raise woke the owner).
 void CModZelk::EngageLignesEnAttente()
 {
-    EngageLignes(lignesDemandees.exchange(0, std::memory_order_acq_rel));
+    const unsigned masque = lignesDemandees.load(std::memory_order_acquire);
+    EngageLignes(masque);
+    lignesDemandees.fetch_and(~masque, std::memory_order_acq_rel);
 }
