@@ -9,13 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <random>
 #include <thread>
 #include <vector>
 
+#include "AudioEnBoucle.h"
+#include "HoteRestaure.h"
 #include "IndexParametres.h"
 #include "KorvanerZelk.h"
 #include "MoteurZelk.h"
@@ -32,9 +33,8 @@ enum Cote : std::size_t
 };
 constexpr int kNbrRappels = 1500;
 constexpr int kNbrReglages = 200;
-constexpr int kTampon = 128;
-constexpr int kRestaurations = 16; // one setting in so many restores the chunk
-constexpr auto kPas = std::chrono::microseconds(300);
+constexpr unsigned kGraine = 53;
+constexpr unsigned kRestaurations = 16; // one setting in so many restores the chunk
 constexpr float kOn = 0.0f; // the bus switches and the selector's chorus are low
 const int kCommutateurs[] = {IndexBus::kDelaiSurBus(1), IndexBus::kDelaiSurBus(2), IndexBus::kEffetSurBus(1),
                              IndexBus::kEffetSurBus(2), IndexBus::kSelecteurEffet};
@@ -46,53 +46,20 @@ TEST(LignesEngageesStress, EffectsSwitchedOnWhilePlayingGetTheirLinesThenRun)
     CModZelk& moteur = propre->Zelk();
     CKorvaner k(std::move(propre));
     k.resume();
-    void* donnees = nullptr;
-    const VstInt32 taille = k.getChunk(&donnees, false);
-    const std::vector<char> chunk(static_cast<char*>(donnees), static_cast<char*>(donnees) + taille);
+    const std::vector<char> chunk = hote_restaure::Chunk(k);
 
     ToursCroises tours{kNbrRappels, kNbrReglages};
-    std::atomic<bool> finAudio{false};
-    std::atomic<long> rappels{0};
-
-    std::thread audio([&] {
-        std::vector<float> g(kTampon), d(kTampon);
-        float* sorties[2] = {g.data(), d.data()};
-        while (!finAudio.load(std::memory_order_acquire))
-        {
-            tours.Compte(kAudio);
-            k.processReplacing(nullptr, sorties, kTampon);
-            rappels.fetch_add(1, std::memory_order_release);
-            std::this_thread::sleep_for(kPas);
-        }
-    });
+    AudioEnBoucle audio(k, tours, kAudio);
     std::thread hote([&] {
-        std::mt19937 r(53);
-        std::vector<char> copie = chunk;
-        while (tours.Encore(kHote))
-        {
-            if (r() % kRestaurations == 0)
-                k.setChunk(copie.data(), taille, false);
-            else
-                k.setParameter(kCommutateurs[r() % std::size(kCommutateurs)], static_cast<float>(r() % 2));
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        hote_restaure::Joue(k, chunk, tours, kHote, kGraine, kRestaurations, [&k](std::mt19937& r) {
+            k.setParameter(kCommutateurs[r() % std::size(kCommutateurs)], static_cast<float>(r() % 2));
+        });
         for (int index : kCommutateurs)
             k.setParameter(index, kOn);
     });
     hote.join();
-    auto attendRappels = [&rappels](long n) {
-        const long cible = rappels.load(std::memory_order_acquire) + n;
-        while (rappels.load(std::memory_order_acquire) < cible)
-            std::this_thread::yield();
-    };
-    // The last settings reach the engine at the next block; the loader then
-    // commits the lines they ask for, and the block after runs the effects.
-    attendRappels(2);
-    while (moteur.LignesEnAttente() != 0)
-        std::this_thread::yield();
-    attendRappels(2);
-    finAudio.store(true, std::memory_order_release);
-    audio.join();
+    audio.AttendEngagement([&moteur] { return moteur.LignesEnAttente() != 0; });
+    audio.Arrete();
     for (long bus = 0; bus < CModZelk::kNbrBus; ++bus)
     {
         EXPECT_NE(moteur.delaiBus[bus], 0);
