@@ -24,7 +24,6 @@ long CGestionFifo::Init(float sampleRate, float maxDelayMs)
     capacite_ = 0;
     LiberationFifo();
     ChgtFreq(sampleRate);
-    AllocationFifo();
     etatPasseTout_ = 0.0f;
     modeLecture_ = kModeSpline;
     return 0;
@@ -71,14 +70,6 @@ void CGestionFifo::Redimensionne(long capacite)
     silencieuse_.store(true, std::memory_order_relaxed);
 }
 
-void CGestionFifo::AllocationFifo()
-{
-    if (buffer_ || capaciteMax_ <= 0)
-        return;
-    buffer_.Reserve(static_cast<std::size_t>(capaciteMax_ + kDevant));
-    silencieuse_.store(true, std::memory_order_relaxed);
-}
-
 void CGestionFifo::LiberationFifo()
 {
     engagee_.store(false, std::memory_order_relaxed);
@@ -87,9 +78,12 @@ void CGestionFifo::LiberationFifo()
 
 void CGestionFifo::Engage()
 {
-    if (Engagee() || !buffer_)
+    if (Engagee() || capaciteMax_ <= 0)
         return;
-    buffer_.Engage(static_cast<std::size_t>(Longueur()));
+    // Refused by the system, the line stays uncommitted and its effect off.
+    if (!buffer_.ReserveEngagee(static_cast<std::size_t>(capaciteMax_ + kDevant), static_cast<std::size_t>(Longueur())))
+        return;
+    silencieuse_.store(true, std::memory_order_relaxed);
     engagee_.store(true, std::memory_order_release);
 }
 

@@ -11,10 +11,10 @@
 // following the rate: the longest delay at the current rate and the samples
 // a read takes behind it. The last two slots of the ring are also kept just
 // before its first, so that the three samples of a read always lie
-// contiguously and only the read position wraps. The memory is reserved for
-// the highest rate; nothing is committed until the owner asks (Engage), and
-// then only as far as the current rate uses it: a line whose effect is off
-// costs no memory.
+// contiguously and only the read position wraps. Nothing is reserved until
+// the owner commits the line (Engage): then the memory is reserved for the
+// highest rate and committed only as far as the current rate uses it. A line
+// whose effect is off costs no memory.
 class CGestionFifo
 {
 public:
@@ -29,8 +29,8 @@ public:
     // its owner's feedback writes zeros and the tail ends.
     static constexpr double kPlancherLecture = 1e-25;
 
-    // Reserves the line for maxDelayMs at rates up to 96 kHz, sized for
-    // sampleRate; commits nothing (Engage).
+    // Sizes the line for maxDelayMs at sampleRate, to be reserved for rates
+    // up to 96 kHz when it is committed (Engage).
     long Init(float sampleRate, float maxDelayMs);
     long Parametrage(const ParamGestionFifo* param, long code);
     // A rate that changes the capacity silences the line and, once the line
@@ -39,11 +39,10 @@ public:
     void ChgtFreq(float sampleRate);
     void Fin() { LiberationFifo(); }
 
-    // Reserves the address space, committing nothing.
-    void AllocationFifo();
     void LiberationFifo();
-    // Commits the part the current rate uses, reading 0, then publishes it
-    // (release); once per reserve. A system call: never on the audio thread,
+    // Reserves the line and commits the part the current rate uses, reading
+    // 0 (fresh pages, not written over), then publishes it (release); once
+    // until the line is freed. System calls: never on the audio thread,
     // which writes the line only once Engagee() holds.
     void Engage();
     bool Engagee() const { return engagee_.load(std::memory_order_acquire); }

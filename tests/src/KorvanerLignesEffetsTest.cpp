@@ -36,6 +36,8 @@ enum class Pages
 // Which of the pages of the part of the line the rate uses are resident.
 Pages Residence(const CGestionFifo& ligne)
 {
+    if (ligne.Donnees() == nullptr)
+        return Pages::kAucune;  // not even reserved
     const auto debut = reinterpret_cast<std::uintptr_t>(ligne.Donnees());
     const std::uintptr_t fin = debut + static_cast<std::uintptr_t>(ligne.Longueur()) * sizeof(float);
     const std::uintptr_t premiere = debut & ~(kPage - 1);

@@ -223,7 +223,6 @@ TEST_F(CGestionFifoTest, WritesAndReadsAllocateNothingAndFinIsSafeTwice)
     EXPECT_GT(s, 0.0f);
     ligne.Fin();
     ligne.Fin();
-    ligne.AllocationFifo();
     ligne.Engage();
     ligne.EntreeFifo(2.0f);
     EXPECT_EQ(ligne.SortieFifoTronc(0.0f), 2.0f);
