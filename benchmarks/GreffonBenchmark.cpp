@@ -124,25 +124,28 @@ void BM_GreffonInstanciation(benchmark::State& state)
 // given one block to render, as a host does before it plays. Time and
 // resident memory are counted per instance; what the previous round freed is
 // given back to the system first, so that memory reused from it does not
-// hide what an instance costs. Argument 0: each instance keeps its first
-// preset (both delays on); 1: each is restored, once started, from a chunk
-// whose program has every bus effect off, as a session's instances are.
-void BM_GreffonInstancesSession(benchmark::State& state)
+// hide what an instance costs. With `sansEffets`, each instance is restored,
+// once started, from a chunk whose program has every output bus effect off,
+// as a session's instances are.
+void MesureSession(benchmark::State& state, const char* greffon, bool sansEffets = false)
 {
     constexpr int kInstances = 10;
     constexpr double kMo = 1024.0 * 1024.0;
     const RacineGreffon racine;
-    const bool restaure = state.range(0) != 0;
     HoteVst premiere;
-    if (!premiere.Charge(KORVANE2_SO))
+    if (!premiere.Charge(greffon))
     {
         state.SkipWithError(premiere.Erreur().c_str());
         return;
     }
     premiere.Demarre(kFrequence, static_cast<int>(kTampon));
-    for (int index : kIndexEffetsBus)
-        premiere.Effet()->setParameter(premiere.Effet(), index, kEffetHorsBus);
-    const std::vector<uint8_t> sansEffets = premiere.Chunk();
+    std::vector<uint8_t> chunk;
+    if (sansEffets)
+    {
+        for (int index : kIndexEffetsBus)
+            premiere.Effet()->setParameter(premiere.Effet(), index, kEffetHorsBus);
+        chunk = premiere.Chunk();
+    }
     std::vector<float> gauche(kTampon), droite(kTampon);
     float* sorties[2] = {gauche.data(), droite.data()};
     double octets = 0.0;
@@ -156,14 +159,14 @@ void BM_GreffonInstancesSession(benchmark::State& state)
         for (int i = 0; i < kInstances; ++i)
         {
             session.push_back(std::make_unique<HoteVst>());
-            if (!session.back()->Charge(KORVANE2_SO))
+            if (!session.back()->Charge(greffon))
             {
                 state.SkipWithError(session.back()->Erreur().c_str());
                 return;
             }
             session.back()->Demarre(kFrequence, static_cast<int>(kTampon));
-            if (restaure)
-                session.back()->RestaureChunk(sansEffets);
+            if (sansEffets)
+                session.back()->RestaureChunk(chunk);
             AEffect* e = session.back()->Effet();
             e->processReplacing(e, nullptr, sorties, static_cast<int>(kTampon));
         }
@@ -174,8 +177,28 @@ void BM_GreffonInstancesSession(benchmark::State& state)
     }
     state.counters["Mo_par_instance"] = octets / static_cast<double>(tours * kInstances) / kMo;
 }
+// Argument 0: each instance keeps its first preset (both delays and the
+// chorus on); 1: each is restored with every bus effect off.
+void BM_GreffonInstancesSession(benchmark::State& state)
+{
+    MesureSession(state, KORVANE2_SO, state.range(0) != 0);
+}
+
+// The same for a peer synthesizer's shared object, named by KORVANE_PAIR_VST,
+// so that both are measured in one run on one machine's load.
+void BM_PairInstancesSession(benchmark::State& state)
+{
+    const char* pair = std::getenv("KORVANE_PAIR_VST");
+    if (pair == nullptr)
+    {
+        state.SkipWithError("KORVANE_PAIR_VST names no peer plug-in");
+        return;
+    }
+    MesureSession(state, pair);
+}
 } // namespace
 
 BENCHMARK(BM_GreffonInstancesSession)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PairInstancesSession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GreffonPremierPreset)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GreffonInstanciation)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ConversionEntiere.h"
+#include "ParamChorus.h"
 
 namespace
 {
@@ -66,6 +67,8 @@ float ParamToMilliSecSuiveur(float x) { return EvalueCourbe(kCourbeMilliSecSuive
 float ParamToMilliSecDelai(float x) { return EvalueCourbe(kCourbeMilliSecDelai, x); }
 float ParamToLowFreqChor(float x) { return EvalueCourbe(kCourbeLowFreqChor, x); }
 float ParamToMilliSecDelaiChor(float x) { return EvalueCourbe(kCourbeMilliSecDelaiChor, x); }
+// The chorus sizes its lines for the top of this curve.
+static_assert(kCourbeMilliSecDelaiChor.y[4] == ParamChorus::kDelaiMaxMs);
 
 float ParamToNiveau(float x)
 {

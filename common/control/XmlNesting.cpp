@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "Utf8Strict.h"
+
 namespace
 {
 using Size = std::string_view::size_type;
@@ -210,6 +212,8 @@ bool SkipContent(std::string_view text, Size& at, int& depth)
 
 bool XmlNesting::IsSafeToParse(std::string_view text)
 {
+    if (!IsStrictUtf8(text))
+        return false;
     Size at = 0;
     if (!SkipProlog(text, at))
         return false;

@@ -8,7 +8,9 @@
 // stack of whatever host thread loads it; it expands the entities of a
 // document type declaration by unbounded recursion, and may read the files
 // the declaration names; and it loops forever on a processing instruction
-// inside an element that text follows. Files are read through a strict
+// inside an element that text follows. On bytes that are not UTF-8 it counts
+// characters one way and steps over them another, and can walk past the
+// text's end and never stop. Files are read through a strict
 // subset of XML first, and only texts inside that subset are parsed.
 class XmlNesting
 {
@@ -16,7 +18,8 @@ public:
     // The map files and "configurations.props" are three levels deep at most.
     static constexpr int kMaxDepth = 64;
 
-    // Whether the parser may be given the text: optional declarations and
+    // Whether the parser may be given the text: well-formed UTF-8 holding
+    // optional declarations and
     // comments, then one element, no deeper than kMaxDepth, whose tags are
     // plain ASCII names with quoted attribute values, whose references are
     // the predefined and numeric ones only, and whose content holds text,

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "RemplacementDurable.h"
+#include "Utf8Strict.h"
 
 namespace
 {
@@ -47,54 +48,12 @@ void jucePreferencesManagerImplementation::deleteInstance()
 
 namespace
 {
-// Well-formed UTF-8 as Unicode defines it: no overlong form, no surrogate,
-// nothing past U+10FFFF. JUCE's own check lets those through, then writes
-// them back so that the line break after them is lost.
-bool IsStrictUtf8(const unsigned char* bytes, size_t length)
-{
-    size_t i = 0;
-    while (i < length)
-    {
-        const unsigned char lead = bytes[i];
-        size_t extra = 0;
-        unsigned char low = 0x80, high = 0xbf; // range of the byte after the lead
-        if (lead < 0x80)
-            extra = 0;
-        else if (lead >= 0xc2 && lead <= 0xdf)
-            extra = 1;
-        else if (lead >= 0xe0 && lead <= 0xef)
-        {
-            extra = 2;
-            low = lead == 0xe0 ? 0xa0 : 0x80;
-            high = lead == 0xed ? 0x9f : 0xbf;
-        }
-        else if (lead >= 0xf0 && lead <= 0xf4)
-        {
-            extra = 3;
-            low = lead == 0xf0 ? 0x90 : 0x80;
-            high = lead == 0xf4 ? 0x8f : 0xbf;
-        }
-        else
-            return false;
-        if (extra >= length - i)
-            return false; // cut short by the end of the line
-        for (size_t k = 1; k <= extra; ++k)
-        {
-            const unsigned char next = bytes[i + k];
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf))
-                return false;
-        }
-        i += extra + 1;
-    }
-    return true;
-}
-
 // A line as text. The store writes UTF-8; a line that is not (a file edited
 // or copied by hand) is taken byte for byte as Latin-1, so that its colon
 // stays where the bytes have it and every save writes the same line.
 juce::String LineText(const char* bytes, size_t length)
 {
-    if (IsStrictUtf8(reinterpret_cast<const unsigned char*>(bytes), length))
+    if (IsStrictUtf8(std::string_view(bytes, length)))
         return juce::String::fromUTF8(bytes, int(length));
     juce::String text;
     text.preallocateBytes(length * 2);

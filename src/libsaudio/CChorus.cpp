@@ -8,12 +8,19 @@ namespace
 {
 constexpr float kFrequenceEchDefaut = 44100.0f;  // taken when the record holds no rate
 constexpr double kConstanteLissage = 0.003;      // s: 3 ms glide of every setting
-constexpr float kDelaiMaxMs = 1000.0f;           // line length
 constexpr float kVitesseLfoInitiale = 0.015f;    // Hz, all four LFOs until the first command
 constexpr float kRapportLfo2 = 0.707106f;        // second sweep runs at rate / sqrt 2
 constexpr float kRapportLfo3 = 0.5f;             // third at half the second
 constexpr float kEchelleLargeur = 0.25f;         // record's width -> glided width
 constexpr float kEchelleDecalage = 50.0f;        // glided width -> offset centre, ms
+// The longest read: the centre delay swept up by the swing table's top, plus
+// the stereo offset at its widest (twice its centre). The lines hold that
+// and a margin for the rounding of the glides; reads beyond it, from values
+// the parameters never send, hold at the line's end.
+constexpr float kLectureMaxMs = CLfoSin::kBasePuissance * ParamChorus::kDelaiMaxMs +
+                                2.0f * ParamChorus::kLargeurMax * kEchelleLargeur * kEchelleDecalage;
+constexpr float kMargeLigneMs = 5.0f;
+constexpr float kLongueurLigneMs = kLectureMaxMs + kMargeLigneMs;
 // Once every setting is this close, all of them take their targets; without
 // the snap a zero depth or width would never read the line at exactly the
 // centre delay.
@@ -43,7 +50,7 @@ long CChorus::Init(const ParamChorus* param)
     voix_ = 0;
 
     for (CGestionFifo* l : {&ligneG_, &ligneD_})
-        l->Init(frequenceEch_, kDelaiMaxMs);
+        l->Init(frequenceEch_, kLongueurLigneMs);
     ParamLfoSin lfo;
     lfo.frequenceEch = frequenceEch_;
     lfo.nbrEchParAppel = 1;

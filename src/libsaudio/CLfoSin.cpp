@@ -13,7 +13,7 @@ std::vector<float> CLfoSin::ConstruitTablePuissance()
 {
     std::vector<float> t(kTaillePuissance);
     for (long i = 0; i < kTaillePuissance; ++i)
-        t[i] = static_cast<float>(std::pow(4.0, static_cast<double>(2 * i - kIndexPuissanceMax) / kIndexPuissanceMax));
+        t[i] = static_cast<float>(std::pow(static_cast<double>(kBasePuissance), static_cast<double>(2 * i - kIndexPuissanceMax) / kIndexPuissanceMax));
     return t;
 }
 

@@ -14,6 +14,7 @@ public:
     static constexpr long kTailleSinus = 8192;        // N: points of one cycle (one more closes it)
     static constexpr long kTaillePuissance = 8192;    // points of the swing table
     static constexpr long kIndexPuissanceMax = 8190;  // last point a lookup starts from (4^1)
+    static constexpr float kBasePuissance = 4.0f;     // the table swings over 1/4 .. 4
     static constexpr float kEchellePuissance = 4095.0f;  // points per unit of depth x sine
     static constexpr float kCentrePuissance = 4095.0f;   // the point holding 4^0
     static constexpr float kVitesseMin = 1e-6f;       // Hz

@@ -3,6 +3,9 @@
 // Record of an output bus's chorus (command 25 applies all of it).
 struct ParamChorus
 {
+    static constexpr float kDelaiMaxMs = 30.0f;  // the longest centre delay the parameters send
+    static constexpr float kLargeurMax = 1.0f;   // the widest stereo width they send
+
     float frequenceEch = 44100.0f;  // sample rate, Hz (read by Init)
     long nbrEchSynthese = 44;       // block length, samples (copied by Init, not used)
     long voix = 0;                  // 0: one tap per side, 1: two, any other value: three

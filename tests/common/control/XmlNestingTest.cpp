@@ -49,6 +49,8 @@ TEST(XmlNesting, AcceptsPlainFilesAndRefusesWhatTheParserCannotSurvive)
         {"declaration inside an element", "<m><?p?><n/></m>", false},
         {"value without quotes", "<m><a b=c\">" + deep + "\"</m>", false},
         {"zero byte", std::string("<m>\0<a></m>", 11), false},
+        {"not UTF-8 around a declaration in a value",
+         "<m><c t=\"\xbe\xbe<?xml\xbe\xbe\" id=\"7\"><e p=\"0\"/>\xcc\xcc\xcc</c></m>", false},
         {"unclosed", "<m><n>", false},
         {"no element", "<?xml version=\"1.0\"?> text", false},
     };
