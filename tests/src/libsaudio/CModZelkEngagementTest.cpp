@@ -31,6 +31,24 @@ long FautesDePage()
     return u.ru_minflt + u.ru_majflt;
 }
 
+// What the audio thread does, with its allocations and page faults counted;
+// a commit on the owner's thread is not its own.
+struct MesureAudio
+{
+    template <typename Etape>
+    void operator()(Etape&& etape)
+    {
+        const long avant = FautesDePage();
+        dsptest::CompteurAllocations compteur;
+        etape();
+        allocations += compteur.Compte();
+        fautes += FautesDePage() - avant;
+    }
+
+    long fautes = 0;
+    std::size_t allocations = 0;
+};
+
 class EngagementMoteur : public MoteurFixture
 {
 protected:
@@ -67,17 +85,7 @@ TEST_F(EngagementMoteur, ARaisedVoiceCountWaitsForItsMemoryThenPlaysInFull)
     Voix(kModePoly, kEngageesAuDepart);
     Blocs(4);  // the committed voices have rendered: their pages are in
 
-    // What the audio thread does, with its allocations and page faults
-    // counted; the commit on the owner's thread is not its own.
-    long fautes = 0;
-    std::size_t allocations = 0;
-    auto audio = [&](auto&& etape) {
-        const long avant = FautesDePage();
-        dsptest::CompteurAllocations compteur;
-        etape();
-        allocations += compteur.Compte();
-        fautes += FautesDePage() - avant;
-    };
+    MesureAudio audio;
     audio([&] {
         Voix(kModePoly, kVoiesDemandees);
         Accord(48, kVoiesDemandees, true);
@@ -110,11 +118,11 @@ TEST_F(EngagementMoteur, ARaisedVoiceCountWaitsForItsMemoryThenPlaysInFull)
         Blocs(2);
     });
 
-    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(audio.allocations, 0u);
 #ifndef KORVANE_SOUS_ASAN
     // Under AddressSanitizer every first read of a page also touches the
     // sanitizer's shadow of it, which no commit of ours maps in advance.
-    EXPECT_EQ(fautes, 0) << "the audio thread touched memory first";
+    EXPECT_EQ(audio.fautes, 0) << "the audio thread touched memory first";
 #endif
     EXPECT_EQ(reveils, 1);
 }
@@ -231,15 +239,7 @@ TEST_F(LignesMoteur, AnEffectSwitchedOnWithoutItsLinesPlaysDryUntilTheyAreCommit
             std::vector<float> avant, apres;
             avant.reserve(kBlocsEnAttente * kBloc);
             apres.reserve(kBlocsApres * kBloc);
-            long fautes = 0;
-            std::size_t allocations = 0;
-            auto audio = [&](auto&& etape) {
-                const long debut = FautesDePage();
-                dsptest::CompteurAllocations compteur;
-                etape();
-                allocations += compteur.Compte();
-                fautes += FautesDePage() - debut;
-            };
+            MesureAudio audio;
             audio([&] {
                 Allume(c.effet);
                 Enregistre(kBlocsEnAttente, avant);
@@ -255,9 +255,9 @@ TEST_F(LignesMoteur, AnEffectSwitchedOnWithoutItsLinesPlaysDryUntilTheyAreCommit
                 << "the effect runs from the block after the commit";
             if (!compte)
                 continue;
-            EXPECT_EQ(allocations, 0u);
+            EXPECT_EQ(audio.allocations, 0u);
 #ifndef KORVANE_SOUS_ASAN
-            EXPECT_EQ(fautes, 0) << "the audio thread touched a line first";
+            EXPECT_EQ(audio.fautes, 0) << "the audio thread touched a line first";
 #endif
             EXPECT_EQ(reveils, 1);
         }
