@@ -57,6 +57,7 @@ void BM_Chorus(benchmark::State& state)
     p.frequenceEch = kFe;
     CChorus chorus;
     chorus.Init(&p);
+    chorus.Engage();
     p.voix = state.range(0);
     p.vitesse = 0.8f;
     p.profondeur = 0.5f;
@@ -75,6 +76,7 @@ void BM_Delai(benchmark::State& state)
 {
     CDelai delai;
     delai.Init(kFe);
+    delai.Engage();
     ParamDelaiSte p;
     p.tempsGauche = 375.0f;
     p.tempsDroit = 500.0f;

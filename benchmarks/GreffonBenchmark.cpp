@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,9 @@ constexpr long kTampon = 256;
 constexpr float kFrequence = 44100.0f;
 constexpr int kIndexVoies = 798;
 constexpr int kIndexModeJeu = 381; // 1.0: polyphonic
+// The output buses' effect and delay switches (1.0: off).
+constexpr int kIndexEffetsBus[] = {346, 347, 350, 351};
+constexpr float kEffetHorsBus = 1.0f;
 
 // The voice-count selector: 1..12 voices, then 16, then 32.
 float ValeurVoies(int voies)
@@ -120,8 +124,10 @@ void BM_GreffonInstanciation(benchmark::State& state)
 // given one block to render, as a host does before it plays. Time and
 // resident memory are counted per instance; what the previous round freed is
 // given back to the system first, so that memory reused from it does not
-// hide what an instance costs.
-void MesureSession(benchmark::State& state, const char* greffon)
+// hide what an instance costs. With `sansEffets`, each instance is restored,
+// once started, from a chunk whose program has every output bus effect off,
+// as a session's instances are.
+void MesureSession(benchmark::State& state, const char* greffon, bool sansEffets = false)
 {
     constexpr int kInstances = 10;
     constexpr double kMo = 1024.0 * 1024.0;
@@ -133,6 +139,13 @@ void MesureSession(benchmark::State& state, const char* greffon)
         return;
     }
     premiere.Demarre(kFrequence, static_cast<int>(kTampon));
+    std::vector<uint8_t> chunk;
+    if (sansEffets)
+    {
+        for (int index : kIndexEffetsBus)
+            premiere.Effet()->setParameter(premiere.Effet(), index, kEffetHorsBus);
+        chunk = premiere.Chunk();
+    }
     std::vector<float> gauche(kTampon), droite(kTampon);
     float* sorties[2] = {gauche.data(), droite.data()};
     double octets = 0.0;
@@ -152,6 +165,8 @@ void MesureSession(benchmark::State& state, const char* greffon)
                 return;
             }
             session.back()->Demarre(kFrequence, static_cast<int>(kTampon));
+            if (sansEffets)
+                session.back()->RestaureChunk(chunk);
             AEffect* e = session.back()->Effet();
             e->processReplacing(e, nullptr, sorties, static_cast<int>(kTampon));
         }
@@ -162,9 +177,11 @@ void MesureSession(benchmark::State& state, const char* greffon)
     }
     state.counters["Mo_par_instance"] = octets / static_cast<double>(tours * kInstances) / kMo;
 }
+// Argument 0: each instance keeps its first preset (both delays and the
+// chorus on); 1: each is restored with every bus effect off.
 void BM_GreffonInstancesSession(benchmark::State& state)
 {
-    MesureSession(state, KORVANE2_SO);
+    MesureSession(state, KORVANE2_SO, state.range(0) != 0);
 }
 
 // The same for a peer synthesizer's shared object, named by KORVANE_PAIR_VST,
@@ -181,7 +198,7 @@ void BM_PairInstancesSession(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_GreffonInstancesSession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GreffonInstancesSession)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PairInstancesSession)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GreffonPremierPreset)->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GreffonInstanciation)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -446,8 +446,8 @@ private:
     void AppliqueAttentes();
     void PublieMiroir();
     void ChargeDemande();
-    // The loader's side of a voice count the audio thread could not play
-    // yet: commits the voices' memory.
+    // The loader's side of a voice count or a bus effect the audio thread
+    // could not play yet: commits their memory.
     void EngageVoiesDemandees();
     static void ReveilleChargeur(void* chargeur);
     void Traite(float** inputs, float** outputs, VstInt32 frames, bool ajoute);
@@ -536,6 +536,9 @@ private:
     void GroupePhaser(int index, float value, int);
     void GroupeSelecteurEffet(int index, float value, int);
     void GroupeDelai(int index, float value, int);
+    // Commits the lines of the bus effects the program has on, before the
+    // engine hears them; on the audio thread, nothing (the engine waits).
+    void EngageLignesProgramme();
     // KorvanerZelkConnexions.cpp
     void GroupeConnexion(int index, float value, int);
     // KorvanerZelkPilotes.cpp

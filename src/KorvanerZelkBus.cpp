@@ -4,7 +4,9 @@
 #include "CodesZelk.h"
 #include "IndexParametres.h"
 #include "KorvanerZelk.h"
+#include "LignesEffets.h"
 #include "ParamIndexMap.h"
+#include "PriseMoteur.h"
 #include "SelecteursRoute.h"
 #include "ValueCurves.h"
 
@@ -94,8 +96,31 @@ void CKorvaner::ResetResonnateur()
     setParameter(IndexBus::kBancSurBus(2), kBancHorsBus);
 }
 
+// Off the audio thread (construction, a program load, a restore) the lines
+// of the effects the program has on are committed before the engine hears
+// it, so that they play from its first block. On the audio thread the
+// engine passes an effect over until the loader has committed its lines.
+void CKorvaner::EngageLignesProgramme()
+{
+    if (korvaner_fil::sAudio || !moteur_)
+        return;
+    const bool chorus = P(IndexBus::kSelecteurEffet) < 0.5f;
+    unsigned masque = 0;
+    for (long bus = 0; bus < lignes_effets::kNbrBus; ++bus)
+    {
+        const int numero = static_cast<int>(bus) + 1;
+        if (FlagBas(P(IndexBus::kDelaiSurBus(numero))) != 0)
+            masque |= lignes_effets::Bit(lignes_effets::kDelai, bus);
+        if (chorus && FlagBas(P(IndexBus::kEffetSurBus(numero))) != 0)
+            masque |= lignes_effets::Bit(lignes_effets::kChorus, bus);
+    }
+    if (masque != 0)
+        moteur_->EngageLignes(masque);
+}
+
 void CKorvaner::GroupeBusChorus(int, float, int)
 {
+    EngageLignesProgramme();
     commande_.actif = FlagBas(P(IndexBus::kEffetSurBus(1)));
     Envoie(CodeZelk::kEffetBus1);
     commande_.actif = FlagBas(P(IndexBus::kEffetSurBus(2)));
@@ -157,6 +182,7 @@ void CKorvaner::PhaserParamChanged(ParamProgramme* record)
 
 void CKorvaner::GroupeSelecteurEffet(int index, float, int)
 {
+    EngageLignesProgramme();
     if (P(index) >= 0.5f)
     {
         commande_.valeur = kChoixPhaser;
@@ -173,6 +199,7 @@ void CKorvaner::GroupeSelecteurEffet(int index, float, int)
 
 void CKorvaner::GroupeDelai(int, float, int)
 {
+    EngageLignesProgramme();
     ParamModZelk& c = commande_;
     using namespace IndexDelai;
     c.actif = FlagBas(P(IndexBus::kDelaiSurBus(1)));

@@ -64,6 +64,9 @@ void CKorvaner::initProcess()
         // The fewest voices: the program's count commits what it plays
         // when it is sent (GroupeNbrVoies).
         commande_.voiesEngagees = 1;
+        // No effect's lines either: the program's effects commit theirs
+        // (EngageLignesProgramme).
+        commande_.lignesEngagees = 0;
         moteur_->Init(&commande_);
         moteurInitialise_ = true;
     }
@@ -322,8 +325,10 @@ void CKorvaner::ChargeDemande()
 
 void CKorvaner::EngageVoiesDemandees()
 {
-    if (moteur_)
-        moteur_->EngageVoiesEnAttente();
+    if (!moteur_)
+        return;
+    moteur_->EngageVoiesEnAttente();
+    moteur_->EngageLignesEnAttente();
 }
 
 void CKorvaner::ReveilleChargeur(void* chargeur)

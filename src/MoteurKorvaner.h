@@ -42,8 +42,18 @@ public:
     // waited. One call, so that an engine renewed meanwhile on another
     // thread is never read half made. Never on the audio thread.
     virtual long EngageVoiesEnAttente() { return 0; }
+    // Commits the delay lines of the bus effects in `masque`
+    // (lignes_effets::Bit) so that they run from the first block that has
+    // them on. Never on the audio thread. An engine that commits nothing
+    // ahead has nothing to do.
+    virtual void EngageLignes(unsigned masque) { (void)masque; }
+    // Commits the lines of the effects the audio thread found switched on
+    // without them, which it passes over meanwhile. Never on the audio
+    // thread.
+    virtual void EngageLignesEnAttente() {}
     // What the audio thread calls (it must neither block nor allocate) when
-    // a voice count waits for its memory. Set while no block renders.
+    // a voice count or an effect's lines wait for their memory. Set while no
+    // block renders.
     virtual void FixeReveilVoies(void (*reveil)(void* contexte), void* contexte)
     {
         (void)reveil;

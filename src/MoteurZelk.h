@@ -3,6 +3,7 @@
 #include <new>
 
 #include "CModZelk.h"
+#include "CodesZelk.h"
 #include "MoteurKorvaner.h"
 
 // The plug-in's own voice engine behind the engine seam: each call goes
@@ -31,7 +32,18 @@ public:
         zelk_.Init(record);
         PoseReveil();
     }
-    void Parametrage(ParamModZelk* record, long code) override { zelk_.Parametrage(record, code); }
+    void Parametrage(ParamModZelk* record, long code) override
+    {
+        // A rate change resizes the effects' lines, which the loader may be
+        // committing; it never comes from the audio thread.
+        if (code == CodeZelk::kFrequenceEch)
+        {
+            const std::lock_guard<std::mutex> verrou(engagement_);
+            zelk_.Parametrage(record, code);
+            return;
+        }
+        zelk_.Parametrage(record, code);
+    }
     void ValideConnection(long output, long input) override { zelk_.ValideConnection(output, input); }
     void LibereConnectionEntree(long input) override { zelk_.LibereConnectionEntree(input); }
     long RetourneConnectionEntree(long input) override { return zelk_.RetourneConnectionEntree(input); }
@@ -51,6 +63,16 @@ public:
         const long attente = zelk_.VoiesEnAttente();
         return attente > 0 ? zelk_.EngageVoies(attente) : 0;
     }
+    void EngageLignes(unsigned masque) override
+    {
+        const std::lock_guard<std::mutex> verrou(engagement_);
+        zelk_.EngageLignes(masque);
+    }
+    void EngageLignesEnAttente() override
+    {
+        const std::lock_guard<std::mutex> verrou(engagement_);
+        zelk_.EngageLignesEnAttente();
+    }
     void FixeReveilVoies(void (*reveil)(void* contexte), void* contexte) override
     {
         reveil_ = reveil;
@@ -66,8 +88,9 @@ private:
     }
 
     CModZelk zelk_;
-    // The loader may commit voices while another thread renews the engine
-    // in place: one waits for the other. The audio thread never takes it.
+    // The loader may commit voices or lines while another thread renews the
+    // engine in place or changes its rate: one waits for the other. The
+    // audio thread never takes it.
     std::mutex engagement_;
     void (*reveil_)(void* contexte) = nullptr;
     void* contexteReveil_ = nullptr;

@@ -50,10 +50,7 @@ long CChorus::Init(const ParamChorus* param)
     voix_ = 0;
 
     for (CGestionFifo* l : {&ligneG_, &ligneD_})
-    {
         l->Init(frequenceEch_, kLongueurLigneMs);
-        l->AllocationFifo();
-    }
     ParamLfoSin lfo;
     lfo.frequenceEch = frequenceEch_;
     lfo.nbrEchParAppel = 1;

@@ -1,7 +1,7 @@
 #pragma once
-#include "CGestionFifo.h"
 #include "CLfoSin.h"
 #include "ContratModule.h"
+#include "LignesStereo.h"
 #include "Lisse.h"
 #include "ParamChorus.h"
 
@@ -9,7 +9,7 @@
 // delay line, each read at one to three delays that sine LFOs sweep about a
 // centre delay, while a slow fourth LFO pushes the two sides' read positions
 // apart in opposite directions. The taps are mixed into the bus's stereo pair.
-class CChorus
+class CChorus : public LignesStereo
 {
 public:
     static constexpr long kCodeChorus = 25;
@@ -28,7 +28,6 @@ private:
 
     float frequenceEch_ = 0.0f;
     double glissement_ = 0.0;
-    CGestionFifo ligneG_, ligneD_;
     CLfoSin lfo1_, lfo2_, lfo3_, lfoStereo_;
     Lisse direct_, effet_, profondeur_, largeur_, delai_;
     float f1_ = 0.0f, f2_ = 0.0f, f3_ = 0.0f;  // sweep factors of taps 1..3

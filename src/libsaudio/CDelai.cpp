@@ -68,10 +68,7 @@ long CDelai::Init(long sampleRate)
 {
     const float fe = static_cast<float>(sampleRate != 0 ? sampleRate : kFrequenceEchDefaut);
     for (CGestionFifo* l : {&ligneG_, &ligneD_})
-    {
         l->Init(fe, kTempsMaxMs);
-        l->AllocationFifo();
-    }
     for (Lisse& g : gains_)
         g = {0.0, 0.0};
     // Feedback starts silent: at 1.0 the loops could reach a gain of 2 before

@@ -1,13 +1,13 @@
 #pragma once
-#include "CGestionFifo.h"
 #include "ContratModule.h"
+#include "LignesStereo.h"
 #include "Lisse.h"
 #include "ParamDelaiSte.h"
 
 // The echo of an output bus: a left and a right delay line, each fed back
 // into itself and into the other, with times in ms or locked to the tempo.
 // Processes the bus's stereo pair in place.
-class CDelai
+class CDelai : public LignesStereo
 {
 public:
     static constexpr long kCodeDelai = 22;
@@ -32,7 +32,6 @@ private:
 
     float frequenceEch_ = 0.0f;
     double glissement_ = 0.0;
-    CGestionFifo ligneG_, ligneD_;
     // Gains in the order dry, wet, left->left, right->right, right->left,
     // left->right.
     Lisse gains_[6];

@@ -22,9 +22,8 @@ long CGestionFifo::Init(float sampleRate, float maxDelayMs)
     maxDelaiMs_ = maxDelayMs;
     capaciteMax_ = std::max(kCapaciteMin, static_cast<long>(static_cast<double>(maxDelayMs) * kEchParMsMax));
     capacite_ = 0;
-    buffer_.Libere();
+    LiberationFifo();
     ChgtFreq(sampleRate);
-    AllocationFifo();
     etatPasseTout_ = 0.0f;
     modeLecture_ = kModeSpline;
     return 0;
@@ -64,23 +63,32 @@ void CGestionFifo::Redimensionne(long capacite)
     positionMax_ = static_cast<float>(capacite_ - kMargeLecture);
     posEcriture_ = 0;
     posRecent_ = capacite_ - 1;
-    buffer_.Engage(static_cast<std::size_t>(Longueur()));
-    silencieuse_.store(true, std::memory_order_relaxed);
-}
-
-void CGestionFifo::AllocationFifo()
-{
-    if (buffer_ || capaciteMax_ <= 0)
-        return;
-    buffer_.ReserveEngagee(static_cast<std::size_t>(capaciteMax_ + kDevant), static_cast<std::size_t>(Longueur()));
+    // An uncommitted line gets its pages when it is committed, at the
+    // capacity of that time.
+    if (Engagee())
+        buffer_.Engage(static_cast<std::size_t>(Longueur()));
     silencieuse_.store(true, std::memory_order_relaxed);
 }
 
 void CGestionFifo::LiberationFifo()
 {
+    engagee_.store(false, std::memory_order_relaxed);
     buffer_.Libere();
 }
 
+void CGestionFifo::Engage()
+{
+    if (Engagee() || capaciteMax_ <= 0)
+        return;
+    // Refused by the system, the line stays uncommitted and its effect off.
+    if (!buffer_.ReserveEngagee(static_cast<std::size_t>(capaciteMax_ + kDevant), static_cast<std::size_t>(Longueur())))
+        return;
+    silencieuse_.store(true, std::memory_order_relaxed);
+    engagee_.store(true, std::memory_order_release);
+}
+
+// A line that was never committed was never written either (its owner skips
+// it), so it stays silent and is not touched here.
 void CGestionFifo::ReInitFifo()
 {
     if (!silencieuse_.exchange(true, std::memory_order_relaxed))

@@ -11,8 +11,10 @@
 // following the rate: the longest delay at the current rate and the samples
 // a read takes behind it. The last two slots of the ring are also kept just
 // before its first, so that the three samples of a read always lie
-// contiguously and only the read position wraps. The memory is reserved for
-// the highest rate and committed only as far as the current rate uses it.
+// contiguously and only the read position wraps. Nothing is reserved until
+// the owner commits the line (Engage): then the memory is reserved for the
+// highest rate and committed only as far as the current rate uses it. A line
+// whose effect is off costs no memory.
 class CGestionFifo
 {
 public:
@@ -27,18 +29,23 @@ public:
     // its owner's feedback writes zeros and the tail ends.
     static constexpr double kPlancherLecture = 1e-25;
 
-    // Reserves the line for maxDelayMs at rates up to 96 kHz and prepares
-    // the part sampleRate uses.
+    // Sizes the line for maxDelayMs at sampleRate, to be reserved for rates
+    // up to 96 kHz when it is committed (Engage).
     long Init(float sampleRate, float maxDelayMs);
     long Parametrage(const ParamGestionFifo* param, long code);
-    // A rate that changes the capacity silences the line and prepares the
-    // part the new rate uses: called off the audio thread, as every rate
-    // change is. It allocates nothing.
+    // A rate that changes the capacity silences the line and, once the line
+    // is committed, commits the part the new rate uses: called off the audio
+    // thread, as every rate change is. It allocates nothing.
     void ChgtFreq(float sampleRate);
     void Fin() { LiberationFifo(); }
 
-    void AllocationFifo();
     void LiberationFifo();
+    // Reserves the line and commits the part the current rate uses, reading
+    // 0 (fresh pages, not written over), then publishes it (release); once
+    // until the line is freed. System calls: never on the audio thread,
+    // which writes the line only once Engagee() holds.
+    void Engage();
+    bool Engagee() const { return engagee_.load(std::memory_order_acquire); }
     // Silences the line at once; positions and the all-pass state stay.
     void ReInitFifo();
 
@@ -80,6 +87,8 @@ public:
     }
 
     long Capacite() const { return capacite_; }
+    // The reserve's start, for a look at which of its pages are resident.
+    const float* Donnees() const { return buffer_.Donnees(); }
     // Floats the line holds committed at the current rate.
     long Longueur() const { return capacite_ + kDevant; }
     long ModeLecture() const { return modeLecture_; }
@@ -122,6 +131,8 @@ private:
     // not write its megabytes of zeros again. Atomic: a restart may come
     // from another thread while a block writes.
     std::atomic<bool> silencieuse_{true};
+    // Committed (Engage) and not freed since.
+    std::atomic<bool> engagee_{false};
     float maxDelaiMs_ = 0.0f;
     long capaciteMax_ = 0;  // the capacity at the highest rate, reserved
     long capacite_ = 0;     // C: the ring's length at the current rate

@@ -110,6 +110,7 @@ long CModZelk::Init(ParamModZelk* record)
     InitSortiesMoteur();
     InscritVoies();
     engagement.Engage(std::max(record->voiesEngagees, kNbrVoiesInit));
+    EngageLignes(record->lignesEngagees);
     ReglagesParDefaut();
     VideBaieEtRendu();
     InitEtalementVoix();

@@ -24,6 +24,7 @@
 #include "EngagementVoies.h"
 #include "EspaceAdresses.h"
 #include "FilesEchantillons.h"
+#include "LignesEffets.h"
 #include "ParamModZelk.h"
 #include "SortiesMoteur.h"
 #include "SuiviClavier.h"
@@ -55,7 +56,7 @@ public:
     static constexpr long kNbrLfo = 2;
     static constexpr long kNbrSuiveurs = 4;
     static constexpr long kNbrSamples = 2;
-    static constexpr long kNbrBus = 2;
+    static constexpr long kNbrBus = lignes_effets::kNbrBus;
     static constexpr long kNbrPads = 4;     // pad 1 X, pad 1 Y, pad 2 X, pad 2 Y
     static constexpr long kProfondeurPile = 31;  // mono held-note stack entries (0..30 used)
     static constexpr double kProfondeurDetune = 0.0001;  // pitch drift of a voice slot, from the drift generator
@@ -338,10 +339,22 @@ public:
     // 0 when none.
     long VoiesEnAttente() const { return engagement.EnAttente(); }
     long VoiesEngagees() const { return engagement.Engagees(); }
-    // Called on the audio thread when a count waits for its memory; it must
-    // neither block nor allocate (a semaphore post). Set before playing.
+    // Called on the audio thread when a count or a bus effect's lines wait
+    // for their memory; it must neither block nor allocate (a semaphore
+    // post). Set before playing.
     void (*reveilVoies)(void* contexte) = nullptr;
     void* contexteReveil = nullptr;
+
+    // ---- Bus effects' delay lines (CModZelkEngagement.cpp) ----
+    // Init only reserves them. Commits the lines of the effects in `masque`
+    // (lignes_effets::Bit), off the audio thread; an effect waiting for them
+    // runs from the next block on.
+    void EngageLignes(unsigned masque);
+    // Commits the lines the audio thread found wanting and clears the
+    // request. Off the audio thread.
+    void EngageLignesEnAttente();
+    // The effects switched on whose lines the audio thread still waits for.
+    unsigned LignesEnAttente() const { return lignesDemandees.load(std::memory_order_acquire); }
 
     std::atomic<bool> effetsBusAEffacer{false};  // set by ReStart, served at the next block
     long etatExterneGauche = 0;
@@ -349,6 +362,7 @@ public:
 
 private:
     EngagementVoies engagement;   // the per-voice memory of every module
+    std::atomic<unsigned> lignesDemandees{0};  // lignes_effets::Bit of effects waiting for their lines
 
     // Construction steps of Init, in their order (CModZelk.cpp). The long
     // ones return how many modules failed to initialise.
@@ -372,6 +386,8 @@ private:
     void InscritVoies();
     long VoiesPermises(long n);
     void RattrapeVoies();
+    bool LignesPermises(long effet, long bus);
+    void DemandeLignes();
 
     // Command helpers (CModZelkCommandes.cpp), one per command or family of
     // commands; n, k and bus are 0-based module indices.

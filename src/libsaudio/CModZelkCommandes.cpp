@@ -361,11 +361,13 @@ long CModZelk::Parametrage(ParamModZelk* r, long code)
 
     case kChoixChorus:
         choixChorus = r->valeur;
+        DemandeLignes();
         break;
 
     case kEffetBus1:
     case kEffetBus2:
         effetBus[code - kEffetBus1] = r->actif;
+        DemandeLignes();
         break;
 
     case kVolumeGeneral:

@@ -243,6 +243,7 @@ void CModZelk::CommandeDelai(ParamModZelk* r, long bus)
     delais[bus].Parametrage(&paramDelai, CDelai::kCodeDelai);
     delaiBus[bus] = r->actif;
     gainDirectDelai = GainLineaire(r->niveauDirect, gainDirectDelai);
+    DemandeLignes();
 }
 
 void CModZelk::CommandeChorus(ParamModZelk* r, long bus)

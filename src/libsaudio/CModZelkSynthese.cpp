@@ -361,17 +361,18 @@ void CModZelk::RendBus(long bus, float* somme, float* gauche, float* droite)
         }
     }
 
-    // 5. Chorus or phaser, from the bus sum into the stereo pair.
+    // 5. Chorus or phaser, from the bus sum into the stereo pair; a chorus
+    // whose lines are not committed yet is passed over (LignesPermises).
     if (effetBus[bus] != 0)
     {
-        if (choixChorus != 0)
-            chorus[bus].Traitement(somme, gauche, droite, B);
-        else
+        if (choixChorus == 0)
             phasers[bus].Traitement(somme, gauche, droite, B);
+        else if (LignesPermises(lignes_effets::kChorus, bus))
+            chorus[bus].Traitement(somme, gauche, droite, B);
     }
 
     // 6. Delay, in place.
-    if (delaiBus[bus] != 0)
+    if (delaiBus[bus] != 0 && LignesPermises(lignes_effets::kDelai, bus))
         delais[bus].TraitementStereo(gauche, droite, gauche, droite, B);
 }
 

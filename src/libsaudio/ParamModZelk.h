@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "LignesEffets.h"
 #include "Voie.h"
 
 // The engine's command record. A caller writes the fields a command needs and
@@ -12,6 +13,7 @@ struct ParamModZelk
     float freqEch = 44100.0f;        // sample rate, Hz (26)
     long nbrSorties = 2;             // output channels; read by Init only
     long voiesEngagees = kNbrVoiesMax;        // voice slots whose memory Init commits (at least 3); read by Init only
+    unsigned lignesEngagees = lignes_effets::kToutes;  // bus effects whose lines Init commits (lignes_effets::Bit); read by Init only
     long limiteRelease = 0;          // releasing voices allowed before a fresh voice is taken (39)
     long nbrVoies = 0;               // polyphony (101)
     long valeur = 0;                 // general integer: note kind 3 = on (1); infinite release (2, 3); invert (21);

@@ -36,6 +36,7 @@ struct Chorus
         ParamChorus init;
         init.frequenceEch = kFe;
         chorus.Init(&init);
+        chorus.Engage();
         if (p)
             chorus.Parametrage(p, CChorus::kCodeChorus);
     }
@@ -136,6 +137,7 @@ TEST(CChorusTest, AtZeroDepthAndWidthEveryTapReadsExactlyTheDelay)
         Chorus c(&p);
         CGestionFifo reference;
         reference.Init(kFe, 1000.0f);
+        reference.Engage();
 
         const std::vector<float> x = BruitUniforme(3 * 44100, 5);
         std::vector<float> m = x, g(x.size()), d(x.size());

@@ -32,6 +32,7 @@ struct Delai
     explicit Delai(const ParamDelaiSte* p = nullptr, long fe = kFe)
     {
         delai.Init(fe);
+        delai.Engage();
         if (p)
             delai.Parametrage(p, CDelai::kCodeDelai);
     }

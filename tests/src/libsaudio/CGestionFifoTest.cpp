@@ -24,7 +24,11 @@ ParamGestionFifo Mode(long mode)
 class CGestionFifoTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ligne.Init(kFeMilliseconde, kDelaiMaxMs); }
+    void SetUp() override
+    {
+        ligne.Init(kFeMilliseconde, kDelaiMaxMs);
+        ligne.Engage();
+    }
     void TearDown() override { ligne.Fin(); }
 
     // Writes 0, 1, 2, ... so that a read returns how far back it looked.
@@ -219,7 +223,7 @@ TEST_F(CGestionFifoTest, WritesAndReadsAllocateNothingAndFinIsSafeTwice)
     EXPECT_GT(s, 0.0f);
     ligne.Fin();
     ligne.Fin();
-    ligne.AllocationFifo();
+    ligne.Engage();
     ligne.EntreeFifo(2.0f);
     EXPECT_EQ(ligne.SortieFifoTronc(0.0f), 2.0f);
 }
