@@ -82,6 +82,9 @@ void CModZelk::DemandeLignes()
 
 void CModZelk::EngageLignes(unsigned masque)
 {
+    // Lines first committed here take their address space from the engine's,
+    // as those committed at Init do.
+    const EspaceAdresses::Courant espace(espace_);
     for (long bus = 0; bus < kNbrBus; ++bus)
     {
         if ((masque & lignes_effets::Bit(lignes_effets::kDelai, bus)) != 0)

@@ -12,10 +12,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CModZelk.h"
 #include "EspaceAdresses.h"
+#include "LignesEffets.h"
 #include "ReservePages.h"
 
 namespace
@@ -180,4 +182,20 @@ TEST(EspaceAdresses, AnEngineBuiltAndFreedAgainKeepsItsSpaceAndMemory)
         EXPECT_EQ(m->echVca[0][0], dedans) << "cycle " << cycle;
         EXPECT_EQ(PagesResidentesDuMappage(dedans), residentes) << "cycle " << cycle;
     }
+}
+
+// The loader commits an effect's lines long after Init, on its own thread:
+// they take their ranges from the engine's space all the same, so that they
+// go with it in its one unmapping.
+TEST(EspaceAdresses, LinesCommittedAfterInitTakeTheEnginesSpace)
+{
+    auto m = std::make_unique<CModZelk>();
+    ParamModZelk record;
+    record.lignesEngagees = 0;
+    ASSERT_EQ(m->Init(&record), 0);
+    const std::size_t sansLignes = m->Espace().OctetsPris();
+    std::thread chargeur([&] { m->EngageLignes(lignes_effets::kToutes); });
+    chargeur.join();
+    EXPECT_GT(m->Espace().OctetsPris(), sansLignes) << "the lines mapped address space of their own";
+    m->Fin();
 }
