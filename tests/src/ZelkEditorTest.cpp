@@ -37,9 +37,15 @@ struct CRectZone
 // The on-screen keyboard's first key.
 constexpr int kPremiereNote = 36;
 
+// Bound to the plug-in's file first: binding re-reads the file, where an
+// earlier test of the process may have left another height, and that would
+// otherwise stand in for a value the store holds already and so never
+// writes.
 void HauteurPreferee(const char* texte)
 {
-    jucePreferencesManagerImplementation::instance().setPrefValue(KorvanerZelkPrefs::kKzrPrefWindowHeight, texte);
+    jucePreferencesManagerImplementation& store = jucePreferencesManagerImplementation::instance();
+    store.setPreferenceFile(juce::File(VstInstInterface::getFichierPreference()));
+    store.setPrefValue(KorvanerZelkPrefs::kKzrPrefWindowHeight, texte);
 }
 
 int HauteurStockee()
