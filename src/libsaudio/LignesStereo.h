@@ -1,9 +1,9 @@
 #pragma once
 #include "CGestionFifo.h"
 
-// The left and right delay lines of a bus effect, which Init only reserves:
-// they are committed together, and the effect writes them only once both
-// are (Engagee).
+// The left and right delay lines of a bus effect, which Init only sizes:
+// they are reserved and committed together when the effect first needs them,
+// and the effect writes them only once both are (Engagee).
 class LignesStereo
 {
 public:
