@@ -27,7 +27,8 @@ trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" KORVANE2_DATA_ROOT="$work/data" LXVST_PATH="$work/vst" LD_LIBRARY_PATH="/usr/lib/ardour7${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 mkdir -p "$HOME/.config/ardour7/scripts" "$LXVST_PATH"
 cp tools/ardour/scripts/*.lua "$HOME/.config/ardour7/scripts/"
-cp "$build/plugins/Korvane2.so" "$build/plugins/Korvane2 Efx.so" "$LXVST_PATH/"
+# Installed as the README tells a player to: the build's own install step.
+cmake --install "$build" --prefix "$LXVST_PATH" >/dev/null
 # Ardour trusts its scan cache only when the plug-in file is older than the
 # cache entry, and file times are kept in whole seconds here: a copy made in
 # the same second as the scan would be scanned again, and dropped, inside the
