@@ -615,6 +615,9 @@ private:
     std::array<std::atomic<float>, kNbrSlots> miroir_;
     std::atomic<bool> audioActif_{false};
     std::atomic<bool> reentree_{false};
+    // The host's rate is above the highest the instance plays at: it renders
+    // silence (EnvoieFrequence).
+    std::atomic<bool> frequenceRefusee_{false};
     std::unique_ptr<ChargeurPresets> chargeur_;
     // The chunk the host gets: a copy, so the host never reads the live record.
     std::unique_ptr<ParamProgramme> copieChunk_;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "CGestionFifo.h"
 #include "CodesMidi.h"
 #include "CodesZelk.h"
 #include "IndexParametres.h"
@@ -19,6 +20,9 @@ namespace
 constexpr long kToutesNotes = -1;  // key of a note-off that releases every voice
 constexpr float kFrequenceInitiale = 44100.0f;
 constexpr float kFrequenceMinimale = 1.0f; // the engine divides by the rate
+// The highest rate the instance plays at: its effects' lines are reserved
+// for it.
+constexpr float kFrequenceMaximale = CGestionFifo::kFrequenceEchMax;
 constexpr double kTempoInitial = 120.0;
 constexpr double kTempoMinimal = 1.0;
 constexpr double kTempoMaximal = 350.0;
@@ -119,6 +123,13 @@ void CKorvaner::RenouvelleMoteur()
 // not add to the sound's history.
 void CKorvaner::EnvoieFrequence(float rate)
 {
+    // A rate above the highest is refused, plainly: the instance renders
+    // silence until the host sets one it plays at, rather than delays and a
+    // chorus cut short; the engine keeps its rate meanwhile.
+    const bool refusee = rate > kFrequenceMaximale;
+    frequenceRefusee_.store(refusee, std::memory_order_release);
+    if (refusee)
+        return;
     // std::max keeps its first argument for NaN as well.
     const float frequence = std::max(kFrequenceMinimale, rate);
     if (frequence == commande_.freqEch)
@@ -593,7 +604,7 @@ void CKorvaner::Traite(float** inputs, float** outputs, VstInt32 frames, bool aj
         return;
     }
     bool rendu = false;
-    if (outputs && outputs[0] && outputs[1])
+    if (outputs && outputs[0] && outputs[1] && !frequenceRefusee_.load(std::memory_order_acquire))
     {
         // Offline, a load is waited for instead of rendered as silence, so an
         // export does not depend on how fast the machine loads.
