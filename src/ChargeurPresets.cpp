@@ -47,7 +47,10 @@ void ChargeurPresets::Sert()
 {
     // First: a few page commits, while a load may read files for a while.
     if (demandeVoies_.exchange(false, std::memory_order_acq_rel) && engage_)
+    {
         engage_();
+        Signale();
+    }
     if (!demande_.load(std::memory_order_acquire))
         return;
     // enCours_ goes up before the request goes down, so EnAttente never
@@ -55,10 +58,17 @@ void ChargeurPresets::Sert()
     enCours_.store(true, std::memory_order_release);
     if (demande_.exchange(false, std::memory_order_acq_rel))
         charge_();
+    enCours_.store(false, std::memory_order_release);
+    termines_.fetch_add(1, std::memory_order_acq_rel);
+    Signale();
+}
+
+// What a waiter reads changed before the lock is taken here: one that read
+// it unchanged is already waiting, and hears this.
+void ChargeurPresets::Signale()
+{
     {
         std::lock_guard<std::mutex> verrou(finMutex_);
-        enCours_.store(false, std::memory_order_release);
-        termines_.fetch_add(1, std::memory_order_acq_rel);
     }
     fin_.notify_all();
 }

@@ -37,12 +37,25 @@ public:
     // is. Only for a thread that may block (an offline render): it must not
     // hold the engine, or the load could never take it.
     bool AttendFin(std::chrono::milliseconds limite);
+    // Blocks until `fait()` holds or the limit passes; true when it holds.
+    // `fait` is read again whenever this thread has finished a load or a
+    // commit of what DemandeVoies asked for. Only for a thread that may block
+    // (an offline render); it may hold the engine while no load is pending,
+    // as commits do not take it.
+    template <class Fait>
+    bool AttendQue(Fait fait, std::chrono::steady_clock::time_point limite)
+    {
+        std::unique_lock<std::mutex> verrou(finMutex_);
+        return fin_.wait_until(verrou, limite, fait);
+    }
     // How often the thread woke up (tests count an idle instance's).
     uint64_t Reveils() const { return reveils_.load(std::memory_order_relaxed); }
 
 private:
     void Boucle();
     void Sert();
+    // Wakes the offline waiters after a load or a commit.
+    void Signale();
 
     std::function<void()> charge_;
     std::function<void()> engage_;
@@ -53,8 +66,8 @@ private:
     std::atomic<bool> arret_{false};
     std::atomic<uint64_t> termines_{0};
     std::atomic<uint64_t> reveils_{0};
-    // Only the offline wait and the end of a load meet here, never the
-    // real-time path.
+    // Only the offline waits and the end of a load or a commit meet here,
+    // never the real-time path.
     std::mutex finMutex_;
     std::condition_variable fin_;
     std::thread fil_;

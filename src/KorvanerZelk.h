@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -436,6 +437,8 @@ private:
     bool HorsLigne();
     // Offline: waits for the pending load, once per load.
     void AttendChargementHorsLigne();
+    // Offline: waits for the memory the engine asked for to be committed.
+    void AttendEngagementsHorsLigne();
     bool ChargeurOccupe() const { return chargeur_ && chargeur_->EnAttente(); }
     // The engine and the shell's playing state as a new instance has them.
     void RenouvelleMoteur();
@@ -462,7 +465,8 @@ private:
     static constexpr long kImmediat = -1;
     void DistribueNotes(long jusqua);
     // Before each engine pull: the notes due by `jusqua`, then one glide
-    // step of the MIDI-mapped parameters.
+    // step of the MIDI-mapped parameters; offline, then the wait for the
+    // memory they asked for.
     void AvantBloc(long jusqua);
     void CompacteNotes(long finTampon);
     void Silence(float** outputs, VstInt32 frames);
@@ -603,10 +607,17 @@ private:
     std::atomic<bool> differesEnAttente_{false}; // its state, for other threads
     // The load an offline wait gave up on: not waited for again.
     uint64_t chargeAbandonnee_ = UINT64_MAX;
+    // Audio thread only: whether the callback under way renders offline, and
+    // until when its blocks may wait for the loader's commits.
+    bool horsLigne_ = false;
+    std::chrono::steady_clock::time_point limiteEngagements_{};
     LectureMoteur lecture_;
     std::array<std::atomic<float>, kNbrSlots> miroir_;
     std::atomic<bool> audioActif_{false};
     std::atomic<bool> reentree_{false};
+    // The host's rate is above the highest the instance plays at: it renders
+    // silence (EnvoieFrequence).
+    std::atomic<bool> frequenceRefusee_{false};
     std::unique_ptr<ChargeurPresets> chargeur_;
     // The chunk the host gets: a copy, so the host never reads the live record.
     std::unique_ptr<ParamProgramme> copieChunk_;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "CGestionFifo.h"
 #include "CodesMidi.h"
 #include "CodesZelk.h"
 #include "IndexParametres.h"
@@ -19,6 +20,9 @@ namespace
 constexpr long kToutesNotes = -1;  // key of a note-off that releases every voice
 constexpr float kFrequenceInitiale = 44100.0f;
 constexpr float kFrequenceMinimale = 1.0f; // the engine divides by the rate
+// The highest rate the instance plays at: its effects' lines are reserved
+// for it.
+constexpr float kFrequenceMaximale = CGestionFifo::kFrequenceEchMax;
 constexpr double kTempoInitial = 120.0;
 constexpr double kTempoMinimal = 1.0;
 constexpr double kTempoMaximal = 350.0;
@@ -35,8 +39,9 @@ constexpr long kCtrlSustainSeuil = 63;   // above: held
 // Note positions never reach this: the rest of the note queue plays.
 constexpr long kFinDesTemps = std::numeric_limits<long>::max();
 // An offline render waits this long at most for one load (its handshake
-// alone may take VerrouChargement::kAttenteMax); past it the load is given
-// up on and the render goes on as in real time.
+// alone may take VerrouChargement::kAttenteMax), and its blocks as long in
+// all, per callback, for the loader's commits; past it the load or commit is
+// given up on and the render goes on as in real time.
 constexpr std::chrono::milliseconds kAttenteHorsLigne{5000};
 } // namespace
 
@@ -118,6 +123,13 @@ void CKorvaner::RenouvelleMoteur()
 // not add to the sound's history.
 void CKorvaner::EnvoieFrequence(float rate)
 {
+    // A rate above the highest is refused, plainly: the instance renders
+    // silence until the host sets one it plays at, rather than delays and a
+    // chorus cut short; the engine keeps its rate meanwhile.
+    const bool refusee = rate > kFrequenceMaximale;
+    frequenceRefusee_.store(refusee, std::memory_order_release);
+    if (refusee)
+        return;
     // std::max keeps its first argument for NaN as well.
     const float frequence = std::max(kFrequenceMinimale, rate);
     if (frequence == commande_.freqEch)
@@ -503,6 +515,8 @@ void CKorvaner::AvantBloc(long jusqua)
 {
     DistribueNotes(jusqua);
     ClientControle().processMapping(this);
+    if (horsLigne_)
+        AttendEngagementsHorsLigne();
 }
 
 // Bank or sub-bank select: value 1 is the first entry (0 too), a value past
@@ -590,17 +604,19 @@ void CKorvaner::Traite(float** inputs, float** outputs, VstInt32 frames, bool aj
         return;
     }
     bool rendu = false;
-    if (outputs && outputs[0] && outputs[1])
+    if (outputs && outputs[0] && outputs[1] && !frequenceRefusee_.load(std::memory_order_acquire))
     {
         // Offline, a load is waited for instead of rendered as silence, so an
         // export does not depend on how fast the machine loads.
-        const bool horsLigne = HorsLigne();
+        horsLigne_ = HorsLigne();
+        if (horsLigne_)
+            limiteEngagements_ = std::chrono::steady_clock::now() + kAttenteHorsLigne;
         do
         {
-            if (horsLigne)
+            if (horsLigne_)
                 AttendChargementHorsLigne();
             rendu = EssaieBloc(inputs, outputs, frames, ajoute);
-        } while (!rendu && horsLigne && ChargeurOccupe() && chargeur_->Termines() != chargeAbandonnee_);
+        } while (!rendu && horsLigne_ && ChargeurOccupe() && chargeur_->Termines() != chargeAbandonnee_);
     }
     if (!rendu)
         Silence(outputs, frames);
@@ -621,6 +637,19 @@ void CKorvaner::AttendChargementHorsLigne()
         return;
     if (!chargeur_->AttendFin(kAttenteHorsLigne))
         chargeAbandonnee_ = charge;
+}
+
+// A voice count or a bus effect switched on from this thread plays, in real
+// time, with the memory already committed until the loader commits the rest.
+// Offline the block waits for that commit, as it waits for a load, so that an
+// export does not depend on how soon the loader runs. Not while a load is
+// pending: the loader serves it first, and the load waits for this thread to
+// leave the engine (its program's lines come committed with it).
+void CKorvaner::AttendEngagementsHorsLigne()
+{
+    if (!moteur_ || !chargeur_ || ChargeurOccupe())
+        return;
+    chargeur_->AttendQue([this] { return !moteur_->EngagementsEnAttente(); }, limiteEngagements_);
 }
 
 // False when a load holds or awaits the engine: nothing was rendered.

@@ -51,6 +51,9 @@ public:
     // without them, which it passes over meanwhile. Never on the audio
     // thread.
     virtual void EngageLignesEnAttente() {}
+    // Whether the audio thread asked for memory (a voice count, an effect's
+    // lines) that is not committed yet. Lock-free, any thread.
+    virtual bool EngagementsEnAttente() const { return false; }
     // What the audio thread calls (it must neither block nor allocate) when
     // a voice count or an effect's lines wait for their memory. Set while no
     // block renders.

@@ -73,6 +73,10 @@ public:
         const std::lock_guard<std::mutex> verrou(engagement_);
         zelk_.EngageLignesEnAttente();
     }
+    bool EngagementsEnAttente() const override
+    {
+        return zelk_.VoiesEnAttente() > 0 || zelk_.LignesEnAttente() != 0;
+    }
     void FixeReveilVoies(void (*reveil)(void* contexte), void* contexte) override
     {
         reveil_ = reveil;

@@ -2,21 +2,24 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
-
 #include "CMapLookAndFeel.h"
 #include "VeilleInfobulles.h"
 
 namespace
 {
+// Everything here is made by juceInit and destroyed by juceTerminate only,
+// never by the process's end: a host may quit with instances still open,
+// and shutting JUCE down then would delete what they still use (the
+// desktop, the timer thread, the message manager) under them. A process
+// that ends with instances open leaves it all to the system.
 juce::TooltipWindow* sTooltipWindow = nullptr;
 // Keeps the tooltip window asleep while no dialog of ours shows.
-std::unique_ptr<VeilleInfobulles> sVeille;
+VeilleInfobulles* sVeille = nullptr;
 CMapLookAndFeel* sLookAndFeel = nullptr;
 // JUCE counts its users: code of the same process that started the GUI
 // layer itself (a host built on it, a test) keeps it up after our last
 // instance, and ours keeps it up after theirs.
-std::unique_ptr<juce::ScopedJuceInitialiser_GUI> sCoucheGui;
+juce::ScopedJuceInitialiser_GUI* sCoucheGui = nullptr;
 } // namespace
 
 juce::TooltipWindow* JuceBootstrap::TooltipWindow()
@@ -42,12 +45,12 @@ void jucePostDeletePeerHandling()
 
 void juceInit()
 {
-    if (!sCoucheGui)
-        sCoucheGui = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    if (sCoucheGui == nullptr)
+        sCoucheGui = new juce::ScopedJuceInitialiser_GUI();
     if (sTooltipWindow == nullptr)
     {
         sTooltipWindow = new juce::TooltipWindow(nullptr, JuceBootstrap::kTooltipDelayMs);
-        sVeille = std::make_unique<VeilleInfobulles>(*sTooltipWindow);
+        sVeille = new VeilleInfobulles(*sTooltipWindow);
     }
     if (sLookAndFeel == nullptr)
         sLookAndFeel = new CMapLookAndFeel();
@@ -56,7 +59,8 @@ void juceInit()
 
 void juceTerminate()
 {
-    sVeille.reset();
+    delete sVeille;
+    sVeille = nullptr;
     if (sTooltipWindow != nullptr)
     {
         sTooltipWindow->removeFromDesktop();
@@ -78,5 +82,6 @@ void juceTerminate()
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     delete sLookAndFeel;
     sLookAndFeel = nullptr;
-    sCoucheGui.reset();
+    delete sCoucheGui;
+    sCoucheGui = nullptr;
 }

@@ -5,13 +5,28 @@
 
 namespace
 {
-// The line is reserved for the highest rate it must serve: 96 samples per ms.
-constexpr double kEchParMsMax = 96.0;
 // A spline read takes the sample at the position and the two before it.
 constexpr long kMargeLecture = 3;
 // Shortest line that still holds one readable position.
 constexpr long kCapaciteMin = kMargeLecture + 1;
 constexpr double kMsParSeconde = 0.001;
+
+// Samples per millisecond at a rate, rounded once from the exact product:
+// 44.1 itself at 44100 Hz, so that whole-sample delays such as 500 ms read
+// without a stray fraction.
+float EchParMs(float sampleRate)
+{
+    return static_cast<float>(static_cast<double>(sampleRate) * kMsParSeconde);
+}
+
+// The samples a line needs at echParMs for reads up to maxDelaiMs: the
+// longest delay's position, computed as a read computes it and rounded up,
+// and the samples a read takes behind it.
+long Utile(float maxDelaiMs, float echParMs)
+{
+    const float p = maxDelaiMs * echParMs;
+    return p > 0.0f ? static_cast<long>(std::ceil(static_cast<double>(p))) + kMargeLecture : 0;
+}
 // Added and taken away again: the all-pass state decays geometrically in
 // silence and would otherwise end among the subnormal numbers.
 constexpr float kAntiDenormal = 1e-25f;
@@ -20,7 +35,7 @@ constexpr float kAntiDenormal = 1e-25f;
 long CGestionFifo::Init(float sampleRate, float maxDelayMs)
 {
     maxDelaiMs_ = maxDelayMs;
-    capaciteMax_ = std::max(kCapaciteMin, static_cast<long>(static_cast<double>(maxDelayMs) * kEchParMsMax));
+    capaciteMax_ = std::max(kCapaciteMin, Utile(maxDelayMs, EchParMs(kFrequenceEchMax)));
     capacite_ = 0;
     LiberationFifo();
     ChgtFreq(sampleRate);
@@ -39,9 +54,7 @@ long CGestionFifo::Parametrage(const ParamGestionFifo* param, long code)
 void CGestionFifo::ChgtFreq(float sampleRate)
 {
     frequenceEch_ = sampleRate;
-    // Rounded once from the exact product: 44.1 itself at 44100 Hz, so that
-    // whole-sample delays such as 500 ms read without a stray fraction.
-    echParMs_ = static_cast<float>(static_cast<double>(sampleRate) * kMsParSeconde);
+    echParMs_ = EchParMs(sampleRate);
     const long capacite = CapacitePour(echParMs_);
     if (capacite != capacite_)
         Redimensionne(capacite);
@@ -49,12 +62,9 @@ void CGestionFifo::ChgtFreq(float sampleRate)
 
 long CGestionFifo::CapacitePour(float echParMs) const
 {
-    // The longest delay's position, computed as a read computes it, is the
-    // last one the line must reach unclamped; above 96 kHz the reserve is
-    // the limit and reads beyond it hold there.
-    const float p = maxDelaiMs_ * echParMs;
-    const long utile = p > 0.0f ? static_cast<long>(std::ceil(static_cast<double>(p))) + kMargeLecture : 0;
-    return std::max(kCapaciteMin, std::min(utile, capaciteMax_));
+    // Above kFrequenceEchMax the reserve is the limit and reads beyond it
+    // hold there.
+    return std::max(kCapaciteMin, std::min(Utile(maxDelaiMs_, echParMs), capaciteMax_));
 }
 
 void CGestionFifo::Redimensionne(long capacite)

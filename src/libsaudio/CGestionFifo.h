@@ -28,9 +28,13 @@ public:
     // content has died away below this level then reads as silence, so that
     // its owner's feedback writes zeros and the tail ends.
     static constexpr double kPlancherLecture = 1e-25;
+    // The highest sample rate a line serves whole: its reserve holds the
+    // longest delay at this rate (the highest rate hosts offer), and reads
+    // at a higher one hold at the reserve's end.
+    static constexpr float kFrequenceEchMax = 384000.0f;
 
     // Sizes the line for maxDelayMs at sampleRate, to be reserved for rates
-    // up to 96 kHz when it is committed (Engage).
+    // up to kFrequenceEchMax when it is committed (Engage).
     long Init(float sampleRate, float maxDelayMs);
     long Parametrage(const ParamGestionFifo* param, long code);
     // A rate that changes the capacity silences the line and, once the line
@@ -96,8 +100,9 @@ public:
 private:
     // Splits a delay into whole samples i and a fraction. The position is held
     // within 0..C-3 so that the three samples a read takes are still in the
-    // line: the longest delays of the owners exceed the capacity at 96 kHz and
-    // above, and a NaN or negative delay reads the newest sample.
+    // line: a delay beyond the longest, or any long one above
+    // kFrequenceEchMax, holds at the line's end, and a NaN or negative delay
+    // reads the newest sample.
     float Position(float delaiMs, long& i) const
     {
         float p = delaiMs * echParMs_;

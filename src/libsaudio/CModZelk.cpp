@@ -15,8 +15,9 @@ constexpr float kCoupureFiltre1 = 10000.0f;
 constexpr float kCoupureFiltres = 1000.0f;
 constexpr float kNoteGlisseeInit = 64.0f;
 // Address space for the modules' reserves, all sized for the highest rate
-// and 32 voices: they take about 10 MB. The rest is margin, which costs
-// nothing until written; past it a reserve maps its own.
+// and 32 voices: they take about 24 MB, three quarters of it the delay
+// lines. The rest is margin, which costs nothing until written; past it a
+// reserve maps its own.
 constexpr std::size_t kOctetsEspace = std::size_t{32} << 20;
 
 // Drift generator of the voice spread: the logistic map x <- 4 r x (1 - x)

@@ -5,7 +5,8 @@
 // loader) and sometimes restores the instance (the engine rebuilt with no
 // line in memory, the program's lines committed on the host's thread) while
 // the loader commits the lines asked for. In the end every effect switched
-// on has its lines and runs.
+// on has its lines and runs. Offline, the audio thread waits for the
+// loader's commits each block that asked for them.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,6 +18,7 @@
 
 #include "AudioEnBoucle.h"
 #include "HoteRestaure.h"
+#include "IdentiteGreffon.h"
 #include "IndexParametres.h"
 #include "KorvanerZelk.h"
 #include "MoteurZelk.h"
@@ -38,13 +40,20 @@ constexpr unsigned kRestaurations = 16; // one setting in so many restores the c
 constexpr float kOn = 0.0f; // the bus switches and the selector's chorus are low
 const int kCommutateurs[] = {IndexBus::kDelaiSurBus(1), IndexBus::kDelaiSurBus(2), IndexBus::kEffetSurBus(1),
                              IndexBus::kEffetSurBus(2), IndexBus::kSelecteurEffet};
-} // namespace
 
-TEST(LignesEngageesStress, EffectsSwitchedOnWhilePlayingGetTheirLinesThenRun)
+// A host that renders offline, as during an export.
+VstIntPtr HoteHorsLigne(AEffect*, int opcode, int, VstIntPtr, void*, float)
 {
-    auto propre = std::make_unique<MoteurZelk>();
-    CModZelk& moteur = propre->Zelk();
-    CKorvaner k(std::move(propre));
+    if (opcode == audioMasterVersion)
+        return 2400;
+    return opcode == audioMasterGetCurrentProcessLevel ? kVstProcessLevelOffline : 0;
+}
+
+// Plays `k` on its audio thread while the host's thread automates the
+// switches and restores, then switches every effect on and checks that each
+// has its lines and runs.
+void JoueEtVerifie(CKorvaner& k, CModZelk& moteur)
+{
     k.resume();
     const std::vector<char> chunk = hote_restaure::Chunk(k);
 
@@ -68,6 +77,22 @@ TEST(LignesEngageesStress, EffectsSwitchedOnWhilePlayingGetTheirLinesThenRun)
         EXPECT_TRUE(moteur.chorus[bus].Engagee()) << "bus " << bus + 1;
     }
     EXPECT_NE(moteur.choixChorus, 0);
+}
+} // namespace
+
+TEST(LignesEngageesStress, EffectsSwitchedOnWhilePlayingGetTheirLinesThenRun)
+{
+    auto propre = std::make_unique<MoteurZelk>();
+    CModZelk& moteur = propre->Zelk();
+    CKorvaner k(std::move(propre));
+    JoueEtVerifie(k, moteur);
+}
+
+TEST(LignesEngageesStress, OfflineBlocksWaitForTheLinesTheyAskFor)
+{
+    CKorvaner k(&HoteHorsLigne, kIdentiteInstrument);
+    ASSERT_NE(k.Zelk(), nullptr);
+    JoueEtVerifie(k, *k.Zelk());
 }
 
 } // namespace stresslignesengagees

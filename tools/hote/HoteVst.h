@@ -56,6 +56,9 @@ public:
     const std::string& Erreur() const { return erreur_; }
     // effClose; the instance deletes itself. The library stays loaded.
     void Ferme();
+    // Lets the instance go without effClose, as a host that quits does: it
+    // stays open until the process ends.
+    void Abandonne() { effet_ = nullptr; }
 
     VstIntPtr Dispatch(int opcode, int index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
     // effOpen, rate, block size, resume: what a host does before playing.

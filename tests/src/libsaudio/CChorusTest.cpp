@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -31,10 +32,10 @@ ParamChorus ReglageChorus()
 
 struct Chorus
 {
-    explicit Chorus(const ParamChorus* p = nullptr)
+    explicit Chorus(const ParamChorus* p = nullptr, float frequence = kFe)
     {
         ParamChorus init;
-        init.frequenceEch = kFe;
+        init.frequenceEch = frequence;
         chorus.Init(&init);
         chorus.Engage();
         if (p)
@@ -204,6 +205,36 @@ TEST(CChorusTest, StereoOffsetsSwingInOppositeDirectionsOverTheWidth)
     }
     EXPECT_NEAR(minG, 10.0 * kEchParMs + 0.5, 0.2);
     EXPECT_NEAR(maxG, 35.0 * kEchParMs + 0.5, 0.2);
+}
+
+TEST(CChorusTest, TheLongestReadIsAsLongInMillisecondsAtEveryRate)
+{
+    // The centre delay at its longest, swept to the swing table's top, with
+    // the stereo offset near its widest: a read about 140 ms back, which the
+    // lines must hold whole at every rate the plug-in plays at.
+    ParamChorus p = ReglageChorus();
+    p.delai = ParamChorus::kDelaiMaxMs;
+    p.profondeur = 1.0f;
+    p.vitesse = 0.5f;
+    p.largeurStereo = ParamChorus::kLargeurMax;
+    p.vitesseStereo = 0.3f;
+    constexpr double kDureeS = 1.0;  // the sweep's top at 0.5 s
+    double reference = 0.0;
+    for (float fe : {44100.0f, 96000.0f, 192000.0f, CGestionFifo::kFrequenceEchMax})
+    {
+        Chorus c(&p, fe);
+        const double echParMs = fe / 1000.0;
+        std::vector<double> lagG, lagD;
+        LagsSurRampe(c, 1, static_cast<std::size_t>(kDureeS * fe), lagG, lagD);
+        // The tap's delay in ms, the spline's half sample taken away.
+        const double plusLongue = (*std::max_element(lagG.begin(), lagG.end()) - 0.5) / echParMs;
+        if (reference == 0.0)
+        {
+            reference = plusLongue;
+            EXPECT_GT(reference, 140.0) << "the longest read is reached";
+        }
+        EXPECT_NEAR(plusLongue, reference, 0.1) << fe;
+    }
 }
 
 TEST(CChorusTest, ReStartSilencesTheWetSignalAtOnce)

@@ -224,21 +224,27 @@ TEST(CDelaiTest, ATimeChangeMovesTheEchoGradually)
     }
 }
 
-TEST(CDelaiTest, ReadsHoldInsideTheLinesAt96kHz)
+TEST(CDelaiTest, TheLongestTimeIsReadWholeAtEveryRate)
 {
-    // 3000 ms at 96 kHz is 288000 samples, the lines' whole capacity: the
-    // read holds at C - 3.
-    ParamDelaiSte p = ReglageDelai();
-    p.tempsGauche = 3000.0f;
-    Delai d(&p, 96000);
-    d.Silence(5 * 96000);
-    const long n = 288100;
-    std::vector<float> g(n), dr(n);
-    g[0] = 1.0f;
-    d.Traite(g, dr);
-    const Echo e = MesureEcho(g, 1000, n);
-    EXPECT_NEAR(e.somme, 1.0, 1e-6);
-    EXPECT_NEAR(e.centre, 288000 - 3 + 1.5, 1e-6);
+    // 3000 ms is as long at every rate the plug-in plays at: the lines hold
+    // it whole, and the echo lands 3000 ms late (and the spline's 1.5
+    // samples).
+    for (long fe : {96000L, 192000L})
+    {
+        SCOPED_TRACE(fe);
+        ParamDelaiSte p = ReglageDelai();
+        p.tempsGauche = CDelai::kTempsMaxMs;
+        Delai d(&p, fe);
+        d.Silence(5 * fe);
+        const long retard = static_cast<long>(CDelai::kTempsMaxMs) * fe / 1000;
+        const long n = retard + 100;
+        std::vector<float> g(n), dr(n);
+        g[0] = 1.0f;
+        d.Traite(g, dr);
+        const Echo e = MesureEcho(g, 1000, n);
+        EXPECT_NEAR(e.somme, 1.0, 1e-6);
+        EXPECT_NEAR(e.centre, retard + 1.5, 1e-6);
+    }
 }
 
 TEST(CDelaiTest, LongFeedbackTailsEndInExactZerosWithoutSubnormals)

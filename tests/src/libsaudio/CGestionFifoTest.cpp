@@ -181,19 +181,22 @@ TEST_F(CGestionFifoTest, OnlyCodeTwoChangesTheMode)
 
 TEST_F(CGestionFifoTest, CapacityFollowsTheRateUpToTheReserve)
 {
-    // The reserve holds the longest delay at 96 samples per ms; above that
-    // rate reads beyond it hold at its end, as every read past the capacity.
+    // The reserve holds the longest delay at the highest rate; above it
+    // reads beyond the reserve hold at its end, as every read past the
+    // capacity.
     struct Cas
     {
         float frequence;
         long capacite;
     };
-    const long reserve = static_cast<long>(kDelaiMaxMs) * 96;
+    const long reserve = static_cast<long>(kDelaiMaxMs) * static_cast<long>(CGestionFifo::kFrequenceEchMax) / 1000 + 3;
     const Cas cas[] = {
         {2000.0f, 2 * 957 + 3},
-        {96000.0f, reserve},
+        {96000.0f, 96 * 957 + 3},
+        {CGestionFifo::kFrequenceEchMax, reserve},
         {44100.0f, 42204 + 3},  // 957 x 44.1 = 42203.7, rounded up
-        {192000.0f, reserve},
+        {2.0f * CGestionFifo::kFrequenceEchMax, reserve},
+        {192000.0f, 192 * 957 + 3},
         {kFeMilliseconde, 960},
     };
     const ParamGestionFifo p = Mode(CGestionFifo::kModeTronc);
