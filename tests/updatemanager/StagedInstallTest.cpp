@@ -4,6 +4,7 @@
 #include "StagedInstall.h"
 #include "TempFolder.h"
 #include "TestHelperLauncher.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,53 @@ TEST(StagedInstall, AHelperKilledAtAnyPointLeavesTheOldInstallOrTheNew)
         sawNew += now == after;
     }
     std::cout << "[ rounds ] " << kRounds << " kills (install takes " << took.count() << " us): " << sawOld << " old, " << sawNew << " new\n";
+}
+
+TEST(StagedInstall, AHelperStartedAfterACrashRollsItBackBeforeAnyRequest)
+{
+    constexpr int kFiles = 300;
+    constexpr int kAttempts = 20;
+    TempFolder folder;
+    std::vector<TarEntry> package;
+    for (int i = 0; i < kFiles; ++i)
+        package.push_back({"usr/lib/k2/f" + std::to_string(i), "new", TarEntry::kFile});
+    Testing::WriteTar(folder / "K2.pkg", package, false);
+    const std::string target = folder / "target";
+    // Moves have begun: a staging folder holds a journal with a record.
+    const auto cutOff = [&] {
+        for (const auto& entry : fs::directory_iterator(target)) {
+            std::error_code error;
+            const auto size = fs::file_size(entry.path() / InstallJournal::kFileName, error);
+            if (!error && size > 0)
+                return true;
+        }
+        return false;
+    };
+    Testing::TestHelperLauncher launcher(folder / "helper.sock");
+    int attempts = 0;
+    bool cut = false;
+    while (!cut && attempts++ < kAttempts) {
+        fs::remove_all(target);
+        fs::create_directories(target + "/usr/lib/k2");
+        for (int i = 0; i < kFiles; ++i)
+            Testing::WriteFile(target + "/usr/lib/k2/f" + std::to_string(i), "old");
+        const std::map<std::string, std::string> before = Snapshot(target);
+        ASSERT_TRUE(launcher.EnsureRunning(target));
+        IPC::IPCClient client(IPC::InstallRequest::kUpdaterClientName, IPC::InstallRequest::kHelperServerName, launcher.SocketPath(), 0);
+        const int fd = ::open((folder / "K2.pkg").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_FALSE(client.AsyncSendWithReply(IPC::InstallRequest::Build(target, folder / "K2.pkg"), fd));
+        ::close(fd);
+        Testing::WaitFor(cutOff);
+        launcher.Kill();
+        cut = cutOff();
+        if (!cut)
+            continue;
+        // A bare start, no request: once it answers, the target is whole.
+        ASSERT_TRUE(launcher.EnsureRunning(target));
+        EXPECT_EQ(Snapshot(target), before);
+    }
+    EXPECT_TRUE(cut) << "no kill landed among the moves";
+    std::cout << "[ kills ] " << attempts << " to cut one install off among its moves\n";
 }
 
 TEST(StagedInstall, RecoveryUndoesEveryStateAMoveCanBeCutOffIn)

@@ -5,7 +5,10 @@
 #include "PackageCopy.h"
 #include "StagedInstall.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,8 +25,9 @@ namespace Tobrisk::IPC {
 namespace {
 constexpr int kPollMs = 100;
 constexpr const char* kErrorPrefix = "error: ";
-constexpr const char* kWorkFolderPattern = "/tmp/korvane2-install-XXXXXX";
+constexpr const char* kUniqueSuffix = "XXXXXX";
 constexpr const char* kPackageCopyName = "/package";
+constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // Room for more than the one expected, so that extra ones are seen and closed.
 constexpr std::size_t kMaxDescriptors = 4;
 
@@ -64,6 +68,50 @@ ssize_t ReceiveDatagram(int connection, std::vector<char>& buffer, int& descript
     return received;
 }
 
+std::string WorkFolderPattern()
+{
+    return std::string(InstallHelper::kWorkFolderParent) + "/" + InstallHelper::kWorkFolderPrefix + kUniqueSuffix;
+}
+
+bool IsWorkFolderName(const std::string& name)
+{
+    const std::size_t prefix = std::strlen(InstallHelper::kWorkFolderPrefix);
+    return name.size() == prefix + std::strlen(kUniqueSuffix) && name.compare(0, prefix, InstallHelper::kWorkFolderPrefix) == 0;
+}
+
+// A work folder is this helper's own, left by a killed run, when it is a
+// folder (not a link) of the helper's user that no running helper holds:
+// each holds a lock on its folder for as long as it uses it.
+void RemoveIfStale(int parent, const std::string& name)
+{
+    const int folder = ::openat(parent, name.c_str(), kFolderOpenFlags);
+    if (folder < 0)
+        return;
+    struct stat status {};
+    const bool stale = ::fstat(folder, &status) == 0 && status.st_uid == ::geteuid() && ::flock(folder, LOCK_EX | LOCK_NB) == 0;
+    if (stale) {
+        std::error_code error;
+        std::filesystem::remove_all(std::string(InstallHelper::kWorkFolderParent) + "/" + name, error);
+    }
+    ::close(folder);
+}
+
+void RemoveStaleWorkFolders()
+{
+    const int parent = ::open(InstallHelper::kWorkFolderParent, kFolderOpenFlags);
+    DIR* listing = parent < 0 ? nullptr : ::fdopendir(::dup(parent));
+    std::vector<std::string> names;
+    while (const dirent* entry = listing != nullptr ? ::readdir(listing) : nullptr)
+        if (IsWorkFolderName(entry->d_name))
+            names.emplace_back(entry->d_name);
+    if (listing != nullptr)
+        ::closedir(listing);
+    for (const std::string& name : names)
+        RemoveIfStale(parent, name);
+    if (parent >= 0)
+        ::close(parent);
+}
+
 std::string Reply(const std::string& text)
 {
     MessageDictionary reply;
@@ -73,6 +121,15 @@ std::string Reply(const std::string& text)
 } // namespace
 
 std::atomic<bool> InstallHelper::sStop{false};
+
+void InstallHelper::CleanUpAtStart() const
+{
+    // An install left unfinished is undone now, not when the next request
+    // comes, which may be never; what cannot be undone stays for Install to
+    // try again and report.
+    StagedInstall::Recover(mOptions.target);
+    RemoveStaleWorkFolders();
+}
 
 bool InstallHelper::Listen(int& listener) const
 {
@@ -109,15 +166,23 @@ std::string InstallHelper::Install(int packageFd) const
 {
     // The package is copied first into a folder of the helper's own, so that
     // what is checked is what is unpacked.
-    std::string pattern = kWorkFolderPattern;
+    std::string pattern = WorkFolderPattern();
     const char* work = ::mkdtemp(pattern.data());
-    if (work == nullptr)
+    const int workFd = work == nullptr ? -1 : ::open(work, kFolderOpenFlags);
+    // Held until the folder is gone, so that another helper's start does not
+    // take it for a killed run's.
+    if (workFd < 0 || ::flock(workFd, LOCK_EX) != 0) {
+        if (workFd >= 0)
+            ::close(workFd);
+        if (work != nullptr)
+            ::rmdir(work);
         return std::string(kErrorPrefix) + "no work folder";
+    }
     const std::string copy = std::string(work) + kPackageCopyName;
     std::string result = InstallRequest::kReplyOk;
     std::string reason;
-    if (!PackageCopy::FromDescriptor(packageFd, copy)) {
-        result = std::string(kErrorPrefix) + "package is not a readable regular file";
+    if (!PackageCopy::FromDescriptor(packageFd, copy, kMaxPackageBytes, reason)) {
+        result = kErrorPrefix + reason;
     } else {
         const StagedInstall::Outcome outcome = StagedInstall::Install(copy, mOptions.target, reason);
         if (outcome != StagedInstall::Outcome::kInstalled)
@@ -125,6 +190,7 @@ std::string InstallHelper::Install(int packageFd) const
     }
     std::error_code error;
     std::filesystem::remove_all(work, error);
+    ::close(workFd);
     return result;
 }
 
@@ -144,54 +210,77 @@ InstallHelper::Answer InstallHelper::Respond(const std::string& datagram, int pa
     return {Install(packageFd), true};
 }
 
-void InstallHelper::ServeConnection(int connection, std::chrono::steady_clock::time_point& lastActivity) const
+bool InstallHelper::ServeConnection(int connection, std::chrono::steady_clock::time_point& lastActivity) const
 {
     std::vector<char> buffer(kMaxMessageBytes + 1);
-    // The idle clock is read at every turn, so that a stream of refused
-    // messages cannot hold the helper either.
-    while (!sStop.load() && std::chrono::steady_clock::now() - lastActivity <= mOptions.idleExit) {
-        pollfd waiting{connection, POLLIN, 0};
-        const int ready = ::poll(&waiting, 1, kPollMs);
-        if (ready < 0)
-            return;
-        if (ready == 0)
-            continue;
-        int packageFd = kNoPackage;
-        const ssize_t received = ReceiveDatagram(connection, buffer, packageFd);
-        if (received <= 0)
-            return;
-        const Answer answer = Respond(std::string(buffer.data(), static_cast<std::size_t>(received)), packageFd);
-        if (packageFd != kNoPackage)
-            ::close(packageFd);
-        // Anything else the user's processes send is answered, but does not
-        // keep a helper with administrator rights running.
-        if (answer.accepted)
-            lastActivity = std::chrono::steady_clock::now();
-        const std::string reply = Reply(answer.text);
-        if (::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL) < 0)
-            return;
-    }
+    int packageFd = kNoPackage;
+    const ssize_t received = ReceiveDatagram(connection, buffer, packageFd);
+    if (received <= 0)
+        return false;
+    const Answer answer = Respond(std::string(buffer.data(), static_cast<std::size_t>(received)), packageFd);
+    if (packageFd != kNoPackage)
+        ::close(packageFd);
+    // Anything else the user's processes send is answered, but does not
+    // keep a helper with administrator rights running.
+    if (answer.accepted)
+        lastActivity = std::chrono::steady_clock::now();
+    const std::string reply = Reply(answer.text);
+    return ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL) >= 0;
+}
+
+void InstallHelper::Accept(int listener, std::vector<Connection>& connections) const
+{
+    const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0)
+        return;
+    if (PeerAllowed(connection))
+        connections.push_back({connection, std::chrono::steady_clock::now() + kReadDeadline});
+    else
+        ::close(connection);
 }
 
 int InstallHelper::Serve()
 {
+    CleanUpAtStart();
     int listener = -1;
     if (!Listen(listener)) {
         std::fprintf(stderr, "korvane2-install-helper: cannot listen on %s\n", mOptions.socketPath.c_str());
         return 1;
     }
+    std::vector<Connection> connections;
     auto lastActivity = std::chrono::steady_clock::now();
+    // The idle clock is read at every turn, so that a stream of refused
+    // messages cannot hold the helper either. Every connection is watched at
+    // once: one that stays silent holds no other.
     while (!sStop.load() && std::chrono::steady_clock::now() - lastActivity <= mOptions.idleExit) {
-        pollfd waiting{listener, POLLIN, 0};
-        if (::poll(&waiting, 1, kPollMs) <= 0)
+        std::vector<pollfd> waiting{{listener, POLLIN, 0}};
+        for (const Connection& connection : connections)
+            waiting.push_back({connection.fd, POLLIN, 0});
+        if (::poll(waiting.data(), waiting.size(), kPollMs) < 0)
             continue;
-        const int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (connection < 0)
-            continue;
-        if (PeerAllowed(connection))
-            ServeConnection(connection, lastActivity);
-        ::close(connection);
+        for (std::size_t i = 0; i < connections.size(); ++i) {
+            Connection& connection = connections[i];
+            if (waiting[i + 1].revents == 0)
+                continue;
+            if (ServeConnection(connection.fd, lastActivity))
+                connection.deadline = std::chrono::steady_clock::now() + kReadDeadline;
+            else
+                connection.deadline = {};
+        }
+        const auto now = std::chrono::steady_clock::now();
+        for (auto connection = connections.begin(); connection != connections.end();) {
+            if (connection->deadline > now) {
+                ++connection;
+                continue;
+            }
+            ::close(connection->fd);
+            connection = connections.erase(connection);
+        }
+        if ((waiting[0].revents & POLLIN) != 0)
+            Accept(listener, connections);
     }
+    for (const Connection& connection : connections)
+        ::close(connection.fd);
     ::close(listener);
     ::unlink(mOptions.socketPath.c_str());
     return 0;

@@ -6,6 +6,7 @@
 #include "InstallHelper.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     }
     if (argc % 2 == 0 || options.socketPath.empty() || options.target.empty() || options.target[0] != '/')
         return Usage();
+    ::umask(Tobrisk::IPC::InstallHelper::kUmask);
     struct sigaction action {};
     action.sa_handler = OnTerminate;
     sigaction(SIGTERM, &action, nullptr);

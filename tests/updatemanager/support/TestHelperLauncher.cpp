@@ -5,10 +5,16 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/sysmacros.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 
 namespace Tobrisk::Testing {
 
@@ -38,8 +44,62 @@ void TestHelperLauncher::Kill()
     mPid = -1;
 }
 
+namespace {
+
+constexpr std::size_t kTarBlock = 512;
+
+// One ustar header block: name, octal mode and size, type flag, checksum.
+std::string UstarHeader(const std::string& name, std::size_t size, char type)
+{
+    std::string block(kTarBlock, '\0');
+    std::memcpy(&block[0], name.data(), std::min<std::size_t>(name.size(), 100));
+    std::snprintf(&block[100], 8, "%07o", 0644);
+    std::snprintf(&block[108], 8, "%07o", 0);
+    std::snprintf(&block[116], 8, "%07o", 0);
+    std::snprintf(&block[124], 12, "%011zo", size);
+    std::snprintf(&block[136], 12, "%011o", 0);
+    block[156] = type;
+    std::memcpy(&block[257], "ustar", 6);
+    std::memcpy(&block[263], "00", 2);
+    std::memset(&block[148], ' ', 8);
+    unsigned sum = 0;
+    for (unsigned char byte : block)
+        sum += byte;
+    std::snprintf(&block[148], 8, "%06o", sum);
+    return block;
+}
+
+std::string Padded(const std::string& data)
+{
+    return data + std::string((kTarBlock - data.size() % kTarBlock) % kTarBlock, '\0');
+}
+
+// "length key=value\n", the length counting its own digits.
+std::string PaxRecord(const std::string& record)
+{
+    std::size_t length = record.size() + 2;
+    while (std::to_string(length).size() + record.size() + 2 != length)
+        length = std::to_string(length).size() + record.size() + 2;
+    return std::to_string(length) + " " + record + "\n";
+}
+
+} // namespace
+
+void WriteRawPaxTar(const std::string& path, const std::vector<std::string>& records, const std::string& name, const std::string& content)
+{
+    std::string pax;
+    for (const std::string& record : records)
+        pax += PaxRecord(record);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << UstarHeader("PaxHeader", pax.size(), 'x') << Padded(pax) << UstarHeader(name, content.size(), '0') << Padded(content)
+        << std::string(2 * kTarBlock, '\0');
+}
+
 void WriteTar(const std::string& path, const std::vector<TarEntry>& entries, bool gzip)
 {
+    // The writer converts names from the thread's locale to UTF-8.
+    const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    const locale_t previous = ::uselocale(utf8);
     archive* writer = archive_write_new();
     archive_write_set_format_pax_restricted(writer);
     if (gzip)
@@ -74,6 +134,8 @@ void WriteTar(const std::string& path, const std::vector<TarEntry>& entries, boo
             archive_entry_set_rdev(entry, makedev(1, 3));
             break;
         }
+        if (item.mode != 0)
+            archive_entry_set_perm(entry, item.mode);
         archive_write_header(writer, entry);
         if (item.kind == TarEntry::kFile)
             archive_write_data(writer, item.content.data(), item.content.size());
@@ -81,6 +143,8 @@ void WriteTar(const std::string& path, const std::vector<TarEntry>& entries, boo
     }
     archive_write_close(writer);
     archive_write_free(writer);
+    ::uselocale(previous);
+    ::freelocale(utf8);
 }
 
 } // namespace Tobrisk::Testing

@@ -36,7 +36,12 @@ struct TarEntry {
     std::string path;
     std::string content;  // file content, or link target
     Kind kind = kFile;
+    unsigned mode = 0;    // permission bits; 0 for the kind's usual ones
 };
+// Names are written in UTF-8, as a packager in a UTF-8 locale writes them.
 void WriteTar(const std::string& path, const std::vector<TarEntry>& entries, bool gzip);
+// A tar of one file whose pax header holds these "key=value" records as
+// they are, valid UTF-8 or not: what a broken or hostile packager writes.
+void WriteRawPaxTar(const std::string& path, const std::vector<std::string>& records, const std::string& name, const std::string& content);
 
 } // namespace Tobrisk::Testing

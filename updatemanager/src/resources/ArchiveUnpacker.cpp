@@ -5,9 +5,12 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,12 +23,42 @@ namespace {
 
 constexpr std::size_t kReadBlock = 65536;
 // The writer refuses to follow a link already on disk, to climb with "..",
-// and to write an absolute path; modes follow the archive within the umask;
-// set-id bits and owners are never restored.
+// and to write an absolute path; modes follow the archive, less the write
+// bits of group and others, within the umask; set-id bits and owners are
+// never restored.
 constexpr int kWriteOptions =
     ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS | ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS;
+// Whatever the archive says, what is installed is writable by its owner only.
+constexpr mode_t kWriteByOthers = S_IWGRP | S_IWOTH;
+// Pax headers hold names in UTF-8; they are read as such whatever the
+// process's own locale.
+constexpr const char* kNamesLocale = "C.UTF-8";
 
 using ArchivePtr = std::unique_ptr<archive, int (*)(archive*)>;
+
+// The reader converts names to the calling thread's locale: in "C" a UTF-8
+// name fails (and would be written mangled). Only this thread is switched.
+class Utf8Names {
+public:
+    Utf8Names() : mLocale(::newlocale(LC_CTYPE_MASK, kNamesLocale, static_cast<locale_t>(0)))
+    {
+        if (mLocale != static_cast<locale_t>(0))
+            mPrevious = ::uselocale(mLocale);
+    }
+    ~Utf8Names()
+    {
+        if (mLocale == static_cast<locale_t>(0))
+            return;
+        ::uselocale(mPrevious);
+        ::freelocale(mLocale);
+    }
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+
+private:
+    locale_t mLocale;
+    locale_t mPrevious = static_cast<locale_t>(0);
+};
 
 ArchivePtr OpenReader(const std::string& path)
 {
@@ -85,6 +118,41 @@ bool HasDotDot(const std::string& path)
             return false;
         start = slash + 1;
     }
+}
+
+// A name is whole when the reader could give it both as written and in the
+// locale: both there and the same, or neither (no link target).
+bool NameWhole(const char* local, const char* utf8)
+{
+    if (local == nullptr || utf8 == nullptr)
+        return local == utf8;
+    return std::strcmp(local, utf8) == 0;
+}
+
+// Whether a header the reader returned can be used. A warning about what is
+// never installed (an owner's name, say) hides nothing; one that leaves a
+// path or a link target not as the archive wrote it would install something
+// else than what the archive names.
+bool HeaderUsable(int status, archive_entry* entry)
+{
+    if (status == ARCHIVE_OK)
+        return true;
+    return status == ARCHIVE_WARN && archive_entry_pathname(entry) != nullptr &&
+           NameWhole(archive_entry_pathname(entry), archive_entry_pathname_utf8(entry)) &&
+           NameWhole(archive_entry_symlink(entry), archive_entry_symlink_utf8(entry)) &&
+           NameWhole(archive_entry_hardlink(entry), archive_entry_hardlink_utf8(entry));
+}
+
+bool NextHeader(archive* reader, archive_entry*& entry, int& status)
+{
+    status = archive_read_next_header(reader, &entry);
+    return (status == ARCHIVE_OK || status == ARCHIVE_WARN) && HeaderUsable(status, entry);
+}
+
+std::string ReaderError(archive* reader)
+{
+    const char* text = archive_error_string(reader);
+    return std::string("unreadable archive: ") + (text != nullptr ? text : "");
 }
 
 std::string EntryPath(archive_entry* entry)
@@ -190,11 +258,11 @@ bool CheckAll(const std::string& archivePath, std::string& reason)
     EntryCensus census;
     archive_entry* entry = nullptr;
     int status;
-    while ((status = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK)
+    while (NextHeader(reader.get(), entry, status))
         if (!census.Add(entry, reason))
             return false;
     if (status != ARCHIVE_EOF) {
-        reason = std::string("unreadable archive: ") + archive_error_string(reader.get());
+        reason = ReaderError(reader.get());
         return false;
     }
     return census.ParentsAreFolders(reason);
@@ -230,11 +298,12 @@ bool ExtractHere(archive* reader, std::string& reason)
     archive_write_disk_set_options(writer.get(), kWriteOptions);
     archive_entry* entry = nullptr;
     int status;
-    while ((status = archive_read_next_header(reader, &entry)) == ARCHIVE_OK) {
+    while (NextHeader(reader, entry, status)) {
         const std::string path = Canonical(EntryPath(entry));
         if (path.empty())
             continue;
         archive_entry_set_pathname(entry, path.c_str());
+        archive_entry_set_perm(entry, archive_entry_perm(entry) & ~kWriteByOthers);
         if (const char* hardlink = archive_entry_hardlink(entry))
             archive_entry_set_hardlink(entry, Canonical(hardlink).c_str());
         if (archive_write_header(writer.get(), entry) != ARCHIVE_OK ||
@@ -244,7 +313,7 @@ bool ExtractHere(archive* reader, std::string& reason)
         }
     }
     if (status != ARCHIVE_EOF) {
-        reason = std::string("unreadable archive: ") + archive_error_string(reader);
+        reason = ReaderError(reader);
         return false;
     }
     if (archive_write_close(writer.get()) != ARCHIVE_OK) {
@@ -271,6 +340,7 @@ bool ExtractAll(const std::string& archivePath, const std::string& folder, std::
     }
     bool extracted = false;
     std::thread worker([&] {
+        const Utf8Names names;
         if (::unshare(CLONE_FS) != 0 || ::fchdir(folderFd) != 0) {
             reason = "cannot enter the folder " + folder;
             return;
@@ -313,6 +383,7 @@ bool ArchiveUnpacker::IsLinkContained(const std::string& entryPath, const std::s
 
 bool ArchiveUnpacker::Unpack(const std::string& archivePath, const std::string& folder, std::string& reason)
 {
+    const Utf8Names names;
     if (!CheckAll(archivePath, reason))
         return false;
     if (ExtractAll(archivePath, folder, reason) && OnDiskLinks::AllInside(folder, reason))

@@ -1,18 +1,21 @@
 #include "OnDiskLinks.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <deque>
-#include <filesystem>
 #include <vector>
 
 namespace Tobrisk::UpdateManager {
 
 namespace {
 
-namespace fs = std::filesystem;
+constexpr int kFolderOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 std::deque<std::string> Components(const std::string& path)
 {
@@ -27,35 +30,66 @@ std::deque<std::string> Components(const std::string& path)
     }
 }
 
-std::string Join(const std::string& root, const std::vector<std::string>& parts)
-{
-    std::string path = root;
-    for (const std::string& part : parts)
-        path += "/" + part;
-    return path;
-}
-
-bool ReadLink(const std::string& path, std::string& target)
+bool ReadLink(int folder, const std::string& name, std::string& target)
 {
     std::vector<char> buffer(PATH_MAX + 1);
-    const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    const ssize_t length = ::readlinkat(folder, name.c_str(), buffer.data(), buffer.size());
     if (length < 0 || static_cast<std::size_t>(length) >= buffer.size())
         return false;
     target.assign(buffer.data(), static_cast<std::size_t>(length));
     return true;
 }
 
-} // namespace
+// The folders walked so far, each held open: the walk goes from one to the
+// next by name, never by a whole path, so that no length of path can turn a
+// link into something a failed look-up takes for a plain name.
+class FolderChain {
+public:
+    explicit FolderChain(int root) { mFolders.push_back(root); }
+    ~FolderChain()
+    {
+        for (std::size_t i = 1; i < mFolders.size(); ++i)
+            ::close(mFolders[i]);
+    }
+    FolderChain(const FolderChain&) = delete;
+    FolderChain& operator=(const FolderChain&) = delete;
 
-bool OnDiskLinks::ResolvesInside(const std::string& root, const std::string& linkPath)
+    int Current() const { return mFolders.back(); }
+    bool AtRoot() const { return mFolders.size() == 1 && mBelowMissing == 0; }
+    // Under a name that is no folder on disk, the walk goes on by name only:
+    // nothing on disk can redirect it there, until ".." climbs back out.
+    bool BelowMissing() const { return mBelowMissing > 0; }
+    void EnterMissing() { ++mBelowMissing; }
+
+    bool Enter(const std::string& name)
+    {
+        const int folder = ::openat(Current(), name.c_str(), kFolderOpenFlags);
+        if (folder < 0)
+            return false;
+        mFolders.push_back(folder);
+        return true;
+    }
+    void Leave()
+    {
+        if (mBelowMissing > 0) {
+            --mBelowMissing;
+            return;
+        }
+        ::close(mFolders.back());
+        mFolders.pop_back();
+    }
+
+private:
+    std::vector<int> mFolders;
+    int mBelowMissing = 0;
+};
+
+// Whether the link at linkPath, walked from the open root folder, stays
+// inside it. Any failure to look at what is on disk is a refusal.
+bool ResolvesInsideFolder(int root, const std::string& linkPath)
 {
-    // `resolved` holds components known to be real folders or files (never
-    // links) under root; `pending` what is left to walk.
-    std::deque<std::string> linkParts = Components(linkPath);
-    std::vector<std::string> resolved(linkParts.begin(), linkParts.end());
-    std::deque<std::string> pending{resolved.empty() ? std::string() : resolved.back()};
-    if (!resolved.empty())
-        resolved.pop_back();
+    FolderChain chain(root);
+    std::deque<std::string> pending = Components(linkPath);
     int followed = 0;
     while (!pending.empty()) {
         const std::string part = pending.front();
@@ -63,44 +97,111 @@ bool OnDiskLinks::ResolvesInside(const std::string& root, const std::string& lin
         if (part.empty() || part == ".")
             continue;
         if (part == "..") {
-            if (resolved.empty())
+            if (chain.AtRoot())
                 return false;
-            resolved.pop_back();
+            chain.Leave();
             continue;
         }
-        resolved.push_back(part);
-        const std::string path = Join(root, resolved);
-        struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        if (chain.BelowMissing()) {
+            chain.EnterMissing();
             continue;
-        std::string target;
-        if (++followed > kMaxLinksFollowed || !ReadLink(path, target) || target.empty() || target[0] == '/')
-            return false;
-        resolved.pop_back();
-        const std::deque<std::string> targetParts = Components(target);
-        pending.insert(pending.begin(), targetParts.begin(), targetParts.end());
+        }
+        struct stat status {};
+        if (::fstatat(chain.Current(), part.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                return false;
+            chain.EnterMissing();
+            continue;
+        }
+        if (S_ISLNK(status.st_mode)) {
+            std::string target;
+            if (++followed > OnDiskLinks::kMaxLinksFollowed || !ReadLink(chain.Current(), part, target) || target.empty() || target[0] == '/')
+                return false;
+            const std::deque<std::string> targetParts = Components(target);
+            pending.insert(pending.begin(), targetParts.begin(), targetParts.end());
+        } else if (S_ISDIR(status.st_mode)) {
+            if (!chain.Enter(part))
+                return false;
+        } else {
+            chain.EnterMissing();
+        }
     }
     return true;
 }
 
-bool OnDiskLinks::AllInside(const std::string& root, std::string& reason)
+bool Names(int folder, std::vector<std::string>& names)
 {
-    std::error_code error;
-    fs::recursive_directory_iterator walk(root, error), end;
-    for (; !error && walk != end; walk.increment(error)) {
-        if (!walk->is_symlink(error))
-            continue;
-        const std::string linkPath = fs::path(walk->path()).lexically_relative(root).string();
-        if (!ResolvesInside(root, linkPath)) {
-            reason = "link outside the target: " + linkPath;
-            return false;
-        }
-    }
-    if (error) {
-        reason = "cannot check the unpacked links: " + error.message();
+    const int fd = ::dup(folder);
+    DIR* listing = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (listing == nullptr) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.emplace_back(entry->d_name);
+    const bool listed = errno == 0;
+    ::closedir(listing);
+    return listed;
+}
+
+bool CannotCheck(const std::string& path, std::string& reason)
+{
+    reason = "cannot check the unpacked links: " + path + ": " + std::strerror(errno);
+    return false;
+}
+
+// Every link under folder (at path inside root), checked from root; the
+// walk enters folders by descriptor, never through a link.
+bool CheckFolder(int root, int folder, const std::string& path, std::string& reason)
+{
+    std::vector<std::string> names;
+    if (!Names(folder, names))
+        return CannotCheck(path, reason);
+    for (const std::string& name : names) {
+        const std::string inner = path.empty() ? name : path + "/" + name;
+        struct stat status {};
+        if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            return CannotCheck(inner, reason);
+        if (S_ISLNK(status.st_mode) && !ResolvesInsideFolder(root, inner)) {
+            reason = "link outside the target: " + inner;
+            return false;
+        }
+        if (!S_ISDIR(status.st_mode))
+            continue;
+        const int innerFolder = ::openat(folder, name.c_str(), kFolderOpenFlags);
+        if (innerFolder < 0)
+            return CannotCheck(inner, reason);
+        const bool inside = CheckFolder(root, innerFolder, inner, reason);
+        ::close(innerFolder);
+        if (!inside)
+            return false;
+    }
     return true;
+}
+
+} // namespace
+
+bool OnDiskLinks::ResolvesInside(const std::string& root, const std::string& linkPath)
+{
+    const int rootFd = ::open(root.c_str(), kFolderOpenFlags);
+    if (rootFd < 0)
+        return false;
+    const bool inside = ResolvesInsideFolder(rootFd, linkPath);
+    ::close(rootFd);
+    return inside;
+}
+
+bool OnDiskLinks::AllInside(const std::string& root, std::string& reason)
+{
+    const int rootFd = ::open(root.c_str(), kFolderOpenFlags);
+    if (rootFd < 0)
+        return CannotCheck(root, reason);
+    const bool inside = CheckFolder(rootFd, rootFd, "", reason);
+    ::close(rootFd);
+    return inside;
 }
 
 } // namespace Tobrisk::UpdateManager
