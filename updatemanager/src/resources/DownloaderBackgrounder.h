@@ -31,7 +31,7 @@ public:
         std::string file;                   // local path of the installer file
         std::string checksum;               // expected MD5, hexadecimal, or empty
         std::string sha256;                 // expected SHA-256, hexadecimal, or empty
-        std::int64_t size = 0;              // size from the description: no longer file is taken; 0 when unknown
+        std::int64_t size = 0;              // size from the description, 0 when unknown: a longer answer is refused
         std::int64_t startingPosition = 0;  // offset to resume from; 0: whole file
     };
 

@@ -44,8 +44,8 @@ public:
     UpdaterWindow(const std::string& sku, const std::string& server, const UpdateManager::NetworkLimits& limits = {});
     ~UpdaterWindow() override;
 
-    // Starts asking the server for the product's description and returns at
-    // once: the message loop never waits on the network. When the
+    // Starts asking the server for the product's description and returns
+    // true at once: the message loop never waits on the network. When the
     // description is in, the timer starts a fresh download and shows the
     // window; when the update cannot start (unknown product, no usable
     // version, system too old, an error, a download that does not start)
