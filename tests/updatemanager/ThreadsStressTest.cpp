@@ -142,9 +142,9 @@ TEST(ThreadsStress, MessageThreadDrivesDownloadsAndInstallsWhileWorkersRun)
 
 // Deadlines of 1 to 12 ms against answers that pause up to 10 ms in their
 // middle: the watchdog's cut meets the header, the body and the end of a
-// request. Some requests surely complete and some are surely given up
-// whatever the machine's speed. A request either completes whole or is
-// given up; none waits on.
+// request. Some requests surely complete, and some, whose answer pauses for
+// 2 s, are surely given up within 1 s, whatever the machine's load. A
+// request either completes whole or is given up; none waits on.
 TEST(ThreadsStress, WatchdogCutsRacingTheEndsOfRequests)
 {
     const std::string file(20000, 'k');
@@ -161,7 +161,7 @@ TEST(ThreadsStress, WatchdogCutsRacingTheEndsOfRequests)
     for (int i = 0; i < kRequests; ++i) {
         const bool surelyComplete = i % 12 == 0;
         const bool surelyGivenUp = i % 12 == 1;
-        const int stallMs = surelyComplete ? 0 : surelyGivenUp ? 100 : i % 11;
+        const int stallMs = surelyComplete ? 0 : surelyGivenUp ? 2000 : i % 11;
         client.Within(std::chrono::milliseconds(surelyComplete ? 5000 : 1 + i % 12));
         const auto start = std::chrono::steady_clock::now();
         client.Setup(server.Url() + "/f?stall=" + std::to_string(stallMs));
@@ -169,7 +169,7 @@ TEST(ThreadsStress, WatchdogCutsRacingTheEndsOfRequests)
         if (client.HasSetupSucceeded())
             while (client.HasBytesToRead())
                 client.Read(out);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(surelyComplete ? 5000 : 500)) << i;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(surelyComplete ? 5000 : 1000)) << i;
         if (client.GetResult() == HttpClient::kResultComplete) {
             EXPECT_EQ(out.str(), file) << i;
             ++complete;

@@ -24,9 +24,10 @@ namespace Tobrisk::UpdateManager {
 constexpr const char* kProdServer = "resources.tobrisk.invalid";
 
 // The update engine: one table of products, each with its description,
-// installer and downloader. It has no thread of its own; its owner calls
-// ProcessState and ProcessCompletedInstallers regularly, and every
-// operation and event runs on the owner's thread.
+// installer and downloader. Its owner calls ProcessState and
+// ProcessCompletedInstallers regularly, and every operation and event runs
+// on the owner's thread; only the request of StartAddProduct runs on a
+// thread of its own, and its result enters the table on the owner's thread.
 class UpdateManager : public EventSource<ProductListChangedEvent>,
                       public EventSource<ProductChangedEvent>,
                       public EventSource<DownloadProgressEvent>,

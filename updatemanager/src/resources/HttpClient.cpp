@@ -146,6 +146,7 @@ void HttpClient::BeginRequest()
     if (mResponseStream != nullptr || mWatchdog.HasFired())
         ResetSession();
     mWatchdog.Reset();
+    mConnectTooLate = false;
     StartClock();
     mResult = kResultNone;
     mProgress.store(0.0);
@@ -206,6 +207,7 @@ HttpClient& HttpClient::Setup(const std::string& url)
         const Poco::Exception* pocoError = dynamic_cast<const Poco::Exception*>(&error);
         Log(kLogWeb, kLogError, "Error connecting to ", UrlText::MaskUserInfo(url), ": ",
             pocoError != nullptr ? pocoError->displayText() : std::string(error.what()));
+        mConnectTooLate = Clock::now() >= NextDeadline();
         if (HasTimedOut())
             LogTimeOut();
         mSetupSucceeded = false;
@@ -239,8 +241,11 @@ bool HttpClient::SendRequest(const Poco::URI& uri, const std::string& url)
     if (mStartingAt.load() > 0)
         request.set(kRangeField, "bytes=" + std::to_string(mStartingAt.load()) + "-");
     SetConnectTimeout();
-    mSession->sendRequest(request);
-    // Connected now: from here the watchdog bounds the header and the body.
+    // The request leaves now, not when the answer is asked for: a send that
+    // fails makes the library reconnect, and the socket watched below must
+    // be the one the answer comes on.
+    mSession->sendRequest(request).flush();
+    // From here the watchdog bounds the header and the body.
     if (const Clock::time_point deadline = NextDeadline(); deadline != Clock::time_point::max())
         mWatchdog.Arm(mSession->socket().impl()->sockfd(), deadline);
     std::istream& body = mSession->receiveResponse(mResponse);

@@ -67,7 +67,7 @@ public:
     // partial answer, 0 for a whole file sent in answer to a range request.
     std::int64_t GetBodyOffset() const { return mBodyOffset.load(); }
     // The last request was given up by the deadline or the minimum rate.
-    bool HasTimedOut() const { return mWatchdog.HasFired(); }
+    bool HasTimedOut() const { return mConnectTooLate || mWatchdog.HasFired(); }
 
 private:
     void BeginRequest();
@@ -107,6 +107,9 @@ private:
     Clock::time_point mRequestEnd;
     Clock::time_point mWindowEnd;
     std::int64_t mWindowBytes = 0;
+    // The connection failed once the request's time was up: its time-out
+    // was the deadline's, before the watchdog had a socket to watch.
+    bool mConnectTooLate = false;
     // Last, so that it stops before the session whose socket it watches goes.
     RequestWatchdog mWatchdog;
 };
