@@ -228,6 +228,63 @@ TEST(Downloader, PartialFileTheServerRefusesIsDeletedAndFetchedOnceFromTheStart)
     }
 }
 
+// The description announces 219 bytes; the server offers 8 MiB. Nothing past
+// the announced size is kept, and the user is told why.
+TEST(Downloader, AnswerLongerThanTheDescriptionAnnouncesIsRefusedAndItsFileRemoved)
+{
+    const std::string content = InstallerBytes(219);
+    const std::string flood = content + InstallerBytes(8 << 20);
+    struct Case {
+        const char* name;
+        std::string onDisk;
+    };
+    const Case cases[] = {{"fresh download", ""}, {"resumed download", content.substr(0, 100)}};
+    for (const Case& c : cases) {
+        TestHttpServer server([&](const TestRequest& request) { return TestAnswer::RangeOf(request, flood); });
+        TempFolder folder;
+        const std::string file = folder / "k2.tar.gz";
+        if (!c.onDisk.empty())
+            Testing::WriteFile(file, c.onDisk);
+        Downloader downloader("soft/K2", kTimeout);
+        downloader.StartDownload(Request(server, file, content, static_cast<std::int64_t>(c.onDisk.size())));
+        EXPECT_EQ(Finish(downloader), Downloader::kStateFailed) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(file)) << c.name;
+        EXPECT_EQ(downloader.GetFailureReason(), "the server offers more than the 219 bytes the update announces") << c.name;
+        EXPECT_EQ(server.Requests().size(), 1u) << c.name;
+    }
+}
+
+// A window of 300 ms must bring 100 bytes. The server sends 2000 bytes, then
+// one every 100 ms: the download is cut as stopped (to be resumed), with the
+// bytes that came on disk.
+TEST(Downloader, DripIsCutByTheMinimumRateAndWhatArrivedIsKept)
+{
+    const std::string content = InstallerBytes(30000);
+    TestHttpServer server([&](const TestRequest& request) {
+        TestAnswer answer = TestAnswer::RangeOf(request, content);
+        answer.dripAfter = 2000;
+        answer.dripInterval = std::chrono::milliseconds(100);
+        // Ends the drip in 4 s whatever the client does.
+        answer.cutAfter = 2040;
+        return answer;
+    });
+    TempFolder folder;
+    const std::string file = folder / "k2.tar.gz";
+    NetworkLimits limits;
+    limits.rateWindow = std::chrono::milliseconds(300);
+    limits.minBytesPerWindow = 100;
+    Downloader downloader("soft/K2", kTimeout, limits);
+    const auto start = std::chrono::steady_clock::now();
+    downloader.StartDownload(Request(server, file, content));
+    EXPECT_TRUE(WaitFor([&] { return Settled(downloader); }, std::chrono::milliseconds(2000)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    EXPECT_EQ(downloader.GetStatus(), Downloader::kStateStopped);
+    const std::string kept = Testing::ReadFile(file);
+    EXPECT_GE(kept.size(), 2000u);
+    EXPECT_EQ(kept, content.substr(0, kept.size()));
+    EXPECT_EQ(downloader.GetFailureReason(), "the server sent fewer than 100 bytes in 300 ms");
+}
+
 TEST(Downloader, UnreachableServerStopsAndUnsupportedSchemeFails)
 {
     TempFolder folder;

@@ -167,6 +167,74 @@ TEST(HttpClient, StalledBodyTimesOutAsInterrupted)
     EXPECT_EQ(fetched.result, HttpClient::kResultInterrupted);
 }
 
+TEST(HttpClient, ReadWritesWhatArrivedWithoutWaitingForAWholeBlock)
+{
+    const std::string file = FileOf(5000);
+    TestHttpServer server([&](const TestRequest&) {
+        TestAnswer answer;
+        answer.body = file;
+        answer.stallAfter = 100;
+        answer.stallTime = std::chrono::milliseconds(1500);
+        return answer;
+    });
+    HttpClient client(kExchangeTimeout);
+    client.Setup(server.Url() + "/f");
+    ASSERT_TRUE(client.HasSetupSucceeded());
+    ASSERT_TRUE(client.HasBytesToRead());
+    std::ostringstream out;
+    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t n = client.Read(out);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_GT(n, 0);
+    EXPECT_LE(n, 100);
+    EXPECT_EQ(out.str(), file.substr(0, static_cast<std::size_t>(n)));
+    EXPECT_EQ(client.GetPosition(), n);
+}
+
+// A window of 300 ms must bring 100 bytes: a body that drips is cut after
+// its second window, one that only pauses within a window is not.
+TEST(HttpClient, BodyBelowTheMinimumRateIsCutAndOneAboveItIsNot)
+{
+    const std::string file = FileOf(3000);
+    struct Case {
+        const char* name;
+        bool drip;
+        int result;
+    };
+    const Case cases[] = {
+        {"one byte every 100 ms after 1000 bytes", true, HttpClient::kResultInterrupted},
+        {"1000 bytes, then a pause of 200 ms", false, HttpClient::kResultComplete},
+    };
+    for (const Case& c : cases) {
+        TestHttpServer server([&](const TestRequest&) {
+            TestAnswer answer;
+            answer.body = file;
+            if (c.drip) {
+                answer.dripAfter = 1000;
+                answer.dripInterval = std::chrono::milliseconds(100);
+                // Ends the drip in 3 s whatever the client does.
+                answer.cutAfter = 1030;
+                answer.resetAtCut = false;
+            } else {
+                answer.stallAfter = 1000;
+                answer.stallTime = std::chrono::milliseconds(200);
+            }
+            return answer;
+        });
+        Testing::LogCapture capture({kLogWeb});
+        HttpClient client(kExchangeTimeout);
+        client.AtLeast(100, std::chrono::milliseconds(300));
+        const auto start = std::chrono::steady_clock::now();
+        const Fetched fetched = Fetch(client, server.Url() + "/f");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000)) << c.name;
+        EXPECT_EQ(fetched.result, c.result) << c.name;
+        EXPECT_EQ(client.HasTimedOut(), c.drip) << c.name;
+        EXPECT_EQ(capture.Contains("given up: fewer than 100 bytes in 300 ms"), c.drip) << c.name;
+        EXPECT_GE(fetched.body.size(), 1000u) << c.name;
+        EXPECT_EQ(fetched.body, file.substr(0, fetched.body.size())) << c.name;
+    }
+}
+
 TEST(HttpClient, UnreachableServerIsAConnectionFailure)
 {
     Testing::LogCapture capture({kLogWeb});

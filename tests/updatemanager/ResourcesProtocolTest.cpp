@@ -118,6 +118,43 @@ TEST(HttpResourceClient, AnswersAndWhatGetMakesOfThem)
     }
 }
 
+// The description's whole request has 300 ms: neither a body that drips nor
+// a header that comes late holds it longer.
+TEST(HttpResourceClient, DescriptionIsGivenUpAtItsDeadline)
+{
+    const std::string description = R"({"total": 1, "resources": [{"product_sku": "K2", "name": "Korvane2", "version": "2.1.0"}]})";
+    struct Case {
+        const char* name;
+        std::function<TestAnswer(const TestRequest&)> answer;
+    };
+    const Case cases[] = {
+        {"body drips", [&](const TestRequest&) {
+             TestAnswer answer = TestAnswer::Json(description);
+             answer.dripAfter = 10;
+             answer.dripInterval = std::chrono::milliseconds(100);
+             // Ends the drip in 3 s whatever the client does.
+             answer.cutAfter = 40;
+             return answer;
+         }},
+        {"header after 1.5 s", [&](const TestRequest&) {
+             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+             return TestAnswer::Json(description);
+         }},
+    };
+    for (const Case& c : cases) {
+        TestHttpServer server(c.answer);
+        Testing::LogCapture capture({kLogWeb});
+        HttpResourceClient client(kExchangeTimeout);
+        client.Within(std::chrono::milliseconds(300));
+        boost::property_tree::ptree tree;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(client.Get(server.HostPort() + "/api/resources/soft/K2/linux/latest", tree, {})) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << c.name;
+        EXPECT_TRUE(client.HasTimedOut()) << c.name;
+        EXPECT_TRUE(capture.Contains("given up: no complete answer in 300 ms")) << c.name;
+    }
+}
+
 TEST(JsonBody, NestingIsBoundedOutsideStringsOnly)
 {
     const std::string atBound = std::string(JsonBody::kMaxDepth, '[') + std::string(JsonBody::kMaxDepth, ']');

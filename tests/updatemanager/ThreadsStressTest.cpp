@@ -1,10 +1,12 @@
 #include "DownloaderBackgrounder.h"
+#include "HttpClient.h"
 #include "InstallThread.h"
 #include "Installer.h"
 #include "LogCapture.h"
 #include "TempFolder.h"
 #include "TestHelperLauncher.h"
 #include "TestHttpServer.h"
+#include "UpdateManager.h"
 #include "WaitFor.h"
 
 #include <Poco/DigestEngine.h>
@@ -27,6 +29,8 @@ constexpr int kDownloaders = 3;
 constexpr int kInstallers = 4;
 constexpr int kSteps = 400;
 constexpr std::chrono::milliseconds kStepPause{2};
+constexpr int kRequests = 200;
+constexpr int kFetches = 40;
 } // namespace
 
 // The message thread starts, stops and polls downloads and installs while
@@ -134,4 +138,92 @@ TEST(ThreadsStress, MessageThreadDrivesDownloadsAndInstallsWhileWorkersRun)
     }
     downloaders.clear();
     EXPECT_GE(progressSeen, 0.0);
+}
+
+// Deadlines of 1 to 12 ms against answers that pause up to 10 ms in their
+// middle: the watchdog's cut meets the header, the body and the end of a
+// request. Some requests surely complete, and some, whose answer pauses for
+// 2 s, are surely given up within 1 s, whatever the machine's load. A
+// request either completes whole or is given up; none waits on.
+TEST(ThreadsStress, WatchdogCutsRacingTheEndsOfRequests)
+{
+    const std::string file(20000, 'k');
+    TestHttpServer server([&](const TestRequest& request) {
+        TestAnswer answer;
+        answer.body = file;
+        answer.stallAfter = file.size() / 2;
+        answer.stallTime = std::chrono::milliseconds(std::stoi(request.target.substr(request.target.find('=') + 1)));
+        return answer;
+    });
+    HttpClient client(std::chrono::milliseconds(1000));
+    int complete = 0;
+    int givenUp = 0;
+    for (int i = 0; i < kRequests; ++i) {
+        const bool surelyComplete = i % 12 == 0;
+        const bool surelyGivenUp = i % 12 == 1;
+        const int stallMs = surelyComplete ? 0 : surelyGivenUp ? 2000 : i % 11;
+        client.Within(std::chrono::milliseconds(surelyComplete ? 5000 : 1 + i % 12));
+        const auto start = std::chrono::steady_clock::now();
+        client.Setup(server.Url() + "/f?stall=" + std::to_string(stallMs));
+        std::ostringstream out;
+        if (client.HasSetupSucceeded())
+            while (client.HasBytesToRead())
+                client.Read(out);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(surelyComplete ? 5000 : 1000)) << i;
+        if (client.GetResult() == HttpClient::kResultComplete) {
+            EXPECT_EQ(out.str(), file) << i;
+            ++complete;
+        } else {
+            EXPECT_TRUE(client.HasTimedOut()) << i;
+            ++givenUp;
+        }
+        EXPECT_FALSE(surelyComplete && client.GetResult() != HttpClient::kResultComplete) << i;
+        EXPECT_FALSE(surelyGivenUp && client.GetResult() == HttpClient::kResultComplete) << i;
+    }
+    EXPECT_GT(complete, 0);
+    EXPECT_GT(givenUp, 0);
+}
+
+// The owner's thread polls for a description fetched on another thread, ticks
+// the manager meanwhile, and now and then drops the manager while the fetch
+// runs.
+TEST(ThreadsStress, DescriptionsFetchedOffTheOwnersThread)
+{
+    const std::string description = R"({"total": 1, "resources": [{"product_sku": "K2", "name": "Korvane2", "version": "2.1.0",
+        "resources_site_link": "http://h/", "permalink": "http://h/files/K2.tar.gz", "size": 100, "checksum": ")" +
+                                     std::string(32, '0') + R"("}]})";
+    std::atomic<int> answers{0};
+    TestHttpServer server([&](const TestRequest&) {
+        TestAnswer answer = TestAnswer::Json(description);
+        answer.stallAfter = 10;
+        answer.stallTime = std::chrono::milliseconds(answers.fetch_add(1) % 30);
+        return answer;
+    });
+    TempFolder home;
+    const char* saved = std::getenv("HOME");
+    const std::string restore = saved != nullptr ? saved : "";
+    setenv("HOME", home.Path().c_str(), 1);
+    Testing::LogCapture capture({kLogWeb, kLogUpdateManager});
+    const Tobrisk::UpdateManager::UpdateManager::Key key{"K2", "soft"};
+    int described = 0;
+    for (int i = 0; i < kFetches; ++i) {
+        // Every fourth fetch has time enough whatever the machine's speed.
+        NetworkLimits limits;
+        limits.descriptionDeadline = std::chrono::milliseconds(i % 4 == 0 ? 5000 : 15);
+        Tobrisk::UpdateManager::UpdateManager manager("", server.HostPort(), "linux", std::chrono::milliseconds(1000), limits);
+        manager.StartAddProduct(key, "0.0");
+        if (i % 4 == 3)
+            continue;
+        EXPECT_TRUE(Testing::WaitFor(
+            [&] {
+                manager.ProcessState();
+                return manager.FinishAddProduct();
+            },
+            std::chrono::milliseconds(6000)));
+        ASSERT_EQ(manager.GetProducts().size(), 1u) << i;
+        if (manager.GetProduct(key).description.mVersion == "2.1.0")
+            ++described;
+    }
+    setenv("HOME", restore.c_str(), 1);
+    EXPECT_GT(described, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "DownloaderBackgrounder.h"
 #include "Installer.h"
+#include "NetworkLimits.h"
 #include "ProductDescription.h"
 
 #include <chrono>
@@ -14,8 +15,8 @@ namespace Tobrisk::UpdateManager {
 // installer file and install, and its background downloader. It stays at one
 // address for its life, since the install thread holds its installer.
 struct ProductModel {
-    ProductModel(const std::string& name, std::chrono::milliseconds httpTimeout)
-        : downloader(std::make_shared<DownloaderBackgrounder>(name, httpTimeout))
+    ProductModel(const std::string& name, std::chrono::milliseconds httpTimeout, const NetworkLimits& limits)
+        : downloader(std::make_shared<DownloaderBackgrounder>(name, httpTimeout, limits))
     {
     }
     ProductModel(const ProductModel&) = delete;

@@ -23,9 +23,9 @@ constexpr double kVerifiedProgress = 100.0;
 } // namespace
 
 UpdateManager::UpdateManager(const fs::path& scannerPath, const std::string& server, const std::string& platform,
-                             std::chrono::milliseconds httpTimeout)
+                             std::chrono::milliseconds httpTimeout, const NetworkLimits& limits)
     : mScanner(scannerPath), mServer(server), mPlatform(platform), mDownloadDirectory(DownloadLocation::Folder()), mHttpTimeout(httpTimeout),
-      mOsVersion(&UnameOsVersionProvider::Instance())
+      mLimits(limits), mOsVersion(&UnameOsVersionProvider::Instance())
 {
     Log(kLogUpdateManager, kLogInfo, " Initialize UpdateManager");
 }
@@ -69,54 +69,97 @@ void UpdateManager::AddProduct(const Key& key, const std::string& localVersion)
         UpdateProductStatus(found, std::next(found));
 }
 
+void UpdateManager::StartAddProduct(const Key& key, const std::string& localVersion)
+{
+    const std::string url = mOnlineMode ? DescriptionUrl(key) : std::string();
+    mPendingProduct = std::async(std::launch::async, [key, localVersion, url, timeout = mHttpTimeout, deadline = mLimits.descriptionDeadline] {
+        HttpResourceClient client(timeout);
+        client.Within(deadline);
+        return FetchDescription(key, localVersion, url, client);
+    });
+}
+
+bool UpdateManager::FinishAddProduct()
+{
+    if (!mPendingProduct.valid())
+        return true;
+    if (mPendingProduct.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
+    const Fetched fetched = mPendingProduct.get();
+    EnterDescription(fetched);
+    if (const auto found = mProducts.find(fetched.key); found != mProducts.end())
+        UpdateProductStatus(found, std::next(found));
+    return true;
+}
+
 void UpdateManager::ProcessProductInfo(const std::map<Key, std::string>& localVersions)
 {
     CTiming timing("ProcessProductInfo", true);
     Log(kLogUpdateManager, kLogInfo, " Getting descriptions for all products");
     bool online = mOnlineMode;
     HttpResourceClient client(mHttpTimeout);
-    for (const auto& [key, localVersion] : localVersions)
-        FetchDescription(key, localVersion, client, online);
+    client.Within(mLimits.descriptionDeadline);
+    for (const auto& [key, localVersion] : localVersions) {
+        Fetched fetched{key, localVersion, false, false, {}};
+        if (online) {
+            fetched = FetchDescription(key, localVersion, DescriptionUrl(key), client);
+            online = !fetched.unreachable;
+        }
+        EnterDescription(fetched);
+    }
 }
 
-void UpdateManager::FetchDescription(const Key& key, const std::string& localVersion, HttpResourceClient& client, bool& online)
+std::string UpdateManager::DescriptionUrl(const Key& key) const
 {
-    auto found = mProducts.find(key);
-    if (found == mProducts.end())
-        found = mProducts
-                    .emplace(std::piecewise_construct, std::forward_as_tuple(key),
-                             std::forward_as_tuple(key.second + "/" + key.first, mHttpTimeout))
-                    .first;
-    ProductDescription& description = found->second.description;
-    description.mSku = key.first;
-    description.mType = key.second;
-    description.mLocalVersion = localVersion;
-    if (!online)
-        return;
     // A refused SKU gives no path, and nothing is asked of the server.
     const std::string path = ProductResources::CreatePath(key.first, key.second, mPlatform, kLatestVersion);
-    if (path.empty())
-        return;
+    return path.empty() ? std::string() : mServer + path;
+}
+
+UpdateManager::Fetched UpdateManager::FetchDescription(const Key& key, const std::string& localVersion, const std::string& url,
+                                                       HttpResourceClient& client)
+{
+    Fetched fetched{key, localVersion, false, false, {}};
+    if (url.empty())
+        return fetched;
     boost::property_tree::ptree tree;
-    if (client.Get(mServer + path, tree, {})) {
+    if (client.Get(url, tree, {})) {
         const ProductResources resources(tree);
         if (!resources.IsValidResources()) {
             Log(kLogUpdateManager, kLogWarning, " Could not get product information for ", key.first, ": invalid resource data");
-            return;
+            return fetched;
         }
         const boost::property_tree::ptree properties = resources.GetProductProperties();
-        ProductDescription fresh;
-        if (ProductDescriptionFactory().Create(key.first, key.second, localVersion, properties, fresh))
-            description = std::move(fresh);
-        else
+        fetched.described = ProductDescriptionFactory().Create(key.first, key.second, localVersion, properties, fetched.description);
+        if (!fetched.described)
             Log(kLogUpdateManager, kLogWarning, " Could not get product information for ", key.first, ": invalid description data");
     } else if (client.GetResult() == HttpClient::kResultConnectionFailed) {
         Log(kLogUpdateManager, kLogError, " Could not connect to resources server.");
-        online = false;
+        fetched.unreachable = true;
     } else {
         Log(kLogUpdateManager, kLogError, " Could not get product information for ", key.first,
             ": invalid response (no response or invalid json format");
     }
+    return fetched;
+}
+
+void UpdateManager::EnterDescription(const Fetched& fetched)
+{
+    const Key& key = fetched.key;
+    auto found = mProducts.find(key);
+    if (found == mProducts.end())
+        found = mProducts
+                    .emplace(std::piecewise_construct, std::forward_as_tuple(key),
+                             std::forward_as_tuple(key.second + "/" + key.first, mHttpTimeout, mLimits))
+                    .first;
+    ProductDescription& description = found->second.description;
+    if (fetched.described) {
+        description = fetched.description;
+        return;
+    }
+    description.mSku = key.first;
+    description.mType = key.second;
+    description.mLocalVersion = fetched.localVersion;
 }
 
 void UpdateManager::RefreshProduct(const Key& key, ProductModel& product)

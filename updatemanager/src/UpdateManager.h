@@ -3,12 +3,15 @@
 #include "EventSource.h"
 #include "HttpClient.h"
 #include "IOsVersionProvider.h"
+#include "NetworkLimits.h"
+#include "ProductDescription.h"
 #include "ProductModel.h"
 #include "Scanner.h"
 #include "UpdateEvents.h"
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 #include <utility>
@@ -21,9 +24,10 @@ namespace Tobrisk::UpdateManager {
 constexpr const char* kProdServer = "resources.tobrisk.invalid";
 
 // The update engine: one table of products, each with its description,
-// installer and downloader. It has no thread of its own; its owner calls
-// ProcessState and ProcessCompletedInstallers regularly, and every
-// operation and event runs on the owner's thread.
+// installer and downloader. Its owner calls ProcessState and
+// ProcessCompletedInstallers regularly, and every operation and event runs
+// on the owner's thread; only the request of StartAddProduct runs on a
+// thread of its own, and its result enters the table on the owner's thread.
 class UpdateManager : public EventSource<ProductListChangedEvent>,
                       public EventSource<ProductChangedEvent>,
                       public EventSource<DownloadProgressEvent>,
@@ -37,7 +41,7 @@ public:
     static constexpr const char* kLatestVersion = "latest";
 
     UpdateManager(const std::filesystem::path& scannerPath, const std::string& server, const std::string& platform,
-                  std::chrono::milliseconds httpTimeout = HttpClient::kTimeout);
+                  std::chrono::milliseconds httpTimeout = HttpClient::kTimeout, const NetworkLimits& limits = {});
     virtual ~UpdateManager();
 
     using EventSource<ProductListChangedEvent>::AddListener;
@@ -55,6 +59,12 @@ public:
     void Update(const std::string& sku, const std::string& type) { Update(Key(sku, type)); }
     void AddProduct(const Key& key, const std::string& localVersion);
     void AddProduct(const std::string& sku, const std::string& type, const std::string& localVersion) { AddProduct(Key(sku, type), localVersion); }
+    // AddProduct in two steps, so that the owner's thread never waits on the
+    // server: the description is fetched on a thread of its own, and
+    // FinishAddProduct, called on the owner's thread, enters the product
+    // once it is there (true) or says that it is still on its way (false).
+    void StartAddProduct(const Key& key, const std::string& localVersion);
+    bool FinishAddProduct();
     const ProductModel& GetProduct(const Key& key) const { return mProducts.at(key); }
     const ProductModel& GetProduct(const std::string& sku, const std::string& type) const { return GetProduct(Key(sku, type)); }
     const Products& GetProducts() const { return mProducts; }
@@ -77,8 +87,21 @@ public:
     std::string GetOutputFileFromUrl(const std::string& url) const;
 
 private:
+    // What the server said about one product.
+    struct Fetched {
+        Key key;
+        std::string localVersion;
+        bool unreachable = false;      // the server did not answer: ask it nothing more in this pass
+        bool described = false;        // description holds the server's valid description
+        ProductDescription description;
+    };
+
     void ProcessProductInfo(const std::map<Key, std::string>& localVersions);
-    void FetchDescription(const Key& key, const std::string& localVersion, class HttpResourceClient& client, bool& online);
+    // The description's URL; empty for a SKU the server is never asked about.
+    std::string DescriptionUrl(const Key& key) const;
+    // Safe on any thread: touches nothing of the manager.
+    static Fetched FetchDescription(const Key& key, const std::string& localVersion, const std::string& url, class HttpResourceClient& client);
+    void EnterDescription(const Fetched& fetched);
     void UpdateProductStatus(Products::iterator first, Products::iterator last);
     void RefreshProduct(const Key& key, ProductModel& product);
     UpdateStatus ProcessDownloadState(const Key& key, ProductModel& product);
@@ -91,7 +114,9 @@ private:
     std::string mPlatform;
     std::string mDownloadDirectory;
     std::chrono::milliseconds mHttpTimeout;
+    NetworkLimits mLimits;
     const IOsVersionProvider* mOsVersion;
+    std::future<Fetched> mPendingProduct;
 };
 
 } // namespace Tobrisk::UpdateManager

@@ -218,13 +218,19 @@ bool TestHttpServer::SendAnswer(int socket, const TestAnswer& answer)
         return false;
 
     const std::size_t cut = std::min(answer.cutAfter, answer.body.size());
-    const std::size_t stall = std::min(answer.stallAfter, cut);
+    const std::size_t drip = std::min(answer.dripAfter, cut);
+    const std::size_t stall = std::min(answer.stallAfter, drip);
     if (!SendAll(socket, answer.body.data(), stall))
         return false;
     if (answer.stallAfter != TestAnswer::kWhole)
         Pause(answer.stallTime);
-    if (!SendAll(socket, answer.body.data() + stall, cut - stall))
+    if (!SendAll(socket, answer.body.data() + stall, drip - stall))
         return false;
+    for (std::size_t sent = drip; sent < cut; ++sent) {
+        Pause(answer.dripInterval);
+        if (mStop.load() || !SendAll(socket, answer.body.data() + sent, 1))
+            return false;
+    }
     if (answer.cutAfter != TestAnswer::kWhole) {
         Pause(kBeforeCut);
         if (answer.resetAtCut) {

@@ -39,6 +39,10 @@ struct TestAnswer {
     // Body bytes sent before the server stops sending for stallTime.
     std::size_t stallAfter = kWhole;
     std::chrono::milliseconds stallTime{0};
+    // Body bytes sent at once before the rest follows one byte at a time,
+    // dripInterval apart.
+    std::size_t dripAfter = kWhole;
+    std::chrono::milliseconds dripInterval{0};
 
     static TestAnswer Status(int status, const std::string& reason);
     static TestAnswer Json(const std::string& body);

@@ -66,6 +66,13 @@ bool BarShown(UpdaterWindow& window)
     return false;
 }
 
+// Init, then the message loop until the description is in and the window
+// either shows or gives up.
+bool Start(UpdaterWindow& window)
+{
+    return window.Init() && PumpUntil([&] { return window.isVisible() || QuitAsked(); }) && window.isVisible();
+}
+
 UpdateStatus StatusOf(UpdaterWindow& window)
 {
     return window.GetManager().GetProduct({UpdaterWorld::kSku, "soft"}).installer.GetStatus();
@@ -105,8 +112,7 @@ TEST_F(UpdaterWindowTest, FailedDownloadsShowUpdateFailedAndQuitWithoutRelaunch)
         UpdaterWorld world(script);
         world.ApplyInProcess();
         UpdaterWindow window(UpdaterWorld::kSku, world.Server());
-        ASSERT_TRUE(window.Init());
-        EXPECT_TRUE(window.isVisible());
+        ASSERT_TRUE(Start(window));
         EXPECT_TRUE(window.isAlwaysOnTop());
         EXPECT_EQ(Message(window), UpdaterWindow::kDownloadingText);
         ASSERT_TRUE(PumpUntil(QuitAsked));
@@ -124,7 +130,7 @@ TEST_F(UpdaterWindowTest, ResumeIsScheduledNotWaitedFor)
     UpdaterWorld world(script);
     world.ApplyInProcess();
     UpdaterWindow window(UpdaterWorld::kSku, world.Server());
-    ASSERT_TRUE(window.Init());
+    ASSERT_TRUE(Start(window));
     // Driven by hand from here: the window's own tick and events are off.
     window.Terminate();
     UpdateManager& manager = window.GetManager();
@@ -151,7 +157,7 @@ TEST_F(UpdaterWindowTest, FailedInstallOffersTheInstallerAndQuit)
     world.ApplyInProcess();
     ASSERT_TRUE(world.StartHelper());
     UpdaterWindow window(UpdaterWorld::kSku, world.Server());
-    ASSERT_TRUE(window.Init());
+    ASSERT_TRUE(Start(window));
     ASSERT_TRUE(PumpUntil([&] { return Shown(window, UpdaterPanel::kQuitText); }));
     EXPECT_EQ(Message(window), UpdaterWindow::kInstallFailedText);
     EXPECT_TRUE(Shown(window, UpdaterPanel::kLaunchText));
@@ -185,7 +191,7 @@ TEST_F(UpdaterWindowTest, CancelledPasswordEndsTheInstallWaitWithItsReason)
                                                                          world.Path("never.sock"), PkexecHelperLauncher::kStartWait);
     InstallerEnvironment::SetCurrent(environment);
     UpdaterWindow window(UpdaterWorld::kSku, world.Server());
-    ASSERT_TRUE(window.Init());
+    ASSERT_TRUE(Start(window));
     // Well within the time a password may take to type.
     ASSERT_TRUE(PumpUntil([&] { return Shown(window, UpdaterPanel::kQuitText); }));
     EXPECT_EQ(Message(window), std::string(UpdaterWindow::kInstallFailedText) + "\nthe administrator password was not given");
@@ -199,9 +205,44 @@ TEST_F(UpdaterWindowTest, CompletedInstallSetsTheRelaunchFlagAndQuits)
     world.ApplyInProcess();
     ASSERT_TRUE(world.StartHelper());
     UpdaterWindow window(UpdaterWorld::kSku, world.Server());
-    ASSERT_TRUE(window.Init());
+    ASSERT_TRUE(Start(window));
     ASSERT_TRUE(PumpUntil(QuitAsked));
     EXPECT_TRUE(window.mShouldRelaunch);
     EXPECT_TRUE(world.Installed());
     EXPECT_TRUE(world.DownloadsEmpty());
+}
+
+TEST_F(UpdaterWindowTest, SlowDescriptionNeitherHoldsInitNorTheUpdaterPastItsDeadline)
+{
+    ServerScript script;
+    script.dripDescriptionMs = 100;
+    UpdaterWorld world(script);
+    world.ApplyInProcess();
+    NetworkLimits limits;
+    limits.descriptionDeadline = std::chrono::milliseconds(300);
+    UpdaterWindow window(UpdaterWorld::kSku, world.Server(), limits);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(window.Init());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << "Init waited on the network";
+    ASSERT_TRUE(PumpUntil(QuitAsked));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(window.HasFailedToStart());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(world.FileRequests(), 0);
+}
+
+TEST_F(UpdaterWindowTest, DownloadLongerThanAnnouncedFailsWithItsReasonAndLeavesNoFile)
+{
+    ServerScript script;
+    script.floodBytes = 8 << 20;
+    UpdaterWorld world(script);
+    world.ApplyInProcess();
+    UpdaterWindow window(UpdaterWorld::kSku, world.Server());
+    ASSERT_TRUE(Start(window));
+    ASSERT_TRUE(PumpUntil(QuitAsked));
+    const std::string message = Message(window);
+    EXPECT_EQ(message.rfind(std::string(UpdaterWindow::kUpdateFailedText) + "\nthe server offers more than the ", 0), 0u) << message;
+    EXPECT_TRUE(world.DownloadsEmpty());
+    EXPECT_FALSE(window.mShouldRelaunch);
+    EXPECT_FALSE(world.Installed());
 }

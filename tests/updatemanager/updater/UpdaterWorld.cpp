@@ -17,6 +17,9 @@ namespace {
 constexpr const char* kFolders[] = {"home", "config", "data", "cache", "runtime", "target", "build"};
 constexpr std::size_t kFillerSize = 200000;
 constexpr std::size_t kStallOffset = 64;
+// A dripping description is cut after this many bytes, so that even a
+// client that waits for all of it is not held for long.
+constexpr std::size_t kDripCut = 40;
 } // namespace
 
 UpdaterWorld::UpdaterWorld(const ServerScript& script) : mScript(script)
@@ -71,10 +74,17 @@ std::string UpdaterWorld::Description() const
 
 TestAnswer UpdaterWorld::Answer(const TestRequest& request)
 {
-    if (request.target.rfind("/api/", 0) == 0)
-        return TestAnswer::Json(Description());
+    if (request.target.rfind("/api/", 0) == 0) {
+        TestAnswer answer = TestAnswer::Json(Description());
+        if (mScript.dripDescriptionMs > 0) {
+            answer.dripAfter = 0;
+            answer.dripInterval = std::chrono::milliseconds(mScript.dripDescriptionMs);
+            answer.cutAfter = kDripCut;
+        }
+        return answer;
+    }
     const int index = mFileRequests.fetch_add(1);
-    TestAnswer answer = TestAnswer::RangeOf(request, mImage);
+    TestAnswer answer = TestAnswer::RangeOf(request, mImage + std::string(mScript.floodBytes, 'x'));
     if (index < mScript.cutAnswers) {
         answer.cutAfter = answer.body.size() / 2;
     } else if (index == 1 && mScript.stallResumeMs > 0) {

@@ -26,6 +26,8 @@ struct ServerScript {
     int cutAnswers = 0;           // this many file answers are reset halfway
     int stallResumeMs = 0;        // the first resumed answer stalls this long
     bool noPackage = false;       // the image holds no package to install
+    int dripDescriptionMs = 0;    // the description's body comes one byte per this many ms
+    std::size_t floodBytes = 0;   // file answers send this many bytes more than the image
 };
 
 // One updater run's world: home, XDG, runtime and target folders under one

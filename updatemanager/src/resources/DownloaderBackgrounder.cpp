@@ -31,9 +31,10 @@ bool BeginsWith(const std::string& text, const char* prefix)
 }
 } // namespace
 
-DownloaderBackgrounder::DownloaderBackgrounder(const std::string& name, std::chrono::milliseconds timeout)
-    : mWorker(ActiveDownloader::createActive(name)), mClient(timeout)
+DownloaderBackgrounder::DownloaderBackgrounder(const std::string& name, std::chrono::milliseconds timeout, const NetworkLimits& limits)
+    : mWorker(ActiveDownloader::createActive(name)), mClient(timeout), mLimits(limits)
 {
+    mClient.AtLeast(limits.minBytesPerWindow, limits.rateWindow);
 }
 
 DownloaderBackgrounder::~DownloaderBackgrounder()
@@ -62,6 +63,20 @@ std::string DownloaderBackgrounder::GetChecksum() const
     return mChecksum;
 }
 
+std::string DownloaderBackgrounder::GetFailureReason() const
+{
+    std::lock_guard<std::mutex> lock(mChecksumMutex);
+    return mFailureReason;
+}
+
+void DownloaderBackgrounder::SetFailureReason(Job job, const std::string& reason)
+{
+    std::lock_guard<std::mutex> lock(mChecksumMutex);
+    // A job that a newer one replaced no longer speaks for the download.
+    if (mLatestJob.load() == job)
+        mFailureReason = reason;
+}
+
 bool DownloaderBackgrounder::SetStatus(Job job, int status)
 {
     std::uint64_t current = mStatus.load();
@@ -77,6 +92,7 @@ void DownloaderBackgrounder::StartDownload(Data data)
     auto shared = std::make_shared<Data>(std::move(data));
     const Job job = mLatestJob.fetch_add(1) + 1;
     mStatus.store(job << kStatusBits | kStateIdle);
+    SetFailureReason(job, std::string());
     if (BeginsWith(shared->url, "ftp")) {
         mWorker->Send([this, job, shared] { RefuseDownload(job, shared); });
         return;
@@ -174,16 +190,27 @@ int DownloaderBackgrounder::Transfer(Job job, Data& data, bool mayStartOver)
     }
     int status = kStateStopped;
     bool asked = false;
+    bool oversize = false;
     if (!StopRequested(job)) {
         asked = true;
         mClient.StartingAt(data.startingPosition).Setup(url);
         mTotalLength = mClient.GetTotalLenght();
-        if (mClient.HasSetupSucceeded())
+        // The body is read no further than the length the answer announces,
+        // so an answer within the description's size keeps the file within it.
+        oversize = mClient.HasSetupSucceeded() && data.size > 0 && mTotalLength > data.size;
+        if (oversize)
+            status = kStateFailed;
+        else if (mClient.HasSetupSucceeded())
             status = ReadBody(job, fd, data);
         else
             status = mClient.GetResult() == HttpClient::kResultConnectionFailed ? kStateStopped : kStateFailed;
+        if (mClient.HasTimedOut())
+            SetFailureReason(job, "the server sent fewer than " + std::to_string(mLimits.minBytesPerWindow) + " bytes in " +
+                                      std::to_string(mLimits.rateWindow.count()) + " ms");
     }
     ::close(fd);
+    if (oversize)
+        return RefuseOversize(job, data);
     // A range the server refuses (416 with no total, or a total below the
     // part on disk) means the part kept is not a beginning of this file.
     const bool rangeRefused = asked && !mClient.HasSetupSucceeded() &&
@@ -242,6 +269,16 @@ int DownloaderBackgrounder::ReadBody(Job job, int fd, const Data& data)
     else if (mClient.GetResult() == HttpClient::kResultFailed)
         status = kStateFailed;
     return status;
+}
+
+int DownloaderBackgrounder::RefuseOversize(Job job, const Data& data)
+{
+    Log(kLogDownload, kLogError, "The server offers ", mTotalLength, " bytes for ", QuotedPath(data.file), " while its description announces ",
+        data.size, "; the download is refused");
+    std::error_code error;
+    std::filesystem::remove(data.file, error);
+    SetFailureReason(job, "the server offers more than the " + std::to_string(data.size) + " bytes the update announces");
+    return kStateFailed;
 }
 
 int DownloaderBackgrounder::CheckDownload(const Data& data)

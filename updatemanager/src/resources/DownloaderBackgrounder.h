@@ -2,6 +2,7 @@
 
 #include "ActiveDownloader.h"
 #include "HttpClient.h"
+#include "NetworkLimits.h"
 #include "SharedQueue.h"
 
 #include <atomic>
@@ -30,11 +31,12 @@ public:
         std::string file;                   // local path of the installer file
         std::string checksum;               // expected MD5, hexadecimal, or empty
         std::string sha256;                 // expected SHA-256, hexadecimal, or empty
-        std::int64_t size = 0;              // size from the description, for the first progress value
+        std::int64_t size = 0;              // size from the description, 0 when unknown: a longer answer is refused
         std::int64_t startingPosition = 0;  // offset to resume from; 0: whole file
     };
 
-    explicit DownloaderBackgrounder(const std::string& name, std::chrono::milliseconds timeout = HttpClient::kTimeout);
+    explicit DownloaderBackgrounder(const std::string& name, std::chrono::milliseconds timeout = HttpClient::kTimeout,
+                                    const NetworkLimits& limits = {});
     ~DownloaderBackgrounder();
     DownloaderBackgrounder(const DownloaderBackgrounder&) = delete;
     DownloaderBackgrounder& operator=(const DownloaderBackgrounder&) = delete;
@@ -47,6 +49,10 @@ public:
     double GetProgress() const { return mProgress.load(); }
     // The MD5 of the last verified file; meaningful once the status is 4.
     std::string GetChecksum() const;
+    // Why the last download failed or was cut, when the status alone does
+    // not say it (a server offering more than announced, or too slow);
+    // empty otherwise.
+    std::string GetFailureReason() const;
 
 private:
     using Job = std::uint64_t;
@@ -60,6 +66,8 @@ private:
     int StartOver(Job job, Data& data, const char* why);
     int ReadBody(Job job, int fd, const Data& data);
     int CheckDownload(const Data& data);
+    int RefuseOversize(Job job, const Data& data);
+    void SetFailureReason(Job job, const std::string& reason);
     bool SetStatus(Job job, int status);
     bool StopRequested(Job job);
     void DropStopRequestsUpTo(Job job);
@@ -73,10 +81,13 @@ private:
     std::atomic<std::uint64_t> mStatus{0};
     std::atomic<Job> mLatestJob{0};
     HttpClient mClient;
+    const NetworkLimits mLimits;
     std::int64_t mPosition = 0;
     std::int64_t mTotalLength = 0;
+    // Guards the checksum and the failure reason.
     mutable std::mutex mChecksumMutex;
     std::string mChecksum;
+    std::string mFailureReason;
     std::mutex mDownloadMutex;
 };
 

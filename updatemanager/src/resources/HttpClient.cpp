@@ -10,6 +10,7 @@
 #include <Poco/Net/HTTPSClientSession.h>
 #include <Poco/String.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace Tobrisk::UpdateManager {
@@ -67,12 +68,86 @@ HttpClient& HttpClient::StartingAt(std::int64_t offset)
     return *this;
 }
 
+HttpClient& HttpClient::Within(std::chrono::milliseconds deadline)
+{
+    mDeadline = deadline;
+    return *this;
+}
+
+HttpClient& HttpClient::AtLeast(std::int64_t bytes, std::chrono::milliseconds window)
+{
+    mMinBytes = bytes;
+    mWindow = window;
+    return *this;
+}
+
+void HttpClient::StartClock()
+{
+    const Clock::time_point now = Clock::now();
+    mRequestEnd = now + mDeadline;
+    mWindowEnd = now + mWindow;
+    mWindowBytes = 0;
+}
+
+HttpClient::Clock::time_point HttpClient::NextDeadline() const
+{
+    Clock::time_point next = Clock::time_point::max();
+    if (mDeadline.count() > 0)
+        next = mRequestEnd;
+    // A window that has its bytes already lets the request wait to the end
+    // of the next one.
+    if (mMinBytes > 0)
+        next = std::min(next, mWindowBytes >= mMinBytes ? mWindowEnd + mWindow : mWindowEnd);
+    return next;
+}
+
+void HttpClient::CountReceived(std::int64_t count)
+{
+    if (mMinBytes <= 0)
+        return;
+    // A window that ended short is not passed: its deadline stays, and the
+    // watchdog cuts the request.
+    const Clock::time_point now = Clock::now();
+    while (now >= mWindowEnd && mWindowBytes >= mMinBytes) {
+        mWindowEnd += mWindow;
+        mWindowBytes = 0;
+    }
+    mWindowBytes += count;
+    mWatchdog.Postpone(NextDeadline());
+}
+
+void HttpClient::SetConnectTimeout()
+{
+    // The connection may take no longer than the request has left; receives
+    // keep the per-receive time-out, the watchdog bounds them as a whole.
+    const Clock::time_point deadline = NextDeadline();
+    const Clock::time_point now = Clock::now();
+    std::chrono::microseconds connect = mTimeout;
+    if (deadline != Clock::time_point::max())
+        connect = std::max(std::chrono::microseconds(1), std::min(connect, std::chrono::duration_cast<std::chrono::microseconds>(deadline - now)));
+    const Poco::Timespan receive(static_cast<Poco::Timespan::TimeDiff>(mTimeout.count()) * 1000);
+    const Poco::Timespan limited(static_cast<Poco::Timespan::TimeDiff>(connect.count()));
+    mSession->setTimeout(limited, limited, receive);
+}
+
+void HttpClient::LogTimeOut() const
+{
+    if (mDeadline.count() > 0 && Clock::now() >= mRequestEnd)
+        Log(kLogWeb, kLogError, "Request to ", mUrl, " given up: no complete answer in ", mDeadline.count(), " ms");
+    else
+        Log(kLogWeb, kLogError, "Request to ", mUrl, " given up: fewer than ", mMinBytes, " bytes in ", mWindow.count(), " ms");
+}
+
 void HttpClient::BeginRequest()
 {
     // A body left unread (a download stopped mid-way) would be taken for the
-    // next answer on a kept connection.
-    if (mResponseStream != nullptr)
+    // next answer on a kept connection; a connection the watchdog shut down
+    // is no use to the next request either.
+    if (mResponseStream != nullptr || mWatchdog.HasFired())
         ResetSession();
+    mWatchdog.Reset();
+    mConnectTooLate = false;
+    StartClock();
     mResult = kResultNone;
     mProgress.store(0.0);
     mBytesRead = 0;
@@ -84,6 +159,7 @@ void HttpClient::BeginRequest()
 
 void HttpClient::ResetSession()
 {
+    mWatchdog.Disarm();
     mResponseStream = nullptr;
     mSession->reset();
 }
@@ -107,6 +183,7 @@ HttpClient& HttpClient::Setup(const std::string& url)
     BeginRequest();
     // A URL keeps the scheme it has; only a bare host/path is taken as http.
     const std::string full = UrlText::HasScheme(url) ? url : kDefaultScheme + url;
+    mUrl = UrlText::MaskUserInfo(url);
     Poco::URI uri;
     try {
         uri = Poco::URI(full);
@@ -130,6 +207,9 @@ HttpClient& HttpClient::Setup(const std::string& url)
         const Poco::Exception* pocoError = dynamic_cast<const Poco::Exception*>(&error);
         Log(kLogWeb, kLogError, "Error connecting to ", UrlText::MaskUserInfo(url), ": ",
             pocoError != nullptr ? pocoError->displayText() : std::string(error.what()));
+        mConnectTooLate = Clock::now() >= NextDeadline();
+        if (HasTimedOut())
+            LogTimeOut();
         mSetupSucceeded = false;
         ResetSession();
         mResult = kResultConnectionFailed;
@@ -160,7 +240,14 @@ bool HttpClient::SendRequest(const Poco::URI& uri, const std::string& url)
     }
     if (mStartingAt.load() > 0)
         request.set(kRangeField, "bytes=" + std::to_string(mStartingAt.load()) + "-");
-    mSession->sendRequest(request);
+    SetConnectTimeout();
+    // The request leaves now, not when the answer is asked for: a send that
+    // fails makes the library reconnect, and the socket watched below must
+    // be the one the answer comes on.
+    mSession->sendRequest(request).flush();
+    // From here the watchdog bounds the header and the body.
+    if (const Clock::time_point deadline = NextDeadline(); deadline != Clock::time_point::max())
+        mWatchdog.Arm(mSession->socket().impl()->sockfd(), deadline);
     std::istream& body = mSession->receiveResponse(mResponse);
     if (body.fail()) {
         mSetupSucceeded = false;
@@ -238,6 +325,9 @@ void HttpClient::UpdateProgress()
 
 void HttpClient::EndBody(int result)
 {
+    mWatchdog.Disarm();
+    if (result != kResultComplete && HasTimedOut())
+        LogTimeOut();
     mResult = result;
     mResponseStream = nullptr;
 }
@@ -277,8 +367,13 @@ std::int64_t HttpClient::Read(std::ostream& out)
         return 0;
     std::int64_t n = 0;
     try {
-        mResponseStream->read(mBuffer.data(), static_cast<std::streamsize>(mBuffer.size()));
+        // Only the first byte is waited for; the rest is what the library
+        // already holds. A server that drips never holds a block back, and
+        // what arrived is on disk when the transfer is cut.
+        mResponseStream->read(mBuffer.data(), 1);
         n = mResponseStream->gcount();
+        if (n > 0)
+            n += mResponseStream->readsome(mBuffer.data() + 1, static_cast<std::streamsize>(mBuffer.size() - 1));
     } catch (const std::exception&) {
         mResponseStream->setstate(std::ios::badbit);
     }
@@ -290,6 +385,7 @@ std::int64_t HttpClient::Read(std::ostream& out)
         mPosition.store(out.fail() ? -1 : static_cast<std::int64_t>(out.tellp()));
         UpdateProgress();
         mBytesRead += n;
+        CountReceived(n);
     }
     if (mResponseStream->bad()) {
         std::istream* stream = mResponseStream;

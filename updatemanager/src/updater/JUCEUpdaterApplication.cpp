@@ -53,6 +53,9 @@ void JUCEUpdaterApplication::shutdown()
 {
     if (mWindow) {
         sShouldRelaunch = mWindow->mShouldRelaunch;
+        // A start that failed once the loop ran ends as one that failed before.
+        if (mWindow->HasFailedToStart())
+            setApplicationReturnValue(kStartFailureStatus);
         mWindow.reset();
     }
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);

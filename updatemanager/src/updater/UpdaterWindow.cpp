@@ -9,11 +9,11 @@ namespace Tobrisk::Updater {
 
 using namespace Tobrisk::UpdateManager;
 
-UpdaterWindow::UpdaterWindow(const std::string& sku, const std::string& server)
+UpdaterWindow::UpdaterWindow(const std::string& sku, const std::string& server, const NetworkLimits& limits)
     : juce::DocumentWindow(kTitle, juce::Colours::lightgrey, juce::DocumentWindow::closeButton, true),
       mPanel(kPanelName, [this] { LaunchManualInstall(); }, [this] { closeButtonPressed(); }),
       mManager("", server.empty() ? std::string(kProdServer) : server,
-               Tobrisk::UpdateManager::UpdateManager::kNativePlatform),
+               Tobrisk::UpdateManager::UpdateManager::kNativePlatform, HttpClient::kTimeout, limits),
       mKey(sku, ProductType::kSoft)
 {
 }
@@ -28,7 +28,15 @@ bool UpdaterWindow::Init()
 {
     mPanel.setBounds(0, 0, kWidth, kHeight);
     mResumeCount = 0;
-    mManager.AddProduct(mKey, kRegisteredVersion);
+    mStarted = false;
+    mFailedToStart = false;
+    mManager.StartAddProduct(mKey, kRegisteredVersion);
+    startTimer(kTimerIntervalMs);
+    return true;
+}
+
+bool UpdaterWindow::Start()
+{
     mManager.AddListener(static_cast<IEventListener<ProductChangedEvent>*>(this));
     const ProductModel* product = FindProduct();
     if (product == nullptr)
@@ -43,7 +51,6 @@ bool UpdaterWindow::Init()
     setContentNonOwned(&mPanel, true);
     toFront(true);
     setAlwaysOnTop(true);
-    startTimer(kTimerIntervalMs);
     return true;
 }
 
@@ -85,7 +92,7 @@ void UpdaterWindow::notify(const ProductChangedEvent&)
         mPanel.SetProgress(product->downloader->GetProgress());
         break;
     case kStatusDownloadPaused:
-        OnPaused();
+        OnPaused(*product);
         break;
     case kStatusDownloadError:
     case kStatusError:
@@ -93,7 +100,7 @@ void UpdaterWindow::notify(const ProductChangedEvent&)
         if (mInstallLaunched) {
             ShowInstallFailed(*product);
         } else {
-            mPanel.SetMessage(kUpdateFailedText);
+            mPanel.SetMessage(UpdateFailedText(*product));
             mQuitRequested = true;
         }
         break;
@@ -122,7 +129,7 @@ void UpdaterWindow::notify(const ProductChangedEvent&)
     }
 }
 
-void UpdaterWindow::OnPaused()
+void UpdaterWindow::OnPaused(const ProductModel& product)
 {
     const int resumes = mResumeCount++;
     if (resumes < kMaxResumes) {
@@ -135,8 +142,14 @@ void UpdaterWindow::OnPaused()
         return;
     }
     mPanel.SetProgress(0.0);
-    mPanel.SetMessage(kUpdateFailedText);
+    mPanel.SetMessage(UpdateFailedText(product));
     mQuitRequested = true;
+}
+
+std::string UpdaterWindow::UpdateFailedText(const ProductModel& product) const
+{
+    const std::string reason = product.downloader->GetFailureReason();
+    return reason.empty() ? std::string(kUpdateFailedText) : std::string(kUpdateFailedText) + "\n" + reason;
 }
 
 void UpdaterWindow::ResumeDownload()
@@ -160,6 +173,16 @@ void UpdaterWindow::ShowInstallFailed(const ProductModel& product)
 
 void UpdaterWindow::timerCallback()
 {
+    if (!mStarted) {
+        if (!mManager.FinishAddProduct())
+            return;
+        mStarted = true;
+        if (!Start()) {
+            mFailedToStart = true;
+            closeButtonPressed();
+        }
+        return;
+    }
     mManager.ProcessState();
     mManager.ProcessCompletedInstallers();
     if (const ProductModel* product = FindProduct(); product == nullptr) {

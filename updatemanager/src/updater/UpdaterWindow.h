@@ -41,14 +41,18 @@ public:
     static constexpr const char* kInstallerOpenedText = "The installer was opened; finish the install there, then quit.";
     static constexpr const char* kNotHandledText = "Update status not handled: ";
 
-    UpdaterWindow(const std::string& sku, const std::string& server);
+    UpdaterWindow(const std::string& sku, const std::string& server, const UpdateManager::NetworkLimits& limits = {});
     ~UpdaterWindow() override;
 
-    // Registers the product and starts a fresh download, then shows the
-    // window. False when the update cannot start (unknown product, no
-    // usable version, system too old, an error, a download that does not
-    // start); the window is then not shown and the caller ends the process.
+    // Starts asking the server for the product's description and returns
+    // true at once: the message loop never waits on the network. When the
+    // description is in, the timer starts a fresh download and shows the
+    // window; when the update cannot start (unknown product, no usable
+    // version, system too old, an error, a download that does not start)
+    // the window is never shown, HasFailedToStart() becomes true and the
+    // application is asked to quit.
     virtual bool Init();
+    bool HasFailedToStart() const { return mFailedToStart; }
     virtual void Terminate();
 
     void closeButtonPressed() override;
@@ -63,9 +67,13 @@ public:
     bool mShouldRelaunch = false;
 
 private:
+    // The rest of the start once the description is in; false when the
+    // update cannot start.
+    bool Start();
     const UpdateManager::ProductModel* FindProduct() const;
+    std::string UpdateFailedText(const UpdateManager::ProductModel& product) const;
     void ReportMissingProduct();
-    void OnPaused();
+    void OnPaused(const UpdateManager::ProductModel& product);
     void ResumeDownload();
     void ShowInstallFailed(const UpdateManager::ProductModel& product);
 
@@ -76,6 +84,8 @@ private:
     Key mKey;
     bool mInstallLaunched = false;
     int mResumeCount = 0;
+    bool mStarted = false;
+    bool mFailedToStart = false;
 };
 
 } // namespace Tobrisk::Updater

@@ -13,11 +13,11 @@ int main(int argc, char* argv[])
     using Tobrisk::Updater::JUCEUpdaterApplication;
     JUCEUpdaterApplication::sArguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
     juce::JUCEApplicationBase::createInstance = &Tobrisk::juce_CreateApplication;
-    juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
+    const int status = juce::JUCEApplicationBase::main(argc, const_cast<const char**>(argv));
     if (JUCEUpdaterApplication::sShouldRelaunch && !JUCEUpdaterApplication::sRelaunchCommandLine.empty()) {
         Tobrisk::Updater::Relaunch::Exec(JUCEUpdaterApplication::sRelaunchCommandLine);
         std::exit(JUCEUpdaterApplication::kStartFailureStatus);
     }
     Tobrisk::Updater::Relaunch::EndLogging();
-    return 0;
+    return status;
 }
