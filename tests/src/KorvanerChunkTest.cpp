@@ -398,3 +398,61 @@ TEST(KorvanerChunk, ARestoredInstanceSoundsAsTheOneItWasTakenFrom)
         EXPECT_EQ(EcartMax(Jeu::Accord(c), original), 0.0f);
     }
 }
+
+// A program change the host sends as a session opens, then the session's
+// chunk: the chunk stays, blocks later, and sounds as in a new instance.
+TEST(KorvanerChunk, AChunkAfterAProgramChangeStays)
+{
+    struct Cas
+    {
+        const char* nom;
+        bool dernier;      // on the last preset first
+        int programme;     // -1: the one selected
+    };
+    TempDataRoot racine;
+    ASSERT_TRUE(BanqueUsine::Installe());
+    for (const Cas& cas : {Cas{"the preset already selected", false, -1},
+                           Cas{"past the list's end on the last preset", true, 127}})
+    {
+        SCOPED_TRACE(cas.nom);
+        CKorvaner source;
+        for (int index = 0; index < kNbrParametresHote; ++index)
+            source.setParameter(index, 0.25f + 0.5f * static_cast<float>(index % 7) / 7.0f);
+        const Octets chunk = Chunk(source);
+
+        CKorvaner k;
+        k.resume();
+        Jeu j;
+        auto attend = [&k, &j] {
+            for (int i = 0; i < 2000 && (k.ChargementEnCours() || k.MidiEnAttente()); ++i)
+            {
+                j.Blocs(k, 1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
+        if (cas.dernier)
+        {
+            Jeu::Midi(k, {{{0xC0, static_cast<unsigned char>(k.NbrInstruments() - 1), 0}}});
+            j.Blocs(k, 1);
+            attend();
+            ASSERT_EQ(k.GetIndiceInstrument(), k.NbrInstruments() - 1);
+        }
+        const int programme = cas.programme >= 0 ? cas.programme : static_cast<int>(k.GetIndiceInstrument());
+        Jeu::Midi(k, {{{0xC0, static_cast<unsigned char>(programme), 0}}});
+        j.Blocs(k, 1);
+        attend();
+        Restaure(k, chunk);
+        j.Blocs(k, 4);
+        attend();
+        int autres = 0;
+        for (int index = 0; index < kNbrParametresHote; ++index)
+            autres += k.getParameter(index) != source.getParameter(index);
+        EXPECT_EQ(autres, 0) << "parameters that are not the chunk's";
+
+        CKorvaner neuf;
+        neuf.resume();
+        Restaure(neuf, chunk);
+        Restaure(k, Chunk(k)); // the same start for both takes
+        EXPECT_EQ(EcartMax(Jeu::Accord(k), Jeu::Accord(neuf)), 0.0f);
+    }
+}
