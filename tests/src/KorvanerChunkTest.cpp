@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -363,40 +364,66 @@ TEST(KorvanerChunk, TheControlMapGoesWithTheChunkByItsId)
     EXPECT_EQ(client.getCurrentMap()->getId(), idA);
 }
 
-// A host's state test: every parameter it sees set at random, the chunk of
-// either kind taken and restored into two new instances; the three play a
-// chord alike to the last bit, as the values they show are alike.
+// A host that renders offline: a block waits for the load a program change
+// asks for, so the load's place among the blocks is the same every time.
+VstIntPtr HoteHorsLigne(AEffect*, int opcode, int, VstIntPtr, void*, float)
+{
+    if (opcode == audioMasterVersion)
+        return 2400;
+    return opcode == audioMasterGetCurrentProcessLevel ? kVstProcessLevelOffline : 0;
+}
+
+// A host's state test: a patch applied one way, the chunk of either kind
+// taken and restored into two new instances; the three play a chord alike
+// to the last bit, as the values they show are alike.
 TEST(KorvanerChunk, ARestoredInstanceSoundsAsTheOneItWasTakenFrom)
 {
     TempDataRoot racine;
     ASSERT_TRUE(BanqueUsine::Installe());
-    for (const bool preset : {false, true})
+    struct Voie
     {
-        SCOPED_TRACE(preset ? "program chunk" : "bank chunk");
-        CKorvaner a;
-        a.resume();
-        std::mt19937 hasard(57);
-        std::uniform_real_distribution<float> valeur(0.0f, 1.0f);
-        for (int index = 0; index < kNbrParametresHote; ++index)
-            a.setParameter(index, valeur(hasard));
-        void* donnees = nullptr;
-        const VstInt32 taille = a.getChunk(&donnees, preset);
-        const auto* o = static_cast<const uint8_t*>(donnees);
-        const Octets chunk(o, o + taille);
-
-        CKorvaner b, c;
-        for (CKorvaner* k : {&b, &c})
+        const char* nom;
+        std::function<void(CKorvaner&)> applique;
+    };
+    const Voie voies[] = {
+        {"every host parameter set at random",
+         [](CKorvaner& k) {
+             std::mt19937 hasard(57);
+             std::uniform_real_distribution<float> valeur(0.0f, 1.0f);
+             for (int index = 0; index < kNbrParametresHote; ++index)
+                 k.setParameter(index, valeur(hasard));
+         }},
+        {"a preset read from its file", [](CKorvaner& k) { ASSERT_EQ(k.SetIndicePreset(0, 0, 2), 0); }},
+        {"a MIDI program change", [](CKorvaner& k) { Jeu::Midi(k, {{{0xC0, 2, 0}}}); }},
+    };
+    for (const Voie& voie : voies)
+        for (const bool preset : {false, true})
         {
-            k->resume();
-            k->setChunk(const_cast<uint8_t*>(chunk.data()), taille, preset);
+            SCOPED_TRACE(std::string(voie.nom) + (preset ? ", program chunk" : ", bank chunk"));
+            CKorvaner a(&HoteHorsLigne, kIdentiteInstrument);
+            a.resume();
+            voie.applique(a);
+            // The first block applies what waits and loads what was asked for.
+            Jeu().Blocs(a, 1);
+            void* donnees = nullptr;
+            const VstInt32 taille = a.getChunk(&donnees, preset);
+            const auto* o = static_cast<const uint8_t*>(donnees);
+            const Octets chunk(o, o + taille);
+
+            CKorvaner b(&HoteHorsLigne, kIdentiteInstrument), c(&HoteHorsLigne, kIdentiteInstrument);
+            for (CKorvaner* k : {&b, &c})
+            {
+                k->resume();
+                k->setChunk(const_cast<uint8_t*>(chunk.data()), taille, preset);
+                Jeu().Blocs(*k, 1);
+            }
+            for (int index = 0; index < kNbrParametresHote; ++index)
+                ASSERT_EQ(b.getParameter(index), a.getParameter(index)) << index;
+            const std::vector<float> original = Jeu::Accord(a);
+            ASSERT_GT(dsptest::Crete(original), 0.05) << "the chord sounds";
+            EXPECT_EQ(EcartMax(Jeu::Accord(b), original), 0.0f);
+            EXPECT_EQ(EcartMax(Jeu::Accord(c), original), 0.0f);
         }
-        for (int index = 0; index < kNbrParametresHote; ++index)
-            ASSERT_EQ(b.getParameter(index), a.getParameter(index)) << index;
-        const std::vector<float> original = Jeu::Accord(a);
-        ASSERT_GT(dsptest::Crete(original), 0.05) << "the chord sounds";
-        EXPECT_EQ(EcartMax(Jeu::Accord(b), original), 0.0f);
-        EXPECT_EQ(EcartMax(Jeu::Accord(c), original), 0.0f);
-    }
 }
 
 // A program change the host sends as a session opens, then the session's
