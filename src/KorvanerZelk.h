@@ -572,6 +572,7 @@ private:
     int64_t verrousBoutons_[kNbrBoutons] = {};
     double tempoHote_ = 120.0;         // BPM, 1..350
     int64_t demandeChargement_ = 0;    // a MIDI program change asks the selectors to load
+    bool chargeDemandee_ = false;      // the loader is to load what the selectors point at
     bool copieEnCours_ = false;        // a load keeps the sound
     Nouveau nouveau_ = Nouveau::Aucun; // served by the next save
     CompteurSelections selections_;

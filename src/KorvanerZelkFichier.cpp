@@ -40,6 +40,8 @@ private:
 // What a load of a preset file gives: 0 once read, the file layer's error
 // (negative) when the file is damaged, kIllisible when it cannot be opened.
 constexpr int kIllisible = 1;
+// What a save gives when the preset file cannot be opened for writing.
+constexpr int kNonInscriptible = 1;
 
 int LitFichier(PresetTree& arbre, long bank, long subBank, long preset, ParamProgramme& programme,
                CPreset* attributs)
@@ -120,6 +122,11 @@ long CKorvaner::ReadKorvaneParameter()
     // Sent even when nothing could be read: the engine must hear the
     // default patch the record now holds.
     setProgram(0);
+    // The host shows the new program's name and values. No load runs on the
+    // audio thread (a MIDI program change loads on the loader's), so this
+    // call to the host is never made from the audio path.
+    if (statut == 0)
+        updateDisplay();
     return statut;
 }
 
@@ -260,7 +267,7 @@ long CKorvaner::Enregistre()
                                arbre_->lectureNomInstrument(int(bank), int(subBank), int(preset))};
     std::unique_ptr<CCPFileIO> io(arbre_->OuvrirFichierMultiPatchEcriture(bank, subBank, preset));
     if (!io)
-        return PresetTree::kErrBad;
+        return kNonInscriptible;
     RecordFichier record(*programme_);
     statut = FichierParametres::Ecrit(*io, enTete, PresetCourant(), record);
     const int fermeture = io->Close();

@@ -282,6 +282,11 @@ VstInt32 CKorvaner::setChunk(void* data, VstInt32 byteSize, bool)
     // The chunk comes after the values still waiting: they must not
     // overwrite it in the next callback.
     attentes_.Abandonne();
+    // So does a program change: a host may send one as a session opens,
+    // before the session's chunk, and the load it asked for must not
+    // replace the chunk's sound.
+    demandeChargement_ = 0;
+    chargeDemandee_ = false;
     // The instance then sounds as a new one given this chunk.
     RenouvelleMoteur();
     KorvanerDefaut();

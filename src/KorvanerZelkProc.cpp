@@ -294,12 +294,13 @@ void CKorvaner::ProgrammeMidi(int program)
     const int64_t nbr = nbrInstruments_;
     if (nbr <= 0)
         return;
-    const int64_t p = std::min<int64_t>(std::max(program, 0), nbr - 1);
-    const float position = static_cast<float>(p) / static_cast<float>(nbr);
-    // Already there: the request waits for the next selector change.
-    if (getParameter(IndexSelecteur::kInstrument) == position)
+    // Already there: the request waits for the next selector change. The
+    // number is compared as sent, so one past the list's end stores the
+    // last preset's position and loads it.
+    if (getParameter(IndexSelecteur::kInstrument) == static_cast<float>(program) / static_cast<float>(nbr))
         return;
-    setParameter(IndexSelecteur::kInstrument, position);
+    const int64_t p = std::min<int64_t>(std::max(program, 0), nbr - 1);
+    setParameter(IndexSelecteur::kInstrument, static_cast<float>(p) / static_cast<float>(nbr));
     if (editeur_)
         editeur_->programChanged();
 }
@@ -320,6 +321,7 @@ long CKorvaner::ChargePreset()
     // callbacks write silence until it is done.
     if (Direct() && korvaner_fil::sAudio && chargeur_)
     {
+        chargeDemandee_ = true;
         chargeur_->Demande();
         return 0;
     }
@@ -332,6 +334,11 @@ long CKorvaner::ChargePreset()
 
 void CKorvaner::ChargeDemande()
 {
+    PriseMoteur prise(*this);
+    // A chunk restored since the request came after it: its sound stays.
+    if (!prise.Ok() || !chargeDemandee_)
+        return;
+    chargeDemandee_ = false;
     ChargePreset();
 }
 

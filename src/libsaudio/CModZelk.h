@@ -273,6 +273,8 @@ public:
     float baseBendFiltre = 0.0f;  // bend base of filters
     float bendOsc[kNbrOscillateurs] = {};  // pitch-bend factor per oscillator
     float bendFiltre[kNbrFiltres] = {};    // pitch-bend factor per filter
+    float bend = 0.0f;            // last bend command's value, -1..1
+    bool bendEntendu = false;     // a bend command came since Init
     float coef01ms = 0.0f;        // smoothing coefficients 1 - exp(-1 / (T x echParMs))
     float coef3ms = 0.0f;
     float coef10ms = 0.0f;
@@ -284,7 +286,7 @@ public:
     float gainDirectDelai = 0.0f; // dry gain of the delay stage, linear
     long choixChorus = 0;         // 1 chorus, 0 phaser
     long la440 = 0;               // reference tone on
-    double derive = 0.0;          // drift generator state x
+    double derive = 0.0;          // drift generator state x after Init: every voice spread starts here
     double facteurDerive = 0.0;   // drift generator factor r
     double rapportDemiTon = 0.0;  // 2^(1/12)
 
@@ -412,7 +414,8 @@ private:
     void CommandeBancFiltres(ParamModZelk* r, long bus);
     // Keyboard follow and pitch bend.
     void CommandeZone(ParamModZelk* r, long zone);
-    void CommandeBend(float bend);
+    void CommandeBend(float valeur);
+    void CalculeBend();
     // Mixer, amplifiers, trigger delay and noise.
     void CommandeNiveauMixe(ParamModZelk* r);
     void CommandeModulationMixe(ParamModZelk* r);

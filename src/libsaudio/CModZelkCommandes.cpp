@@ -428,6 +428,7 @@ void CModZelk::CommandePlageBend(ParamModZelk* r)
 {
     baseBendOsc = tables.Bend48()[IndexBouton(r->plageBendOsc, TablesPartagees::kTailleBend48 - 1)];
     baseBendFiltre = r->baseBendFiltre;
+    CalculeBend();
 }
 
 void CModZelk::CommandePads(ParamModZelk* r)
@@ -469,12 +470,25 @@ void CModZelk::CommandeZone(ParamModZelk* r, long zone)
     z.quantise = (r->portamentoZone != 0 && r->portamentoZone != 1) ? 1 : 0;
     z.bend = r->bendZone != 0 ? 1 : 0;
     z.signeBend = (r->bendZone != 0 && r->bendZone != 1) ? -1.0f : 1.0f;
+    CalculeBend();
 }
 
-void CModZelk::CommandeBend(float bend)
+void CModZelk::CommandeBend(float valeur)
 {
+    bend = valeur;
+    bendEntendu = true;
+    CalculeBend();
+}
+
+// The factors follow each setting they are made of, whichever comes last,
+// so that a patch sounds the same whatever order its values arrive in.
+// Before the first bend command they keep their start values.
+void CModZelk::CalculeBend()
+{
+    if (!bendEntendu)
+        return;
     // Source 0 (no keyboard tracking) and zones with bend off never bend.
-    auto facteur = [this, bend](long zone, float base) {
+    auto facteur = [this](long zone, float base) {
         if (!SuiviClavier::EstZone(zone) || suiviClavier.Zone(zone).bend == 0)
             return 1.0f;
         const double exposant = static_cast<double>(bend) * static_cast<double>(suiviClavier.Zone(zone).signeBend);

@@ -63,7 +63,10 @@ void CModZelk::CommandeOscillateur(ParamModZelk* r)
 {
     const long o = BorneVoie(r->index, nbrOscillateurs);
     ReglageOsc& reglage = reglageOsc[o];
+    const bool autreZone = reglage.zoneClavier != r->zoneClavier;
     reglage.zoneClavier = r->zoneClavier;
+    if (autreZone)
+        CalculeBend();
 
     // The width goes back to the caller clamped, as the editor shows it.
     float largeur = r->largeur;
@@ -144,7 +147,10 @@ void CModZelk::CommandeFiltre(ParamModZelk* r, long k)
     reglage.frequence = r->frequenceHz;
     reglage.valeurNormee = r->valeurNormee;
     reglage.gainDb = r->gainDb;
+    const bool autreZone = reglage.zoneClavier != r->zoneClavier;
     reglage.zoneClavier = r->zoneClavier;
+    if (autreZone)
+        CalculeBend();
 }
 
 void CModZelk::CommandeProfondeursFiltre(ParamModZelk* r, long k)
@@ -402,6 +408,9 @@ void CModZelk::ChangeRangeeAccord(long& rangee, long nouvelle)
     rangee = nouvelle;
 }
 
+// Each spread draws the same sequence from the generator's state after Init:
+// the spread is the amount's alone, not the count of commands before it, so
+// a patch restored into a new engine spreads its voices as the original did.
 void CModZelk::EtaleVoies(float accordage)
 {
     const double c = static_cast<double>(0.1f * accordage + 0.01f);
@@ -415,5 +424,4 @@ void CModZelk::EtaleVoies(float accordage)
         gainGaucheVoie[voie] = static_cast<float>(x * c + 0.5);
         gainDroitVoie[voie] = static_cast<float>(0.5 - x * c);
     }
-    derive = x;
 }

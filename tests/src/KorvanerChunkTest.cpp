@@ -6,13 +6,20 @@
 #include <cmath>
 #include <cstdint>
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "BanqueUsine.h"
 #include "ChunkHote.h"
+#include "DspTestSupport.h"
 #include "KorvanerZelk.h"
 #include "ParamIndexMap.h"
 #include "TempDataRoot.h"
@@ -81,6 +88,60 @@ void Prepare(CKorvaner& k)
     k.ChangementNomProgramme("Factory", "Pads", "Glass");
     k.ChangeMidiChannel(7);
     k.Programme().idControlMap = 0x01020304;
+}
+
+// A host's side of playing an instance: its audio started, MIDI sent as one
+// list before a block, blocks rendered into one long take.
+struct Jeu
+{
+    static constexpr int kBloc = 256;
+    std::vector<float> prise;
+
+    static void Midi(CKorvaner& k, std::initializer_list<std::array<unsigned char, 3>> messages)
+    {
+        std::vector<VstMidiEvent> e(messages.size());
+        std::vector<char> liste(sizeof(VstEvents) + messages.size() * sizeof(VstEvent*));
+        auto* ve = reinterpret_cast<VstEvents*>(liste.data());
+        ve->numEvents = static_cast<int>(messages.size());
+        size_t i = 0;
+        for (const auto& m : messages)
+        {
+            e[i].type = kVstMidiType;
+            e[i].byteSize = sizeof(VstMidiEvent);
+            std::memcpy(e[i].midiData, m.data(), 3);
+            ve->events[i] = reinterpret_cast<VstEvent*>(&e[i]);
+            ++i;
+        }
+        k.processEvents(ve);
+    }
+    void Blocs(CKorvaner& k, int n)
+    {
+        std::vector<float> g(kBloc), d(kBloc);
+        float* sorties[2] = {g.data(), d.data()};
+        for (int b = 0; b < n; ++b)
+        {
+            k.processReplacing(nullptr, sorties, kBloc);
+            prise.insert(prise.end(), g.begin(), g.end());
+            prise.insert(prise.end(), d.begin(), d.end());
+        }
+    }
+    // A chord held for a while: enough blocks for every voice's pitch,
+    // spread and bend to show.
+    static std::vector<float> Accord(CKorvaner& k)
+    {
+        Jeu j;
+        Midi(k, {{{0x90, 48, 100}}, {{0x90, 55, 90}}, {{0x90, 64, 80}}, {{0x90, 71, 70}}});
+        j.Blocs(k, 40);
+        return j.prise;
+    }
+};
+
+float EcartMax(const std::vector<float>& a, const std::vector<float>& b)
+{
+    float e = a.size() == b.size() ? 0.0f : std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        e = std::max(e, std::fabs(a[i] - b[i]));
+    return e;
 }
 } // namespace
 
@@ -301,4 +362,124 @@ TEST(KorvanerChunk, TheControlMapGoesWithTheChunkByItsId)
     client.load(juce::String("Chunk carte B"));
     Restaure(k, Octets(avecB.begin(), avecB.begin() + 100));
     EXPECT_EQ(client.getCurrentMap()->getId(), idA);
+}
+
+// A host that renders offline: a block waits for the load a program change
+// asks for, so the load's place among the blocks is the same every time.
+VstIntPtr HoteHorsLigne(AEffect*, int opcode, int, VstIntPtr, void*, float)
+{
+    if (opcode == audioMasterVersion)
+        return 2400;
+    return opcode == audioMasterGetCurrentProcessLevel ? kVstProcessLevelOffline : 0;
+}
+
+// A host's state test: a patch applied one way, the chunk of either kind
+// taken and restored into two new instances; the three play a chord alike
+// to the last bit, as the values they show are alike.
+TEST(KorvanerChunk, ARestoredInstanceSoundsAsTheOneItWasTakenFrom)
+{
+    TempDataRoot racine;
+    ASSERT_TRUE(BanqueUsine::Installe());
+    struct Voie
+    {
+        const char* nom;
+        std::function<void(CKorvaner&)> applique;
+    };
+    const Voie voies[] = {
+        {"every host parameter set at random",
+         [](CKorvaner& k) {
+             std::mt19937 hasard(57);
+             std::uniform_real_distribution<float> valeur(0.0f, 1.0f);
+             for (int index = 0; index < kNbrParametresHote; ++index)
+                 k.setParameter(index, valeur(hasard));
+         }},
+        {"a preset read from its file", [](CKorvaner& k) { ASSERT_EQ(k.SetIndicePreset(0, 0, 2), 0); }},
+        {"a MIDI program change", [](CKorvaner& k) { Jeu::Midi(k, {{{0xC0, 2, 0}}}); }},
+    };
+    for (const Voie& voie : voies)
+        for (const bool preset : {false, true})
+        {
+            SCOPED_TRACE(std::string(voie.nom) + (preset ? ", program chunk" : ", bank chunk"));
+            CKorvaner a(&HoteHorsLigne, kIdentiteInstrument);
+            a.resume();
+            voie.applique(a);
+            // The first block applies what waits and loads what was asked for.
+            Jeu().Blocs(a, 1);
+            void* donnees = nullptr;
+            const VstInt32 taille = a.getChunk(&donnees, preset);
+            const auto* o = static_cast<const uint8_t*>(donnees);
+            const Octets chunk(o, o + taille);
+
+            CKorvaner b(&HoteHorsLigne, kIdentiteInstrument), c(&HoteHorsLigne, kIdentiteInstrument);
+            for (CKorvaner* k : {&b, &c})
+            {
+                k->resume();
+                k->setChunk(const_cast<uint8_t*>(chunk.data()), taille, preset);
+                Jeu().Blocs(*k, 1);
+            }
+            for (int index = 0; index < kNbrParametresHote; ++index)
+                ASSERT_EQ(b.getParameter(index), a.getParameter(index)) << index;
+            const std::vector<float> original = Jeu::Accord(a);
+            ASSERT_GT(dsptest::Crete(original), 0.05) << "the chord sounds";
+            EXPECT_EQ(EcartMax(Jeu::Accord(b), original), 0.0f);
+            EXPECT_EQ(EcartMax(Jeu::Accord(c), original), 0.0f);
+        }
+}
+
+// A program change the host sends as a session opens, then the session's
+// chunk: the chunk stays, blocks later, and sounds as in a new instance.
+TEST(KorvanerChunk, AChunkAfterAProgramChangeStays)
+{
+    struct Cas
+    {
+        const char* nom;
+        bool dernier;      // on the last preset first
+        int programme;     // -1: the one selected
+    };
+    TempDataRoot racine;
+    ASSERT_TRUE(BanqueUsine::Installe());
+    for (const Cas& cas : {Cas{"the preset already selected", false, -1},
+                           Cas{"past the list's end on the last preset", true, 127}})
+    {
+        SCOPED_TRACE(cas.nom);
+        CKorvaner source;
+        for (int index = 0; index < kNbrParametresHote; ++index)
+            source.setParameter(index, 0.25f + 0.5f * static_cast<float>(index % 7) / 7.0f);
+        const Octets chunk = Chunk(source);
+
+        CKorvaner k;
+        k.resume();
+        Jeu j;
+        auto attend = [&k, &j] {
+            for (int i = 0; i < 2000 && (k.ChargementEnCours() || k.MidiEnAttente()); ++i)
+            {
+                j.Blocs(k, 1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
+        if (cas.dernier)
+        {
+            Jeu::Midi(k, {{{0xC0, static_cast<unsigned char>(k.NbrInstruments() - 1), 0}}});
+            j.Blocs(k, 1);
+            attend();
+            ASSERT_EQ(k.GetIndiceInstrument(), k.NbrInstruments() - 1);
+        }
+        const int programme = cas.programme >= 0 ? cas.programme : static_cast<int>(k.GetIndiceInstrument());
+        Jeu::Midi(k, {{{0xC0, static_cast<unsigned char>(programme), 0}}});
+        j.Blocs(k, 1);
+        attend();
+        Restaure(k, chunk);
+        j.Blocs(k, 4);
+        attend();
+        int autres = 0;
+        for (int index = 0; index < kNbrParametresHote; ++index)
+            autres += k.getParameter(index) != source.getParameter(index);
+        EXPECT_EQ(autres, 0) << "parameters that are not the chunk's";
+
+        CKorvaner neuf;
+        neuf.resume();
+        Restaure(neuf, chunk);
+        Restaure(k, Chunk(k)); // the same start for both takes
+        EXPECT_EQ(EcartMax(Jeu::Accord(k), Jeu::Accord(neuf)), 0.0f);
+    }
 }

@@ -23,13 +23,19 @@
 #include "PresetTree.h"
 #include "RouteEnregistree.h"
 #include "TempDataRoot.h"
+#include "VstAbi.h"
 
 namespace
 {
 using route::MoteurEnregistreur;
 
+// How often the plug-in asked the host to refresh its display.
+int sMajAffichage = 0;
+
 VstIntPtr RappelHoteVersion(AEffect*, int opcode, int, VstIntPtr, void*, float)
 {
+    if (opcode == vst::kAudioMasterUpdateDisplay)
+        ++sMajAffichage;
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 
@@ -231,6 +237,38 @@ TEST(KorvanerFichier, ASaveAfterMovingOntoAPresetWithoutFileWritesThatPreset)
     EXPECT_EQ(g.k.SetIndicePreset(0, 0, 1), 1);
     ASSERT_EQ(g.k.WriteKorvaneParameter(), 0);
     EXPECT_TRUE(std::filesystem::exists(fichierB));
+    EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 0) + "/Parametres"), LigneEssai("3.000000e-01"));
+}
+
+// A preset read tells the host to show it; a preset whose file cannot be
+// read changes nothing the host shows.
+TEST(KorvanerFichier, AReadPresetRefreshesTheHostsDisplay)
+{
+    TempDataRoot racine;
+    Remplit(racine, {{"a", LigneEssai("3.000000e-01")}, {"b", ""}});
+    std::filesystem::remove(racine.At(PresetFolders::PresetPath(0, 0, 1) + "/Parametres"));
+    Greffon g;
+    sMajAffichage = 0;
+    ASSERT_EQ(g.k.SetIndicePreset(0, 0, 0), 0);
+    EXPECT_EQ(sMajAffichage, 1);
+    ASSERT_EQ(g.k.SetIndicePreset(0, 0, 1), 1);
+    EXPECT_EQ(sMajAffichage, 1);
+}
+
+// A save whose file cannot be opened says so with 1; the sound and the
+// other presets stay as they were.
+TEST(KorvanerFichier, ASaveThatCannotOpenItsFileAnswersOne)
+{
+    TempDataRoot racine;
+    Remplit(racine, {{"a", LigneEssai("3.000000e-01")}, {"b", LigneEssai("4.000000e-01")}});
+    Greffon g;
+    ASSERT_EQ(g.k.SetIndicePreset(0, 0, 1), 0);
+    g.k.setParameter(kIndexEssai, 0.75f);
+    const float avant = g.k.getParameter(kIndexEssai);
+    // Its folder goes from under the library's feet: nowhere to write the file.
+    std::filesystem::remove_all(racine.At(PresetFolders::PresetPath(0, 0, 1)));
+    EXPECT_EQ(g.k.WriteKorvaneParameter(), 1);
+    EXPECT_EQ(g.k.getParameter(kIndexEssai), avant);
     EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 0) + "/Parametres"), LigneEssai("3.000000e-01"));
 }
 

@@ -223,6 +223,19 @@ TEST(KorvanerProc, MidiAndTransportEdgeCases)
              EXPECT_EQ(b.k.GetIndiceInstrument(), b.k.NbrInstruments() - 1);
              EXPECT_EQ(b.journal.Textes().front(), "P") << "the load restarts the engine";
          }},
+        {"a program past the list's end on the last preset loads it again, leaving no request",
+         [](Banc& b) {
+             b.Evenements({{0, 0xC0, static_cast<unsigned char>(b.k.NbrInstruments() - 1), 0}});
+             b.AttendChargement();
+             b.journal.Efface();
+             b.Evenements({{0, 0xC0, 100, 0}});
+             b.AttendChargement();
+         },
+         [](Banc& b) {
+             EXPECT_EQ(b.k.GetIndiceInstrument(), b.k.NbrInstruments() - 1);
+             ASSERT_FALSE(b.journal.evenements.empty());
+             EXPECT_EQ(b.journal.Textes().front(), "P");
+         }},
         {"a program already selected loads nothing until the next bank select",
          [](Banc& b) {
              b.Evenements({{0, 0xC0, 0, 0}});

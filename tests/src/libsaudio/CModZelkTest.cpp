@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -1009,6 +1010,40 @@ TEST(CModZelkParametrage, ZonesAndPitchBend)
     EXPECT_FLOAT_EQ(m->bendOsc[1], 0.25f);
 }
 
+// The bend factors are those of the last settings, whether the bend came
+// before them or after: a patch sounds alike whatever order it arrives in.
+TEST(CModZelkParametrage, PitchBendFactorsFollowTheSettingsTheyAreMadeOf)
+{
+    auto reglages = [](CModZelk& m) {
+        ParamModZelk r = RecordComplet();
+        r.bendZone = 2; // inverted
+        m.Parametrage(&r, 28);  // zone 2
+        r.plageBendOsc = 1.0f;
+        r.baseBendFiltre = 3.0f;
+        m.Parametrage(&r, 34);
+        r.index = 1;
+        r.zoneClavier = 2;
+        m.Parametrage(&r, 16);  // oscillator 2
+        m.Parametrage(&r, 17);  // filter 1
+    };
+    auto bend = [](CModZelk& m) {
+        ParamModZelk r = RecordComplet();
+        r.bend = 0.5f;
+        m.Parametrage(&r, 36);
+    };
+    auto avant = NouveauMoteur(), apres = NouveauMoteur();
+    bend(*avant);
+    reglages(*avant);
+    reglages(*apres);
+    bend(*apres);
+    EXPECT_FLOAT_EQ(apres->bendOsc[1], 0.25f);
+    EXPECT_FLOAT_EQ(apres->bendFiltre[0], 1.0f / std::sqrt(3.0f));
+    for (long i = 0; i < 9; ++i)
+        EXPECT_EQ(avant->bendOsc[i], apres->bendOsc[i]) << i;
+    for (long k = 0; k < 4; ++k)
+        EXPECT_EQ(avant->bendFiltre[k], apres->bendFiltre[k]) << k;
+}
+
 TEST(CModZelkParametrage, ScalarCommands)
 {
     auto m = NouveauMoteur();
@@ -1095,7 +1130,7 @@ TEST(CModZelkParametrage, ChordRowsAskTheSequencerOnceAndReleaseOnce)
     EXPECT_EQ(m->reglageFiltre[0].rangeeAccord, 0);
 }
 
-TEST(CModZelkParametrage, VoiceSpreadContinuesTheDriftSequence)
+TEST(CModZelkParametrage, VoiceSpreadDrawsFromTheDriftStateAfterInit)
 {
     auto m = NouveauMoteur();
     ParamModZelk r;
@@ -1110,9 +1145,13 @@ TEST(CModZelkParametrage, VoiceSpreadContinuesTheDriftSequence)
         EXPECT_FLOAT_EQ(m->gainGaucheVoie[v], static_cast<float>(x * c + 0.5)) << v;
         EXPECT_FLOAT_EQ(m->gainDroitVoie[v], static_cast<float>(0.5 - x * c)) << v;
     }
-    const float premier = m->detuneVoie[0];
+    // The spread is the amount's alone: the same after other spreads.
+    const std::vector<float> premier(std::begin(m->detuneVoie), std::end(m->detuneVoie));
+    r.accordage = 0.9f;
     m->Parametrage(&r, 121);
-    EXPECT_NE(m->detuneVoie[0], premier) << "the generator is never reseeded";
+    r.accordage = 0.5f;
+    m->Parametrage(&r, 121);
+    EXPECT_EQ(std::vector<float>(std::begin(m->detuneVoie), std::end(m->detuneVoie)), premier);
 }
 
 TEST(CModZelkParametrage, TransportCommandsStrikeAndDropSlotZero)
