@@ -406,6 +406,17 @@ std::string CBank::CleanName(const std::string& raw)
     return clean;
 }
 
+std::string CBank::UniqueName(const std::string& clean, const std::function<bool(const std::string&)>& taken)
+{
+    std::string candidate = clean;
+    for (long counter = 0; taken(candidate); ++counter)
+    {
+        const std::string suffix = std::to_string(counter);
+        candidate = clean.substr(0, std::min(clean.size(), kMaxNameLength - suffix.size())) + suffix;
+    }
+    return candidate;
+}
+
 int CBank::ReadRecord(const char* id)
 {
     const int status = chunk_.Read(id);
@@ -488,7 +499,9 @@ int CBank::FillBank(int count)
         int status = ReadRecord(kRecordSubBank);
         if (status != kOk)
             return status;
-        subBank->SetName(CleanName(recordText_).c_str());
+        const std::string subBankName = UniqueName(
+            CleanName(recordText_), [this](const std::string& n) { return SearchSubBankName(n.c_str()) >= 0; });
+        subBank->SetName(subBankName.c_str());
         int presets = 0;
         status = ReadCount(kRecordPresetCount, presets);
         if (status != kOk)
@@ -511,7 +524,9 @@ int CBank::FillSubBanks(CSubBank* subBank, int, int count)
         int status = ReadRecord(kRecordPreset);
         if (status != kOk)
             return status;
-        preset->SetName(CleanName(recordText_).c_str());
+        const std::string presetName = UniqueName(
+            CleanName(recordText_), [subBank](const std::string& n) { return subBank->SearchPresetName(n.c_str()) >= 0; });
+        preset->SetName(presetName.c_str());
         int pairs = 0;
         status = ReadCount(kRecordPairCount, pairs);
         if (status != kOk)
@@ -550,6 +565,8 @@ int CBank::CreateBankDirectory()
     // importing at once never pick one number, and no scan ever lists a
     // bank that is still being written.
     FolderLock lock(specific);
+    if (!lock.Writable())
+        return FolderLock::kErrLock;
     std::string hidden;
     int status = WriteHiddenBank(hidden);
     if (status != kOk)
