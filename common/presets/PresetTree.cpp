@@ -317,8 +317,12 @@ int PresetTree::CreerRepertoireInstrument(std::string& presetName, int bank, int
     CSubBank* target = RealSubBank(bank, subBank);
     if (target == nullptr || !IsBankWritable(bank))
         return kErrBad;
+    // Cleaned first, as the name file will give it back ("Pad 1" is read as
+    // "Pad"): the name must be unique as the next scan reads it, not only as
+    // given.
+    const std::string wanted = presetName.empty() ? presetName : CBank::CleanName(presetName);
     presetName =
-        UniqueName(presetName, [&](const std::string& n) { return target->SearchPresetName(n.c_str()) >= 0; });
+        UniqueName(wanted, [&](const std::string& n) { return target->SearchPresetName(n.c_str()) >= 0; });
     auto* preset = new CPreset(false);
     preset->SetName(presetName.c_str());
     FileSessionModified();

@@ -396,6 +396,35 @@ TEST_F(PresetTreeTest, TheSharedTreeLivesFromTheFirstUserToTheLast)
     EXPECT_TRUE(root.Exists("kptt.dat"));
 }
 
+TEST_F(PresetTreeTest, ANewPresetsNameIsUniqueAsTheNextScanReadsIt)
+{
+    struct Cas
+    {
+        const char* quoi;
+        std::string present, nouveau;
+    };
+    const Cas cas[] = {
+        {"a space", "Pad", "Pad 1"},
+        {"an accented letter", "Fl", "Fl\xC3\xBBte"},
+        {"a control character", "a", std::string("a\x01")},
+    };
+    for (const Cas& c : cas)
+    {
+        TempDataRoot fresh;
+        PresetFolders here(fresh);
+        here.Bank(0, "B");
+        here.SubBank(0, 0, "S");
+        here.Preset(0, 0, 0, c.present);
+        std::string nom = c.nouveau;
+        ASSERT_EQ(Tree()->CreerRepertoireInstrument(nom, 0, 0), PresetTree::kOk) << c.quoi;
+        const auto rescanned = Tree();
+        ASSERT_EQ(rescanned->GetNbrInstrument(0, 0), 2) << c.quoi;
+        EXPECT_NE(rescanned->lectureNomInstrument(0, 0, 0), rescanned->lectureNomInstrument(0, 0, 1)) << c.quoi;
+        EXPECT_TRUE(nom == rescanned->lectureNomInstrument(0, 0, 0) || nom == rescanned->lectureNomInstrument(0, 0, 1))
+            << c.quoi << ": the caller is told the name the folders hold";
+    }
+}
+
 TEST_F(PresetTreeTest, ABankFolderThatLostItsNameFileIsNamedAgainAndNeverMovedAside)
 {
     // P0 holds a sub-bank of six presets but no name file: the scan would
