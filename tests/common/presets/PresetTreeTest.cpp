@@ -456,6 +456,8 @@ struct SansDroit
     int lockHeld = -1;
     int lockWritable = -1;
     int rename = 0;
+    int save = 0;
+    int read = -1;
 };
 
 SansDroit EnfantSansDroit(const PluginSpecific& names)
@@ -481,6 +483,8 @@ SansDroit EnfantSansDroit(const PluginSpecific& names)
         {
             PresetTree tree(names);
             seen.rename = tree.EcritureNomFichier("Z", 0);
+            seen.save = tree.SaveUnderLock([] { return 0; });
+            seen.read = tree.ReadUnderLock([](bool) { return 0; });
         }
         ::_exit(::write(tube[1], &seen, sizeof seen) == sizeof seen ? 0 : 1);
     }
@@ -507,6 +511,8 @@ TEST_F(PresetTreeTest, ALockThatCannotBeTakenRefusesEveryChange)
     EXPECT_EQ(other.lockHeld, 1) << "read-only, the lock still guards reads";
     EXPECT_EQ(other.lockWritable, 0);
     EXPECT_EQ(other.rename, FolderLock::kErrLock);
+    EXPECT_EQ(other.save, FolderLock::kErrLock);
+    EXPECT_EQ(other.read, 0) << "a read needs no change told";
     EXPECT_EQ(NameOnDisk(0), "A");
 
     // No lock file can be opened at all (a folder in its place).
