@@ -406,14 +406,19 @@ std::string CBank::CleanName(const std::string& raw)
     return clean;
 }
 
-std::string CBank::UniqueName(const std::string& clean, const std::function<bool(const std::string&)>& taken)
+std::string CBank::UniqueName(const std::string& clean, GivenNames& given)
 {
     std::string candidate = clean;
-    for (long counter = 0; taken(candidate); ++counter)
+    if (given.taken.count(candidate) != 0)
     {
-        const std::string suffix = std::to_string(counter);
-        candidate = clean.substr(0, std::min(clean.size(), kMaxNameLength - suffix.size())) + suffix;
+        long& counter = given.nextCounter[clean];
+        do
+        {
+            const std::string suffix = std::to_string(counter++);
+            candidate = clean.substr(0, std::min(clean.size(), kMaxNameLength - suffix.size())) + suffix;
+        } while (given.taken.count(candidate) != 0);
     }
+    given.taken.insert(candidate);
     return candidate;
 }
 
@@ -493,14 +498,14 @@ int CBank::ImportBank(const std::string&, CCPFileIO* file, ImportReport report)
 
 int CBank::FillBank(int count)
 {
+    GivenNames subBankNames;
     for (int s = 0; s < count; ++s)
     {
         auto subBank = std::make_unique<CSubBank>(specific);
         int status = ReadRecord(kRecordSubBank);
         if (status != kOk)
             return status;
-        const std::string subBankName = UniqueName(
-            CleanName(recordText_), [this](const std::string& n) { return SearchSubBankName(n.c_str()) >= 0; });
+        const std::string subBankName = UniqueName(CleanName(recordText_), subBankNames);
         subBank->SetName(subBankName.c_str());
         int presets = 0;
         status = ReadCount(kRecordPresetCount, presets);
@@ -518,14 +523,14 @@ int CBank::FillBank(int count)
 
 int CBank::FillSubBanks(CSubBank* subBank, int, int count)
 {
+    GivenNames presetNames;
     for (int p = 0; p < count; ++p)
     {
         auto preset = std::make_unique<CPreset>();
         int status = ReadRecord(kRecordPreset);
         if (status != kOk)
             return status;
-        const std::string presetName = UniqueName(
-            CleanName(recordText_), [subBank](const std::string& n) { return subBank->SearchPresetName(n.c_str()) >= 0; });
+        const std::string presetName = UniqueName(CleanName(recordText_), presetNames);
         preset->SetName(presetName.c_str());
         int pairs = 0;
         status = ReadCount(kRecordPairCount, pairs);
