@@ -293,8 +293,11 @@ public:
     // Loads the preset at the current bank, sub-bank and preset indices
     // under the loading handshake: the default patch, the preset's file read
     // into the record, then every parameter through the road (also when no
-    // file could be read). Returns 0 (1 when the preset's file cannot be
-    // read, -1 when the engine could not be taken).
+    // file could be read). The file is read under the data root's lock; when
+    // another process changed the folders, the place is first found again by
+    // the names the indices showed. Returns 0 (1 when the preset's file
+    // cannot be read, -1 when the engine could not be taken,
+    // FolderLock::kErrLock, with the sound kept, when the lock cannot be).
     long ReadKorvaneParameter();
     // Writes the record into the current preset's file, creating a bank,
     // sub-bank or preset first where the library has none (or where a new
@@ -394,6 +397,9 @@ private:
     long Selection(Deplacement deplace);
     // The steps of a save, run under the data root's lock.
     long Enregistre();
+    // The steps of a load, run under the data root's lock: the current
+    // place's file into the record (`avant` comes back when it is damaged).
+    long LitIci(const ParamProgramme& avant);
     // Finds each level of the current place again by its current name, and
     // creates the levels that are gone under that name.
     int RetrouveOuCreeNiveaux();

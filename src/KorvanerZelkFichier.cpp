@@ -4,6 +4,7 @@
 
 #include "CPreset.h"
 #include "FichierParametres.h"
+#include "FolderLock.h"
 #include "KorvanerZelk.h"
 #include "NomsSorties.h"
 #include "ParamDefaults.h"
@@ -93,31 +94,24 @@ long CKorvaner::ReadKorvaneParameter()
     RafraichitListes();
     // Without a library (the fixed stand-in tree) the default patch is the
     // preset, and loading it succeeds.
-    long statut = arbre_ ? kIllisible : 0;
+    long statut = 0;
     if (arbre_)
     {
-        // The place has moved even when there is no file to read: a save
-        // from here must find this place by its names, not the last one read.
-        const Noms ici = NomsIci();
-        PoseNomsCourants(ici.fichier.c_str(), ici.banque.c_str(), ici.instrument.c_str());
-    }
-    long bank = 0;
-    long subBank = 0;
-    long preset = 0;
-    if (arbre_ && EmplacementCourant(bank, subBank, preset))
-    {
-        // While a copy is in progress the sound stays: the file is only
-        // looked for.
-        const int lu = copieEnCours_ ? (FichierLisible(*arbre_, bank, subBank, preset) ? 0 : kIllisible)
-                                     : LitFichier(*arbre_, bank, subBank, preset, *programme_, PresetCourant());
-        if (lu < 0)
+        // The place is held by its names: when another process changed the
+        // folders, their numbers may now name another bank's presets.
+        statut = arbre_->ReadUnderLock([this, &avant, cible = NomsIci()](bool relu) {
+            if (relu)
+            {
+                // The selectors follow, or the program sent after the load
+                // would move the place back to the old numbers.
+                RetrouveSelection(cible);
+                StockeSelecteurs();
+            }
+            return int(LitIci(avant));
+        });
+        // Nothing was read: the sound stays.
+        if (statut == FolderLock::kErrLock)
             *programme_ = avant;
-        if (lu == 0)
-        {
-            statut = 0;
-            NommeCourant();
-            ChangementNomProgramme();
-        }
     }
     // Sent even when nothing could be read: the engine must hear the
     // default patch the record now holds.
@@ -128,6 +122,30 @@ long CKorvaner::ReadKorvaneParameter()
     if (statut == 0)
         updateDisplay();
     return statut;
+}
+
+long CKorvaner::LitIci(const ParamProgramme& avant)
+{
+    // The place has moved even when there is no file to read: a save from
+    // here must find this place by its names, not the last one read.
+    const Noms ici = NomsIci();
+    PoseNomsCourants(ici.fichier.c_str(), ici.banque.c_str(), ici.instrument.c_str(), ici.origine.c_str());
+    long bank = 0;
+    long subBank = 0;
+    long preset = 0;
+    if (!EmplacementCourant(bank, subBank, preset))
+        return kIllisible;
+    // While a copy is in progress the sound stays: the file is only looked
+    // for.
+    const int lu = copieEnCours_ ? (FichierLisible(*arbre_, bank, subBank, preset) ? 0 : kIllisible)
+                                 : LitFichier(*arbre_, bank, subBank, preset, *programme_, PresetCourant());
+    if (lu < 0)
+        *programme_ = avant;
+    if (lu != 0)
+        return kIllisible;
+    NommeCourant();
+    ChangementNomProgramme();
+    return 0;
 }
 
 int CKorvaner::RetrouveOuCreeNiveaux()
@@ -198,7 +216,7 @@ int CKorvaner::CreeNiveauDemande(Nouveau demande)
     if (demande == Nouveau::Fichier)
     {
         statut = arbre_->CreerRepertoireFichier(nomBank, nomSubBank, nomPreset);
-        cible = {nomBank, nomSubBank, nomPreset};
+        cible = {nomBank, nomSubBank, nomPreset, std::string()};
     }
     else if (demande == Nouveau::Banque)
     {
@@ -224,7 +242,10 @@ VstInstPresetInterface::Noms CKorvaner::NomsIci() const
     if (nbrBanques_ > 0)
         ici.banque = NomBanqueArbre();
     if (nbrInstruments_ > 0)
+    {
         ici.instrument = NomInstrumentArbre();
+        ici.origine = NomOrigineArbre();
+    }
     return ici;
 }
 

@@ -298,21 +298,23 @@ void VstInstPresetInterface::NommeCourant()
 {
     const Noms arbre = NomsArbre();
     SetNouveauxNoms(arbre.fichier.c_str(), arbre.banque.c_str(), arbre.instrument.c_str());
-    PoseNomsCourants(arbre.fichier.c_str(), arbre.banque.c_str(), arbre.instrument.c_str());
+    PoseNomsCourants(arbre.fichier.c_str(), arbre.banque.c_str(), arbre.instrument.c_str(), arbre.origine.c_str());
 }
 
-void VstInstPresetInterface::PoseNomsCourants(const char* bank, const char* subBank, const char* preset)
+void VstInstPresetInterface::PoseNomsCourants(const char* bank, const char* subBank, const char* preset,
+                                              const char* origine)
 {
     std::lock_guard<std::mutex> verrou(noms_);
     CopieNom(nomFichier_, bank, kTailleNom);
     CopieNom(nomBanque_, subBank, kTailleNom);
     CopieNom(nomInstrument_, preset, kTailleNom);
+    CopieNom(nomOrigine_, origine, kTailleNom);
 }
 
 VstInstPresetInterface::Noms VstInstPresetInterface::NomsCourants() const
 {
     std::lock_guard<std::mutex> verrou(noms_);
-    return {nomFichier_, nomBanque_, nomInstrument_};
+    return {nomFichier_, nomBanque_, nomInstrument_, nomOrigine_};
 }
 
 std::string VstInstPresetInterface::NomFichierCourant() const
@@ -335,7 +337,31 @@ std::string VstInstPresetInterface::NomInstrumentCourant() const
 
 VstInstPresetInterface::Noms VstInstPresetInterface::NomsArbre() const
 {
-    return {NomFichierArbre(), NomBanqueArbre(), NomInstrumentArbre()};
+    return {NomFichierArbre(), NomBanqueArbre(), NomInstrumentArbre(), NomOrigineArbre()};
+}
+
+std::string VstInstPresetInterface::NomOrigineArbre() const
+{
+    return NomOrigine(long(indiceFichier_), long(indiceBanque_), long(indiceInstrument_));
+}
+
+std::string VstInstPresetInterface::NomOrigine(long bank, long subBank, long preset) const
+{
+    if (!arbre_ || bank != arbre_->GetNbBank())
+        return std::string();
+    PresetTree::Guard hold = arbre_->Lock();
+    const CBank* all = arbre_->GetBankAt(int(bank));
+    const CSubBank* sub = all ? all->GetSubBankAt(int(subBank)) : nullptr;
+    const CPreset* entree = sub ? sub->GetPresetAt(int(preset)) : nullptr;
+    return entree && entree->originBank >= 0 ? arbre_->lectureNomFichier(entree->originBank) : std::string();
+}
+
+bool VstInstPresetInterface::PorteNoms(long bank, long subBank, long preset, const Noms& noms,
+                                       bool avecOrigine) const
+{
+    if (arbre_->lectureNomInstrument(int(bank), int(subBank), int(preset)) != noms.instrument)
+        return false;
+    return !avecOrigine || noms.origine.empty() || NomOrigine(bank, subBank, preset) == noms.origine;
 }
 
 void VstInstPresetInterface::RetrouveSelection()
@@ -354,7 +380,7 @@ void VstInstPresetInterface::RetrouveSelection(const Noms& noms)
         return;
     PresetTree::Guard hold = arbre_->Lock();
     nbrFichiers_ = CompteFichiers();
-    if (!noms.fichier.empty())
+    if (!noms.fichier.empty() && arbre_->lectureNomFichier(int(indiceFichier_)) != noms.fichier)
         for (long b = 0; b < nbrFichiers_; ++b)
             if (arbre_->lectureNomFichier(int(b)) == noms.fichier)
             {
@@ -362,7 +388,7 @@ void VstInstPresetInterface::RetrouveSelection(const Noms& noms)
                 break;
             }
     const long bank = long(indiceFichier_);
-    if (!noms.banque.empty())
+    if (!noms.banque.empty() && arbre_->lectureNomBanque(int(bank), int(indiceBanque_)) != noms.banque)
         for (long s = 0; s < GetNbrBanque(bank); ++s)
             if (arbre_->lectureNomBanque(int(bank), int(s)) == noms.banque)
             {
@@ -370,13 +396,20 @@ void VstInstPresetInterface::RetrouveSelection(const Noms& noms)
                 break;
             }
     const long subBank = long(indiceBanque_);
-    if (!noms.instrument.empty())
-        for (long p = 0; p < GetNbrInstrument(bank, subBank); ++p)
-            if (arbre_->lectureNomInstrument(int(bank), int(subBank), int(p)) == noms.instrument)
+    // In "All" an entry of the held preset's real bank first; the name alone
+    // when that bank is no longer there under its name.
+    if (!noms.instrument.empty() && !PorteNoms(bank, subBank, long(indiceInstrument_), noms, true))
+        for (const bool avecOrigine : {true, false})
+        {
+            long p = 0;
+            while (p < GetNbrInstrument(bank, subBank) && !PorteNoms(bank, subBank, p, noms, avecOrigine))
+                ++p;
+            if (p < GetNbrInstrument(bank, subBank))
             {
                 indiceInstrument_ = p;
                 break;
             }
+        }
     RafraichitListes();
 }
 

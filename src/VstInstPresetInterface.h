@@ -190,18 +190,26 @@ protected:
     // The current names become the tree's names at the current place.
     void NommeCourant();
     // Sets the three current names (each cut to its buffer).
-    void PoseNomsCourants(const char* bank, const char* subBank, const char* preset);
+    // `origine`: for an entry of "All", the name of the real bank it lists.
+    void PoseNomsCourants(const char* bank, const char* subBank, const char* preset, const char* origine = "");
     // Finds the current bank, sub-bank and preset again by their current
-    // names, level by level; a level whose name is not found keeps its index.
+    // names, level by level; a level whose name is not found keeps its index,
+    // and so does a level whose index still carries its name: of two presets
+    // of one name, the one held stays held. An entry of "All" is found again
+    // among those that list a preset of its real bank.
     void RetrouveSelection();
     struct Noms
     {
         std::string fichier, banque, instrument;
+        std::string origine; // for an entry of "All": the name of its real bank
     };
     // The same by the given names.
     void RetrouveSelection(const Noms& noms);
     // The tree's names at the current place.
     Noms NomsArbre() const;
+    // For an entry of "All", the name of the real bank it lists; empty
+    // otherwise.
+    std::string NomOrigineArbre() const;
 
     // The current names, copied under the names' lock.
     Noms NomsCourants() const;
@@ -221,9 +229,15 @@ private:
     char nomFichier_[kTailleNom] = {};
     char nomBanque_[kTailleNom] = {};
     char nomInstrument_[kTailleNom] = {};
+    char nomOrigine_[kTailleNom] = {};
     char nouveauNomFichier_[kTailleNom] = {};
     char nouveauNomBanque_[kTailleNom] = {};
     char nouveauNomInstrument_[kTailleNom] = {};
+
+    // Whether the preset at that place has the preset name (and, in "All",
+    // the real bank) of `noms`.
+    bool PorteNoms(long bank, long subBank, long preset, const Noms& noms, bool avecOrigine) const;
+    std::string NomOrigine(long bank, long subBank, long preset) const;
 
     // Lets go of the shared tree (LastDelete for the last instance).
     void DetachePartage();

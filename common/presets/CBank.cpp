@@ -406,6 +406,22 @@ std::string CBank::CleanName(const std::string& raw)
     return clean;
 }
 
+std::string CBank::UniqueName(const std::string& clean, GivenNames& given)
+{
+    std::string candidate = clean;
+    if (given.taken.count(candidate) != 0)
+    {
+        long& counter = given.nextCounter[clean];
+        do
+        {
+            const std::string suffix = std::to_string(counter++);
+            candidate = clean.substr(0, std::min(clean.size(), kMaxNameLength - suffix.size())) + suffix;
+        } while (given.taken.count(candidate) != 0);
+    }
+    given.taken.insert(candidate);
+    return candidate;
+}
+
 int CBank::ReadRecord(const char* id)
 {
     const int status = chunk_.Read(id);
@@ -482,13 +498,15 @@ int CBank::ImportBank(const std::string&, CCPFileIO* file, ImportReport report)
 
 int CBank::FillBank(int count)
 {
+    GivenNames subBankNames;
     for (int s = 0; s < count; ++s)
     {
         auto subBank = std::make_unique<CSubBank>(specific);
         int status = ReadRecord(kRecordSubBank);
         if (status != kOk)
             return status;
-        subBank->SetName(CleanName(recordText_).c_str());
+        const std::string subBankName = UniqueName(CleanName(recordText_), subBankNames);
+        subBank->SetName(subBankName.c_str());
         int presets = 0;
         status = ReadCount(kRecordPresetCount, presets);
         if (status != kOk)
@@ -505,13 +523,15 @@ int CBank::FillBank(int count)
 
 int CBank::FillSubBanks(CSubBank* subBank, int, int count)
 {
+    GivenNames presetNames;
     for (int p = 0; p < count; ++p)
     {
         auto preset = std::make_unique<CPreset>();
         int status = ReadRecord(kRecordPreset);
         if (status != kOk)
             return status;
-        preset->SetName(CleanName(recordText_).c_str());
+        const std::string presetName = UniqueName(CleanName(recordText_), presetNames);
+        preset->SetName(presetName.c_str());
         int pairs = 0;
         status = ReadCount(kRecordPairCount, pairs);
         if (status != kOk)
@@ -550,6 +570,8 @@ int CBank::CreateBankDirectory()
     // importing at once never pick one number, and no scan ever lists a
     // bank that is still being written.
     FolderLock lock(specific);
+    if (!lock.Writable())
+        return FolderLock::kErrLock;
     std::string hidden;
     int status = WriteHiddenBank(hidden);
     if (status != kOk)

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,19 @@ public:
     // Makes a name from a file fit a name file: one token of the bytes '!'
     // to 'z' without '/', at most kMaxNameLength bytes, never empty.
     static std::string CleanName(const std::string& raw);
+    // The names already given in one list of an import, and the next counter
+    // to try for each name given more than once: a file of a thousand equal
+    // names is named in one pass.
+    struct GivenNames
+    {
+        std::set<std::string> taken;
+        std::map<std::string, long> nextCounter;
+    };
+    // A cleaned name made unique in its list, as the library names its banks
+    // ("Init", "Init0", "Init1"...), and counted as given: a save finds its
+    // preset by name, so two of one name in a list would take each other's
+    // sounds. The stem is shortened so that the counter fits.
+    static std::string UniqueName(const std::string& clean, GivenNames& given);
     // Makes an id or value from a file fit one token of a parameter file.
     static std::string CleanToken(const std::string& raw);
 

@@ -14,24 +14,38 @@ class FolderLock
 public:
     static constexpr const char* kFileName = "presets.lock";
 
-    // Blocks until the lock is held. Without a usable lock file (read-only
-    // root) the object holds nothing and the folders go unguarded, as they
-    // would without this lock. A thread that already holds the lock takes it
-    // again at once: a tree's change may call the bank import, which locks
-    // too, and a second flock on a new descriptor of the same process would
-    // wait for itself.
+    // Status of a lock that could not be taken: no lock file could be
+    // opened (or it is no regular file), or flock failed.
+    static constexpr int kErrLock = -41;
+
+    // Blocks until the lock is held. A lock file this process may read but
+    // not write (another user's) is locked through a read-only descriptor:
+    // the folders can be read under it, but no change can be told to the
+    // other processes (Writable is false). A lock that cannot be taken at
+    // all leaves Held false; the callers refuse to act without it. A thread
+    // that already holds the lock takes it again at once: a tree's change
+    // may call the bank import, which locks too, and a second flock on a new
+    // descriptor of the same process would wait for itself.
     explicit FolderLock(const PluginSpecific* names);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
     bool Held() const { return descriptor_ >= 0; }
+    // Held, and the generation can be raised: changes may be made.
+    bool Writable() const { return Held() && writable_; }
     // The generation stored in the file; 0 for a new file.
     uint64_t Generation() const;
-    // Raises the stored generation by one and returns the new value.
+    // Raises the stored generation by one and returns the new value; 0 when
+    // it cannot be written.
     uint64_t Advance();
 
 private:
+    // Opens the lock file for reading and writing, or for reading only when
+    // this process may not write it; -1 when neither gives a regular file.
+    static int Open(const std::string& path, bool& writable);
+
     int descriptor_ = -1;
+    bool writable_ = false;
     bool outermost_ = false; // this object opened the descriptor and releases it
 };

@@ -258,6 +258,8 @@ int PresetTree::WriteNameFile(const std::string& path, const std::string& text)
 int PresetTree::CreerRepertoireFichier(std::string& bankName, std::string& subBankName, std::string& presetName)
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     // A new bank names no item: it is made in the library as it now is.
     RecoverIfStale(scope);
     auto bank = std::make_unique<CBank>(&specific_);
@@ -282,6 +284,8 @@ int PresetTree::CreerRepertoireFichier(std::string& bankName, std::string& subBa
 int PresetTree::CreerRepertoireBanque(std::string& subBankName, std::string& presetName, int bank)
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     if (!FindAgainIfStale(scope, bank))
         return kErrBad;
     if (!IsBankWritable(bank))
@@ -306,13 +310,19 @@ int PresetTree::CreerRepertoireBanque(std::string& subBankName, std::string& pre
 int PresetTree::CreerRepertoireInstrument(std::string& presetName, int bank, int subBank)
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     if (!FindAgainIfStale(scope, bank, &subBank))
         return kErrBad;
     CSubBank* target = RealSubBank(bank, subBank);
     if (target == nullptr || !IsBankWritable(bank))
         return kErrBad;
+    // Cleaned first, as the name file will give it back ("Pad 1" is read as
+    // "Pad"): the name must be unique as the next scan reads it, not only as
+    // given.
+    const std::string wanted = presetName.empty() ? presetName : CBank::CleanName(presetName);
     presetName =
-        UniqueName(presetName, [&](const std::string& n) { return target->SearchPresetName(n.c_str()) >= 0; });
+        UniqueName(wanted, [&](const std::string& n) { return target->SearchPresetName(n.c_str()) >= 0; });
     auto* preset = new CPreset(false);
     preset->SetName(presetName.c_str());
     FileSessionModified();
@@ -329,6 +339,8 @@ int PresetTree::CreerRepertoireInstrument(std::string& presetName, int bank, int
 int PresetTree::SuprimeRepertoireFichier(int bank)
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     if (!FindAgainIfStale(scope, bank))
         return kErrBad;
     if (!IsRealBank(bank))
@@ -349,6 +361,8 @@ int PresetTree::SuprimeRepertoireFichier(int bank)
 int PresetTree::SuprimeRepertoireBanque(int bank, int subBank)
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     if (!FindAgainIfStale(scope, bank, &subBank))
         return kErrBad;
     if (!IsBankWritable(bank))
@@ -366,6 +380,8 @@ int PresetTree::SuprimeRepertoireBanque(int bank, int subBank)
 int PresetTree::SuprimeRepertoireInstrument(int bank, int subBank, int preset)
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     if (!FindAgainIfStale(scope, bank, &subBank, &preset))
         return kErrBad;
     CSubBank* target = RealSubBank(bank, subBank);
@@ -386,6 +402,8 @@ int PresetTree::SuprimeRepertoireInstrument(int bank, int subBank, int preset)
 int PresetTree::EcritureNomFichier(const std::string& name, int bank)
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     if (!FindAgainIfStale(scope, bank))
         return kErrBad;
     if (!IsBankWritable(bank))
@@ -404,6 +422,8 @@ int PresetTree::EcritureNomFichier(const std::string& name, int bank)
 int PresetTree::EcritureNomBanque(const std::string& name, int bank, int subBank)
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     if (!FindAgainIfStale(scope, bank, &subBank))
         return kErrBad;
     CSubBank* target = RealSubBank(bank, subBank);
@@ -424,6 +444,8 @@ int PresetTree::EcritureNomBanque(const std::string& name, int bank, int subBank
 int PresetTree::EcritureNomInstrument(const std::string& name, int bank, int subBank, int preset)
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     if (!FindAgainIfStale(scope, bank, &subBank, &preset))
         return kErrBad;
     CSubBank* target = RealSubBank(bank, subBank);
@@ -612,8 +634,18 @@ void PresetTree::NotifyPresetList()
 int PresetTree::SaveUnderLock(const std::function<int()>& save)
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     // Unlike a change by indices, a save goes on after the rebuild: it looks
     // its preset up by name.
     RecoverIfStale(scope);
     return save();
+}
+
+int PresetTree::ReadUnderLock(const std::function<int(bool rebuilt)>& read)
+{
+    ChangeScope scope(*this);
+    if (!scope.Held())
+        return FolderLock::kErrLock;
+    return read(RecoverIfStale(scope));
 }

@@ -200,6 +200,13 @@ public:
     // creations it makes meanwhile share that lock. Returns what `save`
     // returns.
     int SaveUnderLock(const std::function<int()>& save);
+    // Runs a read of a preset's files by folder numbers under the data
+    // root's lock, after the tree has been rebuilt from the folders if
+    // another process changed them: `read` is told so, and finds its place
+    // again by names before it reads, since the numbers it had may now name
+    // another bank's folders. Returns what `read` returns, or
+    // FolderLock::kErrLock when the lock cannot be taken.
+    int ReadUnderLock(const std::function<int(bool rebuilt)>& read);
 
 private:
     class ChangeScope;

@@ -186,7 +186,7 @@ int PresetTree::BuildTreeFile(bool buildTree)
         // What a killed process or a stranger left in the folders is put in
         // order first: the scan below stops at the first gap.
         FolderLock lock(&specific_);
-        if (RangementDossiers::Range(&specific_))
+        if (lock.Writable() && RangementDossiers::Range(&specific_))
             foldersChanged_ = true;
     }
     Io io(CCPFileIO::GetFileIO(&specific_));

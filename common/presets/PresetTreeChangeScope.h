@@ -9,7 +9,9 @@
 // operation of a thread, the data root's advisory lock. It tells whether
 // another process changed the folders since this tree last looked (the
 // caller then rebuilds and refuses to act on stale indices), and raises the
-// generation when this operation changed them.
+// generation when this operation changed them. Without the lock (Held), or
+// with a lock that cannot tell a change to the others (Writable), the caller
+// refuses to act and returns FolderLock::kErrLock.
 class PresetTree::ChangeScope
 {
 public:
@@ -21,7 +23,7 @@ public:
         // A process killed in the middle of a change left its folders half
         // moved: they are made whole before anyone reads them, and every
         // tree then reads them again.
-        if (Renumerotation::Reprend(&tree_.specific_))
+        if (tree_.folderLock_->Writable() && Renumerotation::Reprend(&tree_.specific_))
             tree_.folderLock_->Advance();
         const uint64_t now = tree_.folderLock_->Generation();
         stale_ = now != tree_.seenGeneration_;
@@ -43,6 +45,8 @@ public:
     ChangeScope& operator=(const ChangeScope&) = delete;
 
     bool Stale() const { return stale_; }
+    bool Held() const { return tree_.folderLock_->Held(); }
+    bool Writable() const { return tree_.folderLock_->Writable(); }
     void Accept() { stale_ = false; }
 
 private:

@@ -240,6 +240,8 @@ void PresetTree::QuarantineFilesExcept(const std::string& folder, const std::vec
 int PresetTree::CheckRootDir()
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     const std::string save = specific_.saveFolder;
     {
         Io io(CCPFileIO::GetFileIO(&specific_));

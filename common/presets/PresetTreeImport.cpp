@@ -32,6 +32,8 @@ void PresetTree::AddBank(CBank* bank, bool createFiles)
 int PresetTree::ImportBank(CCPFileIO* file, CBank::ImportReport report, bool onlyNew)
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     // The name is made unique, and "already there" decided, in the library
     // as it now is.
     RecoverIfStale(scope);
@@ -146,6 +148,8 @@ int PresetTree::FillPresetBankAll(int bank, int subBank, CSubBank* from, CSubBan
 int PresetTree::CopySubBankFile(int fromBank, int toBank)
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     if (!FindBothAgainIfStale(scope, fromBank, nullptr, toBank, nullptr))
         return kErrBad;
     if (!IsRealBank(fromBank) || !IsBankWritable(toBank))
@@ -172,6 +176,8 @@ int PresetTree::CopySubBankFile(int fromBank, int toBank)
 int PresetTree::CopyPresetFile(int fromBank, int fromSubBank, int toBank, int toSubBank)
 {
     ChangeScope scope(*this);
+    if (!scope.Writable())
+        return FolderLock::kErrLock;
     if (!FindBothAgainIfStale(scope, fromBank, &fromSubBank, toBank, &toSubBank))
         return kErrBad;
     CSubBank* from = RealSubBank(fromBank, fromSubBank);

@@ -24,6 +24,22 @@ int Quarantine::MoveAside(const PluginSpecific* names, const std::string& relati
     return entry.moveFileTo(target) ? CCPFileIO::kOk : CCPFileIO::kErrFailed;
 }
 
+namespace
+{
+// Whether a preset folder lies somewhere below the folder: a preset's files
+// one level down or deeper (the folder's own files make it a preset, not a
+// holder of presets).
+bool HoldsPresets(const juce::File& folder)
+{
+    for (const juce::String name : {CCPFileIO::PARAMETERS_NAME, CCPFileIO::INSTRUMENT_NAME})
+        for (const juce::File& found :
+             folder.findChildFiles(juce::File::findFiles, true, name, juce::File::FollowSymlinks::no))
+            if (found.getParentDirectory() != folder)
+                return true;
+    return false;
+}
+} // namespace
+
 int Quarantine::ClearPlaceFor(const PluginSpecific* names, const std::string& relativeFolder)
 {
     CJuceFileIO io(names);
@@ -34,5 +50,7 @@ int Quarantine::ClearPlaceFor(const PluginSpecific* names, const std::string& re
         return CCPFileIO::kOk;
     if (folder.isDirectory() && folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories) == 0)
         return CCPFileIO::kOk;
+    if (folder.isDirectory() && HoldsPresets(folder))
+        return CCPFileIO::kErrFailed;
     return MoveAside(names, relativeFolder);
 }

@@ -17,6 +17,8 @@ int MoveAside(const PluginSpecific* names, const std::string& relativePath);
 
 // When the root-relative folder exists and holds anything, moves it aside:
 // a new folder is never made by reusing one with content. 0 when the place
-// is free afterwards.
+// is free afterwards. A folder that holds presets (a bank or sub-bank that
+// lost its name file) is the user's: it is left where it is, and the place
+// is refused (CCPFileIO::kErrFailed).
 int ClearPlaceFor(const PluginSpecific* names, const std::string& relativeFolder);
 } // namespace Quarantine

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "IAutoloaderSupport.h"
 #include "PluginSpecific.h"
 #include "PresetPaths.h"
+#include "PresetTree.h"
 #include "Quarantine.h"
 #include "Renumerotation.h"
 
@@ -116,6 +118,29 @@ public:
         return children;
     }
 
+    // A bank folder that lost its name file hides itself and every bank
+    // behind it from the scan, and its number would be taken for a new bank:
+    // it gets the name the folder repair gives. An empty one (a creation
+    // killed before its name file) is left for the next creation to take.
+    void NommeBanque(const std::string& bank)
+    {
+        const std::string nameFile = PresetPaths::Join(names_, bank, CCPFileIO::PRESET_NAME);
+        std::error_code error;
+        if (fs::exists(PresetPaths::Absolute(names_, nameFile), error)
+            || fs::is_empty(PresetPaths::Absolute(names_, bank), error) || error)
+            return;
+        std::unique_ptr<CCPFileIO> io(CCPFileIO::GetFileIO(names_));
+        if (io->Open(nameFile.c_str(), "w") != CCPFileIO::kOk)
+        {
+            io->Close();
+            return;
+        }
+        const std::string text = PresetTree::kDefaultBankText;
+        io->Write(text.data(), 1, int(text.size()));
+        if (io->Close() == CCPFileIO::kOk)
+            changed_ = true;
+    }
+
     bool Changed() const { return changed_; }
 
 private:
@@ -147,8 +172,11 @@ bool RangementDossiers::Range(const PluginSpecific* names)
     Rangement rangement(names);
     rangement.Dossier(IAutoloaderSupport::kAutoloadFolder, nullptr, names->exportExt);
     for (const std::string& bank : rangement.Dossier(names->saveFolder, CCPFileIO::FICHIER_STRING))
+    {
+        rangement.NommeBanque(bank);
         for (const std::string& subBank : rangement.Dossier(bank, CCPFileIO::BANQUE_STRING))
             for (const std::string& preset : rangement.Dossier(subBank, CCPFileIO::INSTRUMENT_STRING))
                 rangement.Dossier(preset, nullptr);
+    }
     return rangement.Changed();
 }

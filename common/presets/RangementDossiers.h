@@ -13,6 +13,8 @@ class PluginSpecific;
 //  - temporary siblings of files whose write was killed ("Parametres.Ab12Cd",
 //    "Pads.kpt.x9Y8z7") go to the quarantine folder once they are old enough
 //    that no live write can still own them;
+//  - a bank folder that holds something but lost its name file gets the
+//    name the folder repair gives (Default_Bank): the scan would stop there;
 //  - numbered folders with a gap between them are renumbered in order (a
 //    delete killed before its renumbering), since the scan stops at the
 //    first gap.

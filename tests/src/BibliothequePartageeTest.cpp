@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "PresetFolders.h"
+#include "PresetTree.h"
 #include "ProcessusBibliotheque.h"
 #include "TempDataRoot.h"
 
@@ -98,6 +100,24 @@ TEST(BibliothequePartagee, TwoFirstStartsInstallTheFactoryBankOnce)
     EXPECT_EQ(bilan.statutB, 0);
     EXPECT_EQ(bilan.banques, (std::set<std::string>{"Korvane2*", "Default_Bank"}));
     EXPECT_EQ(bilan.presetsUsine, 9) << "the nine factory presets, once";
+}
+
+// A bank folder that lost its name file: the next start lists its presets
+// under the repair's name, makes no other bank and moves nothing aside.
+TEST(BibliothequePartagee, AStartKeepsABankThatLostItsNameFile)
+{
+    TempDataRoot racine;
+    const PresetFolders dossiers(racine);
+    dossiers.SubBank(0, 0, "S");
+    Liste attendue;
+    for (int p = 0; p < 6; ++p)
+    {
+        dossiers.Preset(0, 0, p, "p" + std::to_string(p), "Osc1 0.5\n");
+        attendue.insert(std::string(PresetTree::kDefaultBankText) + "\tS\tp" + std::to_string(p));
+    }
+    const Liste obtenue = ListeAuDemarrage();
+    EXPECT_EQ(obtenue, attendue) << Difference(attendue, obtenue);
+    EXPECT_FALSE(racine.Exists("quarantine"));
 }
 
 TEST(BibliothequeCrash, AChangeKilledAnywhereLeavesTheOldOrTheNewLibrary)

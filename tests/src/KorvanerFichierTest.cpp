@@ -15,12 +15,15 @@
 #include <string>
 #include <thread>
 
+#include "CBank.h"
+#include "CCPFileIO.h"
 #include "KorvanerZelk.h"
 #include "ParamDefaults.h"
 #include "ParamIndexMap.h"
 #include "PluginSpecific.h"
 #include "PresetFolders.h"
 #include "PresetTree.h"
+#include "RecordBanque.h"
 #include "RouteEnregistree.h"
 #include "TempDataRoot.h"
 #include "VstAbi.h"
@@ -140,7 +143,39 @@ struct AvantLeGreffon
     AutreProcessus autre;
 
     explicit AvantLeGreffon(const AutreProcessus::Action& action) : autre(action) {}
+    AvantLeGreffon(const std::function<bool(const TempDataRoot&)>& remplit, const AutreProcessus::Action& action)
+        : fait(remplit(racine)), autre(action)
+    {
+    }
 };
+
+// User banks of the given names in that order, each with one sub-bank "S"
+// of presets "b0" and "b1"; preset p of bank b holds the value 0.b p.
+bool BanquesJumelles(const TempDataRoot& racine, const std::vector<std::string>& banques)
+{
+    const PresetFolders dossiers(racine);
+    for (int b = 0; b < int(banques.size()); ++b)
+    {
+        dossiers.Bank(b, banques[size_t(b)] + '\0');
+        dossiers.SubBank(b, 0, std::string("S") + '\0');
+        for (int p = 0; p < 2; ++p)
+            dossiers.Preset(b, 0, p, "b" + std::to_string(p) + '\0',
+                            LigneEssai(("0." + std::to_string(b + 1) + std::to_string(p + 1) + "e+00").c_str()));
+    }
+    return true;
+}
+
+// The parameter file of the preset of that name in sub-bank 0 of the bank
+// of that name, as the folders hold it now.
+std::string FichierDe(const TempDataRoot& racine, const std::string& banque, const std::string& preset)
+{
+    for (int b = 0; racine.Exists(PresetFolders::BankPath(b)); ++b)
+        if (racine.ReadFile(PresetFolders::BankPath(b) + "/NomPreset").c_str() == banque)
+            for (int p = 0; racine.Exists(PresetFolders::PresetPath(b, 0, p)); ++p)
+                if (racine.ReadFile(PresetFolders::PresetPath(b, 0, p) + "/NomInstrument").c_str() == preset)
+                    return racine.ReadFile(PresetFolders::PresetPath(b, 0, p) + "/Parametres");
+    return "(none)";
+}
 
 struct DeuxProcessus : AvantLeGreffon, Greffon
 {
@@ -404,4 +439,157 @@ TEST(KorvanerFichier, AffecteParametreStoresByKeyAndIgnoresWhatItDoesNotStore)
         for (int s = 0; s < kNbrSlots; ++s)
             EXPECT_EQ(k.Programme().valeurs[s], s == slotAttendu ? kValeur : avant.valeurs[s]) << "slot " << s;
     }
+}
+
+TEST(KorvanerFichier, ASaveLandsOnTheHeldPresetAmongPresetsOfOneName)
+{
+    // Sub-bank "S" of an imported bank holds two presets whose names are
+    // equal, or become equal once cleaned for the name files; the second
+    // one is held and saved.
+    struct Cas
+    {
+        const char* quoi;
+        std::string premier, second;
+    };
+    const std::string prefixe(CBank::kMaxNameLength, 'x');
+    const Cas cas[] = {
+        {"one name twice", "Init", "Init"},
+        {"accented letters", "Fl\xC3\xBBte", "Fl\xC3\xB6te"},
+        {"a slash", "a/b", "a_b"},
+        {"a space", "Pad 1", "Pad_1"},
+        {"the first 255 bytes", prefixe + "1", prefixe + "2"},
+        {"control characters", "A\x01", "A\x02"},
+    };
+    for (const Cas& c : cas)
+    {
+        BibliothequeGreffon b;
+        const std::string preset = Record("PRST", c.premier) + Record("NBPA", "01") + Record("PARA", "TEMPS_SLOP_VCA1")
+                                   + Record("PARV", "1.0e-01") + Record("PRST", c.second) + Record("NBPA", "01")
+                                   + Record("PARA", "TEMPS_SLOP_VCA1") + Record("PARV", "2.0e-01");
+        b.racine.WriteFile("j.kpt", Record("ZELK", "0000") + Record("BANK", "J") + Record("NBSB", "01")
+                                        + Record("SBNK", "S") + Record("NBPR", "02") + preset);
+        std::unique_ptr<CCPFileIO> io(CCPFileIO::GetFileIO(&b.arbre->Specific()));
+        ASSERT_EQ(io->OpenAbsolute(b.racine.At("j.kpt").c_str(), "rb"), CCPFileIO::kOk) << c.quoi;
+        ASSERT_EQ(b.k.ImportBank(io.get()), 0) << c.quoi;
+        io->Close();
+        const std::string i0 = PresetFolders::PresetPath(0, 0, 0);
+        const std::string i1 = PresetFolders::PresetPath(0, 0, 1);
+        EXPECT_NE(b.racine.ReadFile(i0 + "/NomInstrument"), b.racine.ReadFile(i1 + "/NomInstrument"))
+            << c.quoi << ": names unique within the sub-bank";
+
+        ASSERT_EQ(b.k.SetIndicePreset(0, 0, 1), 0) << c.quoi;
+        b.k.setParameter(kIndexEssai, 0.9f);
+        const std::string avant = b.racine.ReadFile(i0 + "/Parametres");
+        ASSERT_EQ(b.k.WriteKorvaneParameter(), 0) << c.quoi;
+        EXPECT_TRUE(b.racine.ReadFile(i0 + "/Parametres") == avant) << c.quoi << ": the twin is untouched";
+        EXPECT_NE(b.racine.ReadFile(i1 + "/Parametres").find("\nCHOIX_NBR_POLYPHONIE "), std::string::npos)
+            << c.quoi << ": the held preset is saved";
+        EXPECT_EQ(b.k.GetIndiceInstrument(), 1) << c.quoi;
+    }
+}
+
+// A library an older version left with two presets of one name.
+TEST(KorvanerFichier, ASaveLandsOnTheHeldOneOfTwoPresetsAlreadyOfOneName)
+{
+    TempDataRoot racine;
+    Remplit(racine, {{"Init", LigneEssai("1.000000e-01")}, {"Init", LigneEssai("2.000000e-01")}});
+    Greffon g;
+    ASSERT_EQ(g.k.SetIndicePreset(0, 0, 1), 0);
+    g.k.setParameter(kIndexEssai, 0.9f);
+    ASSERT_EQ(g.k.WriteKorvaneParameter(), 0);
+    EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 0) + "/Parametres"), LigneEssai("1.000000e-01"));
+    EXPECT_EQ(racine.ReadFile(PresetFolders::PresetPath(0, 0, 1) + "/Parametres").find(LigneEssai("2.000000e-01")),
+              std::string::npos);
+    EXPECT_EQ(g.k.GetIndiceInstrument(), 1);
+}
+
+TEST(KorvanerFichier, ASaveThroughAllLandsInTheBankItsEntryLists)
+{
+    // Banks A and B both hold S/b0; "All" lists A's, then B's. B's is held.
+    struct Cas
+    {
+        const char* quoi;
+        AutreProcessus::Action action;
+    };
+    const Cas cas[] = {
+        {"nothing else changes", [](PresetTree&) { return true; }},
+        {"another process adds a bank with S/b0 that sorts first",
+         [](PresetTree& a) {
+             std::string banque = "0";
+             std::string sous = "S";
+             std::string preset = "b0";
+             return a.CreerRepertoireFichier(banque, sous, preset) == PresetTree::kOk;
+         }},
+    };
+    for (const Cas& c : cas)
+    {
+        struct Deux : AvantLeGreffon, Greffon
+        {
+            explicit Deux(const AutreProcessus::Action& action)
+                : AvantLeGreffon([](const TempDataRoot& r) { return BanquesJumelles(r, {"A", "B"}); }, action)
+            {
+            }
+        } d(c.action);
+        const long all = d.arbre->GetNbBank();
+        ASSERT_EQ(d.k.SetIndicePreset(all, 0, 2), 0) << c.quoi;
+        ASSERT_EQ(d.k.NomInstrumentArbre(), "b0");
+        const std::string a = FichierDe(d.racine, "A", "b0");
+        ASSERT_TRUE(d.autre.Lance()) << c.quoi;
+        d.k.setParameter(kIndexEssai, 0.9f);
+        ASSERT_EQ(d.k.WriteKorvaneParameter(), 0) << c.quoi;
+        EXPECT_TRUE(FichierDe(d.racine, "A", "b0") == a) << c.quoi << ": A's b0 is untouched";
+        EXPECT_NE(FichierDe(d.racine, "B", "b0").find("\nCHOIX_NBR_POLYPHONIE "), std::string::npos)
+            << c.quoi << ": B's b0 is saved";
+        EXPECT_EQ(FichierDe(d.racine, "0", "b0").find("\nCHOIX_NBR_POLYPHONIE "), std::string::npos) << c.quoi;
+    }
+}
+
+// The process is idle, its editor closed: nothing reads the library again
+// until a program change loads from it.
+TEST(KorvanerFichier, AProgramChangeAfterAnotherProcessRenumberedTheBanksLoadsTheBankItShows)
+{
+    struct Deux : AvantLeGreffon, Greffon
+    {
+        Deux()
+            : AvantLeGreffon([](const TempDataRoot& r) { return BanquesJumelles(r, {"A", "C"}); },
+                             [](PresetTree& a) { return a.EcritureNomFichier("0C", 1) == PresetTree::kOk; })
+        {
+        }
+    } d;
+    ASSERT_EQ(d.k.SetIndicePreset(0, 0, 1), 0);
+    ASSERT_EQ(d.k.NomFichierArbre(), "A");
+    ASSERT_TRUE(d.autre.Lance());
+    const std::string b0DeC = FichierDe(d.racine, "0C", "b0");
+
+    d.k.resume();
+    std::vector<float> gauche(64), droite(64);
+    float* sorties[2] = {gauche.data(), droite.data()};
+    VstMidiEvent programme{};
+    programme.type = kVstMidiType;
+    programme.byteSize = sizeof programme;
+    programme.midiData[0] = char(0xC0);
+    // The host's list ends in as many pointers as it holds events.
+    std::vector<char> liste(sizeof(VstEvents) + sizeof(VstEvent*));
+    auto* evenements = reinterpret_cast<VstEvents*>(liste.data());
+    evenements->numEvents = 1;
+    evenements->events[0] = reinterpret_cast<VstEvent*>(&programme);
+    d.k.processEvents(evenements);
+    d.k.processReplacing(nullptr, sorties, 64);
+    for (int i = 0; i < 2000 && d.k.ChargementEnCours(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_FALSE(d.k.ChargementEnCours());
+
+    EXPECT_EQ(d.k.NomFichierArbre(), "A");
+    EXPECT_EQ(d.k.NomInstrumentArbre(), "b0");
+    const float lue = d.k.getParameter(kIndexEssai);
+    // What each bank's b0 holds, loaded by its place in the library as it
+    // now is.
+    ASSERT_EQ(d.k.SetIndicePreset(d.arbre->SearchBankName("0C"), 0, 0), 0);
+    const float deC = d.k.getParameter(kIndexEssai);
+    ASSERT_EQ(d.k.SetIndicePreset(d.arbre->SearchBankName("A"), 0, 0), 0);
+    EXPECT_EQ(lue, d.k.getParameter(kIndexEssai)) << "A's b0 is loaded";
+    EXPECT_NE(lue, deC);
+    d.k.setParameter(kIndexEssai, 0.9f);
+    ASSERT_EQ(d.k.WriteKorvaneParameter(), 0);
+    EXPECT_TRUE(FichierDe(d.racine, "0C", "b0") == b0DeC) << "the other bank's preset is untouched";
 }

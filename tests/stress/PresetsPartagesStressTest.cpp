@@ -1,10 +1,16 @@
 // Two instances on one preset tree: one creates, renames and deletes banks
 // and presets, so the tree re-finds the other's place from that thread,
 // while the other selects, renders with program changes and bank selects,
-// and reads its names. Run under ThreadSanitizer (tools/stress.sh) and under
+// and reads its names. Then another process renumbers the banks, so that
+// the instance's loads, on its loader thread, read the folders again and
+// re-find every place from there while its host and audio threads select. Run under ThreadSanitizer (tools/stress.sh) and under
 // AddressSanitizer with the suite. Bounded by work: each thread has its count
 // of rounds, and all go on until every one has done its count.
 #include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -16,6 +22,7 @@
 
 #include "KorvanerZelk.h"
 #include "MessageMidi.h"
+#include "PresetFolders.h"
 #include "PresetTree.h"
 #include "TempDataRoot.h"
 #include "ToursCroises.h"
@@ -176,5 +183,123 @@ TEST(PresetsPartagesStress, AnotherInstancesChangesMeetSelectionsAndAudio)
     b.SetIndicePreset(0, 0, 0);
     EXPECT_EQ(b.NomFichierCourant(), b.NomFichierArbre());
     EXPECT_EQ(b.NomInstrumentCourant(), b.NomInstrumentArbre());
+}
+namespace
+{
+constexpr int kNbrBanquesAutre = 3;
+constexpr int kNbrPresetsAutre = 4;
+constexpr int kPauseAutreMs = 2;
+
+// Banks B0, B1... of one sub-bank of kNbrPresetsAutre presets.
+bool RemplitAutre(const TempDataRoot& racine)
+{
+    const PresetFolders dossiers(racine);
+    for (int b = 0; b < kNbrBanquesAutre; ++b)
+    {
+        dossiers.Bank(b, "B" + std::to_string(b));
+        dossiers.SubBank(b, 0, "S");
+        for (int p = 0; p < kNbrPresetsAutre; ++p)
+            dossiers.Preset(b, 0, p, "p" + std::to_string(p), "TEMPS_SLOP_VCA1 0.5\n");
+    }
+    return true;
+}
+
+// Another process, forked before any thread of this one: it renames the
+// last bank so that it sorts first, again and again, until its input is
+// closed; it exits 0 when it renamed at least once.
+pid_t LanceRenommeur(int& fin)
+{
+    int tube[2];
+    if (::pipe(tube) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid != 0)
+    {
+        ::close(tube[0]);
+        fin = tube[1];
+        return pid;
+    }
+    ::close(tube[1]);
+    PresetTree arbre(PluginSpecific("Korvane2", "ZELK"));
+    int renommes = 0;
+    pollfd attente{tube[0], POLLIN, 0};
+    for (int n = 0; ::poll(&attente, 1, kPauseAutreMs) == 0; ++n)
+        if (arbre.EcritureNomFichier("A" + std::to_string(n), arbre.GetNbBank() - 1) == PresetTree::kOk)
+            ++renommes;
+    ::_exit(renommes > 0 ? 0 : 1);
+}
+
+struct BancAutreProcessus
+{
+    TempDataRoot racine;
+    bool rempli = RemplitAutre(racine);
+    int fin = -1;
+    pid_t renommeur = LanceRenommeur(fin);
+    CKorvaner b;
+    ToursCroises tours{kNbrSelections, kNbrRappels};
+    std::atomic<long> nonFinis{0};
+
+    BancAutreProcessus() { b.resume(); }
+
+    // The host thread: selections, each a load under the data root's lock.
+    void Selections(unsigned graine)
+    {
+        std::mt19937 r(graine);
+        while (tours.Encore(0))
+            b.SetIndicePreset(long(r() % kNbrBanquesAutre), 0, long(r() % kNbrPresetsAutre));
+    }
+
+    // The audio thread: program changes and bank selects, loaded by the
+    // loader thread, which rebuilds the tree when the renamer moved folders.
+    void Audio(unsigned graine)
+    {
+        std::mt19937 r(graine);
+        std::vector<float> g(kBloc), d(kBloc);
+        MessageMidi message(0xC0, 0, 0);
+        while (tours.Encore(1))
+        {
+            const bool programme = r() % 2 == 0;
+            message.Pose(programme ? 0xC0 : 0xB0, static_cast<unsigned char>(programme ? r() % kNbrPresetsAutre : 0),
+                         static_cast<unsigned char>(r() % kNbrBanquesAutre));
+            b.processEvents(message.Liste());
+            float* sorties[2] = {g.data(), d.data()};
+            b.processReplacing(nullptr, sorties, kBloc);
+            for (int i = 0; i < kBloc; ++i)
+                if (!std::isfinite(g[size_t(i)]) || !std::isfinite(d[size_t(i)]))
+                    nonFinis.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+
+    // Stops the renamer; true when it renamed.
+    bool ArreteRenommeur()
+    {
+        ::close(fin);
+        int statut = 0;
+        return ::waitpid(renommeur, &statut, 0) == renommeur && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+    }
+};
+} // namespace
+
+TEST(PresetsPartagesStress, AnotherProcessesRenamesMeetLoadsSelectionsAndAudio)
+{
+    BancAutreProcessus banc;
+    ASSERT_GT(banc.renommeur, 0);
+    std::vector<std::thread> fils;
+    fils.emplace_back([&banc] { banc.Selections(4); });
+    fils.emplace_back([&banc] { banc.Audio(5); });
+    for (std::thread& f : fils)
+        f.join();
+    while (banc.b.ChargementEnCours())
+        std::this_thread::yield();
+    EXPECT_TRUE(banc.ArreteRenommeur());
+    EXPECT_EQ(banc.nonFinis.load(), 0);
+
+    // After the renamer's last change, a load shows and loads one place.
+    CKorvaner& b = banc.b;
+    b.SetIndicePreset(0, 0, 1);
+    PresetTree& arbre = *b.Arbre();
+    EXPECT_EQ(b.NbrFichiers(), arbre.GetNbrFichiers());
+    EXPECT_EQ(b.NomFichierCourant(), b.NomFichierArbre());
+    EXPECT_EQ(b.NomInstrumentCourant(), "p1");
 }
 }  // namespace stresspresetspartages

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CJuceFileIO.h"
+#include "FolderLock.h"
 #include "FolderSnapshot.h"
 #include "PresetFolders.h"
 #include "PresetTree.h"
+#include "Quarantine.h"
 #include "RecordBanque.h"
 
 namespace
@@ -388,4 +394,133 @@ TEST_F(PresetTreeTest, TheSharedTreeLivesFromTheFirstUserToTheLast)
     EXPECT_EQ(PresetTree::Shared(), nullptr);
     PresetTree::ReleaseShared(); // one release too many changes nothing
     EXPECT_TRUE(root.Exists("kptt.dat"));
+}
+
+TEST_F(PresetTreeTest, ANewPresetsNameIsUniqueAsTheNextScanReadsIt)
+{
+    struct Cas
+    {
+        const char* quoi;
+        std::string present, nouveau;
+    };
+    const Cas cas[] = {
+        {"a space", "Pad", "Pad 1"},
+        {"an accented letter", "Fl", "Fl\xC3\xBBte"},
+        {"a control character", "a", std::string("a\x01")},
+    };
+    for (const Cas& c : cas)
+    {
+        TempDataRoot fresh;
+        PresetFolders here(fresh);
+        here.Bank(0, "B");
+        here.SubBank(0, 0, "S");
+        here.Preset(0, 0, 0, c.present);
+        std::string nom = c.nouveau;
+        ASSERT_EQ(Tree()->CreerRepertoireInstrument(nom, 0, 0), PresetTree::kOk) << c.quoi;
+        const auto rescanned = Tree();
+        ASSERT_EQ(rescanned->GetNbrInstrument(0, 0), 2) << c.quoi;
+        EXPECT_NE(rescanned->lectureNomInstrument(0, 0, 0), rescanned->lectureNomInstrument(0, 0, 1)) << c.quoi;
+        EXPECT_TRUE(nom == rescanned->lectureNomInstrument(0, 0, 0) || nom == rescanned->lectureNomInstrument(0, 0, 1))
+            << c.quoi << ": the caller is told the name the folders hold";
+    }
+}
+
+TEST_F(PresetTreeTest, ABankFolderThatLostItsNameFileIsNamedAgainAndNeverMovedAside)
+{
+    // P0 holds a sub-bank of six presets but no name file: the scan would
+    // stop there and the first new bank would take its place.
+    folders.SubBank(0, 0, "S");
+    for (int p = 0; p < 6; ++p)
+        folders.Preset(0, 0, p, "p" + std::to_string(p), "Osc1 0.5\n");
+    SmallBank(1, "Other");
+    auto tree = Tree();
+    EXPECT_EQ(BankNames(*tree), std::string(PresetTree::kDefaultBankText) + " Other ");
+    EXPECT_EQ(NameOnDisk(0), PresetTree::kDefaultBankText);
+    EXPECT_EQ(tree->GetNbrInstrument(0, 0), 6);
+    EXPECT_FALSE(root.Exists(Quarantine::kFolder));
+
+    // Wherever a new bank is to go, a folder holding presets stays put.
+    std::filesystem::remove(root.At(PresetFolders::BankPath(0) + "/NomPreset"));
+    EXPECT_NE(Quarantine::ClearPlaceFor(&names, PresetFolders::BankPath(0)), 0);
+    EXPECT_EQ(root.ReadFile(PresetFolders::PresetPath(0, 0, 5) + "/Parametres"), "Osc1 0.5\n");
+    EXPECT_FALSE(root.Exists(Quarantine::kFolder));
+}
+
+namespace
+{
+// What a tree makes of a library whose lock file it may not write, run in a
+// child that gives up root (the tests may run as root, who may write any
+// file).
+struct SansDroit
+{
+    int lockHeld = -1;
+    int lockWritable = -1;
+    int rename = 0;
+    int save = 0;
+    int read = -1;
+};
+
+SansDroit EnfantSansDroit(const PluginSpecific& names)
+{
+    constexpr uid_t kNobody = 65534;
+    int tube[2];
+    SansDroit result;
+    if (::pipe(tube) != 0)
+        return result;
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        // A user other than root: a file of mode 0444 is then read-only
+        // for its owner too.
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(1);
+        SansDroit seen;
+        {
+            const FolderLock lock(&names);
+            seen.lockHeld = lock.Held();
+            seen.lockWritable = lock.Writable();
+        }
+        {
+            PresetTree tree(names);
+            seen.rename = tree.EcritureNomFichier("Z", 0);
+            seen.save = tree.SaveUnderLock([] { return 0; });
+            seen.read = tree.ReadUnderLock([](bool) { return 0; });
+        }
+        ::_exit(::write(tube[1], &seen, sizeof seen) == sizeof seen ? 0 : 1);
+    }
+    ::close(tube[1]);
+    if (::read(tube[0], &result, sizeof result) != sizeof result)
+        result = SansDroit{};
+    ::close(tube[0]);
+    ::waitpid(child, nullptr, 0);
+    return result;
+}
+} // namespace
+
+TEST_F(PresetTreeTest, ALockThatCannotBeTakenRefusesEveryChange)
+{
+    SmallBank(0, "A");
+    Tree().reset(); // the lock file exists, this process's
+    std::filesystem::permissions(root.Path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root.Path()))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms::all, std::filesystem::perm_options::add);
+    // Every folder is another user's to change; the lock file is only
+    // theirs to read.
+    ::chmod(root.At(FolderLock::kFileName).c_str(), 0444);
+    const SansDroit other = EnfantSansDroit(names);
+    EXPECT_EQ(other.lockHeld, 1) << "read-only, the lock still guards reads";
+    EXPECT_EQ(other.lockWritable, 0);
+    EXPECT_EQ(other.rename, FolderLock::kErrLock);
+    EXPECT_EQ(other.save, FolderLock::kErrLock);
+    EXPECT_EQ(other.read, 0) << "a read needs no change told";
+    EXPECT_EQ(NameOnDisk(0), "A");
+
+    // No lock file can be opened at all (a folder in its place).
+    std::filesystem::remove(root.At(FolderLock::kFileName));
+    root.MakeFolder(FolderLock::kFileName);
+    auto tree = Tree();
+    EXPECT_FALSE(FolderLock(&names).Held());
+    EXPECT_EQ(tree->EcritureNomFichier("Z", 0), FolderLock::kErrLock);
+    EXPECT_EQ(tree->ReadUnderLock([](bool) { return 0; }), FolderLock::kErrLock);
+    EXPECT_EQ(NameOnDisk(0), "A");
 }
