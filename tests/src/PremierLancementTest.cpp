@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "BanqueUsine.h"
+#include "IAutoloaderSupport.h"
 #include "KorvanerZelk.h"
+#include "LimiteFichier.h"
 #include "MessageMidi.h"
 #include "PresetTree.h"
+#include "PresetPaths.h"
 #include "TempDataRoot.h"
 
 namespace
@@ -60,4 +63,29 @@ TEST(PremierLancement, TheFactoryBankComesFirstAndAUserBankIsThere)
         EXPECT_FALSE(racine.Exists("save/P2")) << reparation << ": the factory bank imported once";
         EXPECT_GT(CreteNote(k), 0.05f) << reparation;
     }
+}
+
+// A first start on a full disk cannot install the factory bank, and says
+// so; it leaves no broken bank file, and a later start with room installs
+// it whole. One left damaged by an older build is written again.
+TEST(PremierLancement, AFactoryBankFileCutShortIsInstalledAgain)
+{
+    TempDataRoot racine;
+    const std::string fichier = std::string(IAutoloaderSupport::kAutoloadFolder) + "/"
+                                + BanqueUsine::kNomFichier;
+    {
+        LimiteFichier plein(100000);
+        EXPECT_FALSE(BanqueUsine::Installe());
+    }
+    EXPECT_FALSE(racine.Exists(fichier));
+    ASSERT_TRUE(BanqueUsine::Installe());
+    const std::string entier = racine.ReadFile(fichier);
+    for (const std::string& abime : {entier.substr(0, 4096), entier.substr(0, entier.size() - 1) + "x", std::string()})
+    {
+        racine.WriteFile(fichier, abime);
+        ASSERT_TRUE(BanqueUsine::Installe());
+        EXPECT_EQ(racine.ReadFile(fichier), entier);
+    }
+    CKorvaner k;
+    EXPECT_FALSE(k.Arbre()->IsBankWritable(0)) << "the factory bank is there";
 }
