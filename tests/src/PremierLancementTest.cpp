@@ -89,3 +89,25 @@ TEST(PremierLancement, AFactoryBankFileCutShortIsInstalledAgain)
     CKorvaner k;
     EXPECT_FALSE(k.Arbre()->IsBankWritable(0)) << "the factory bank is there";
 }
+
+// A first start killed after making the default bank's folder, before its
+// sub-bank or preset: the next start completes it rather than leave a bank
+// that holds nothing to load or save into.
+TEST(PremierLancement, ADefaultBankLeftEmptyIsCompleted)
+{
+    for (const bool sousBanque : {false, true})
+    {
+        TempDataRoot racine;
+        racine.WriteFile("save/P0/NomPreset", std::string(PresetTree::kDefaultBankText) + '\0');
+        if (sousBanque)
+            racine.WriteFile("save/P0/B0/NomBanque", std::string(PresetTree::kDefaultSubBankText) + '\0');
+        CKorvaner k;
+        const PresetTree& arbre = *k.Arbre();
+        ASSERT_EQ(arbre.GetNbBank(), 1) << sousBanque;
+        ASSERT_EQ(arbre.GetNbrBanque(0), 1) << sousBanque;
+        EXPECT_EQ(arbre.GetNbrInstrument(0, 0), 1) << sousBanque;
+        EXPECT_EQ(arbre.lectureNomInstrument(0, 0, 0), PresetTree::kDefaultPresetText) << sousBanque;
+        EXPECT_TRUE(racine.Exists("save/P0/B0/I0/Parametres")) << sousBanque;
+        EXPECT_EQ(k.WriteKorvaneParameter(), 0) << sousBanque;
+    }
+}
