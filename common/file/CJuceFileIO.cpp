@@ -122,7 +122,7 @@ int CJuceFileIO::OpenAbsolute(const char* absolutePath, const char* mode)
     // The new content goes to a private sibling first; Close moves it over
     // the target once it is complete.
     if (std::strchr(mode, 'w') != nullptr)
-        return OpenWriter(absolutePath, std::string(absolutePath) + kTemporaryTail, false);
+        return OpenWriter(absolutePath, std::string(absolutePath) + RemplacementDurable::kQueueTemporaire, false);
     auto input = std::make_unique<juce::FileInputStream>(juce::File(Utf8(absolutePath)));
     if (input->failedToOpen())
         return kErrOpen;
@@ -141,7 +141,7 @@ std::string CJuceFileIO::ExportTemporaryHead(const juce::File& target)
 void CJuceFileIO::RemoveDeadExportTemporaries(const juce::File& target)
 {
     const std::string head = ExportTemporaryHead(target);
-    const std::size_t length = head.size() + kTemporaryTailLength;
+    const std::size_t length = head.size() + RemplacementDurable::kLongueurAleatoire;
     for (const auto& entry : juce::RangedDirectoryIterator(target.getParentDirectory(), false, "*",
                                                            juce::File::findFiles))
     {
@@ -166,7 +166,8 @@ int CJuceFileIO::OpenExport(const juce::File& target)
     // removed here.
     RemoveDeadExportTemporaries(target);
     const juce::File head = target.getSiblingFile(juce::String::fromUTF8(ExportTemporaryHead(target).c_str()));
-    const std::string pattern = head.getFullPathName().toStdString() + "XXXXXX";
+    // The random tail without its dot: the head ends the name's text.
+    const std::string pattern = head.getFullPathName().toStdString() + (RemplacementDurable::kQueueTemporaire + 1);
     return OpenWriter(target.getFullPathName().toStdString(), pattern, true);
 }
 

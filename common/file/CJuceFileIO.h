@@ -75,9 +75,6 @@ public:
     static bool IsTokenByte(int byte) { return byte >= 33 && byte <= 122; }
 
 private:
-    // mkstemp's tail of a temporary sibling ("Parametres.Ab12Cd").
-    static constexpr const char* kTemporaryTail = ".XXXXXX";
-    static constexpr std::size_t kTemporaryTailLength = 6;
     // An export's temporary: ".Pads.kpt.export-Ab12Cd" beside "Pads.kpt".
     static constexpr const char* kExportTemporaryMark = ".export-";
     static constexpr int kWriterAttempts = 4;

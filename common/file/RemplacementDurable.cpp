@@ -10,8 +10,6 @@ namespace
 {
 // The usual permissions of a user's data file (mkstemp makes it private).
 constexpr mode_t kModeFichier = 0644;
-// mkstemp's random tail.
-constexpr const char* kQueueTemporaire = ".XXXXXX";
 } // namespace
 
 bool RemplacementDurable::Synchronise(const std::string& chemin, int drapeaux)

@@ -9,6 +9,10 @@
 class RemplacementDurable
 {
 public:
+    // mkstemp's random tail of a temporary sibling ("Parametres.Ab12Cd").
+    static constexpr const char* kQueueTemporaire = ".XXXXXX";
+    static constexpr std::size_t kLongueurAleatoire = 6;
+
     // True when the sibling now stands under the target's name. On failure
     // the sibling is left where it is, for the caller to remove.
     static bool Remplace(const std::string& temporaire, const std::string& cible);
