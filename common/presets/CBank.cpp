@@ -90,8 +90,12 @@ int CBank::CreateSubBankFile(const char* subBankName, const std::string& bankPat
     status = io->Mkdir(bankPath.c_str(), PresetPaths::Numbered(CCPFileIO::BANQUE_STRING, subBankNumber).c_str());
     if (status != CCPFileIO::kOk)
         return status;
-    return WriteWholeFile(*io, PresetPaths::Join(specific, folder, CCPFileIO::BANQUE_NAME),
-                          subBankName != nullptr ? subBankName : "");
+    status = WriteWholeFile(*io, PresetPaths::Join(specific, folder, CCPFileIO::BANQUE_NAME),
+                            subBankName != nullptr ? subBankName : "");
+    // The place was empty: a sub-bank without its name file leaves no folder.
+    if (status != CCPFileIO::kOk)
+        SuppressionDossier::Supprime(specific, folder);
+    return status;
 }
 
 int CBank::DeleteSubBankFile(const std::string& bankPath, int position)

@@ -241,29 +241,33 @@ TEST_F(Bibliotheque, OnAFullDiskCreationsAreToldAndLeaveTheLibraryAsItWas)
         {"save as a new preset", [](ZelkInterface& z) { return z.saveAs(2, 0, 2); }},
         {"save as a new bank", [](ZelkInterface& z) { return z.saveAs(z.getBankCount(), 0, 0); }},
     };
-    for (const Cas& c : cas)
+    // No room at all (even a name file fails), or room for the name files only.
+    for (const rlim_t place : {rlim_t(0), kDisquePresquePlein})
     {
-        f.setCurrentPreset(2, 0, 1);
-        f.setParameter(40, 0.3f);
-        const FolderSnapshot avant = TakeSnapshot(racine.At("save"));
-        ScriptedLearnDialogs boites;
-        bool cree = true;
+        for (const Cas& c : cas)
         {
-            LimiteFichier plein(kDisquePresquePlein);
-            cree = c.cree(f);
+            f.setCurrentPreset(2, 0, 1);
+            f.setParameter(40, 0.3f);
+            const FolderSnapshot avant = TakeSnapshot(racine.At("save"));
+            ScriptedLearnDialogs boites;
+            bool cree = true;
+            {
+                LimiteFichier plein(place);
+                cree = c.cree(f);
+            }
+            EXPECT_FALSE(cree) << c.quoi << " " << place;
+            EXPECT_EQ(boites.messages,
+                      std::vector<std::string>{std::string(ZelkInterface::kCreateFailedTitle) + " | "
+                                               + ZelkInterface::kWriteFailedText})
+                << c.quoi << " " << place;
+            const FolderSnapshot apres = TakeSnapshot(racine.At("save"));
+            EXPECT_EQ(apres, avant) << c.quoi << " " << place << "\n" << Describe(apres);
+            EXPECT_EQ(arbre->GetNbBank(), 4) << c.quoi << " " << place;
+            EXPECT_EQ(f.getPresetCount(2, 0), 2) << c.quoi << " " << place;
+            EXPECT_EQ(f.getSubBankCount(2), 1) << c.quoi << " " << place;
+            EXPECT_EQ(f.getCurrentBank(), 2) << c.quoi << " " << place;
+            EXPECT_EQ(f.getCurrentSubBank(), 0) << c.quoi << " " << place;
         }
-        EXPECT_FALSE(cree) << c.quoi;
-        EXPECT_EQ(boites.messages,
-                  std::vector<std::string>{std::string(ZelkInterface::kCreateFailedTitle) + " | "
-                                           + ZelkInterface::kWriteFailedText})
-            << c.quoi;
-        const FolderSnapshot apres = TakeSnapshot(racine.At("save"));
-        EXPECT_EQ(apres, avant) << c.quoi << "\n" << Describe(apres);
-        EXPECT_EQ(arbre->GetNbBank(), 4) << c.quoi;
-        EXPECT_EQ(f.getPresetCount(2, 0), 2) << c.quoi;
-        EXPECT_EQ(f.getSubBankCount(2), 1) << c.quoi;
-        EXPECT_EQ(f.getCurrentBank(), 2) << c.quoi;
-        EXPECT_EQ(f.getCurrentSubBank(), 0) << c.quoi;
     }
 }
 
