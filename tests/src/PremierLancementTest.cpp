@@ -12,7 +12,6 @@
 #include "LimiteFichier.h"
 #include "MessageMidi.h"
 #include "PresetTree.h"
-#include "PresetPaths.h"
 #include "TempDataRoot.h"
 
 namespace
