@@ -325,10 +325,11 @@ public:
     long SetIndiceInstrument(long preset) override;
     // The current sound saved into a new bank, sub-bank of the current bank
     // or preset of the current sub-bank, under default unique names; the new
-    // place becomes the current one.
-    void NewFichier();
-    void NewBanque();
-    void NewInstrument();
+    // place becomes the current one. The save's status: on a failure what
+    // was created for it is taken away again and the place stays.
+    long NewFichier();
+    long NewBanque();
+    long NewInstrument();
     // Copies every sub-bank of one bank after the sub-banks of another, or
     // every preset of one sub-bank of the current bank after those of
     // another; nothing while the current place is an entry of "All". The
@@ -408,6 +409,12 @@ private:
     Noms NomsIci() const;
     // Creates the new level a NewFichier, NewBanque or NewInstrument asked for.
     int CreeNiveauDemande(Nouveau demande);
+    // Writes the current sound into the current place's file.
+    long EcritCourant();
+    // Takes away the level CreeNiveauDemande created, whose file could not be
+    // written, and goes back to the place named `avant`.
+    void RetireNiveauDemande(Nouveau demande, const Noms& avant);
+    long DemandeNouveau(Nouveau demande);
     void StockeSelecteurs();
 
     // KorvanerZelkMain.cpp: construction steps.

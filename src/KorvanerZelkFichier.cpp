@@ -275,10 +275,20 @@ long CKorvaner::Enregistre()
     nouveau_ = Nouveau::Aucun;
     RafraichitListes();
     int statut = RetrouveOuCreeNiveaux();
+    const Noms avant = NomsIci();
     if (statut >= 0)
         statut = CreeNiveauDemande(demande);
     if (statut < 0)
         return statut;
+    const long ecrit = EcritCourant();
+    // A new level is never left with an empty file in place of the sound.
+    if (ecrit != 0 && demande != Nouveau::Aucun)
+        RetireNiveauDemande(demande, avant);
+    return ecrit;
+}
+
+long CKorvaner::EcritCourant()
+{
     long bank = 0;
     long subBank = 0;
     long preset = 0;
@@ -290,7 +300,7 @@ long CKorvaner::Enregistre()
     if (!io)
         return kNonInscriptible;
     RecordFichier record(*programme_);
-    statut = FichierParametres::Ecrit(*io, enTete, PresetCourant(), record);
+    const int statut = FichierParametres::Ecrit(*io, enTete, PresetCourant(), record);
     const int fermeture = io->Close();
     StockeSelecteurs();
     NommeCourant();
@@ -368,22 +378,45 @@ long CKorvaner::SetIndiceInstrument(long preset)
 
 // ---- Creation and copying ----
 
-void CKorvaner::NewFichier()
+void CKorvaner::RetireNiveauDemande(Nouveau demande, const Noms& avant)
 {
-    nouveau_ = Nouveau::Fichier;
-    WriteKorvaneParameter();
+    long bank = 0;
+    long subBank = 0;
+    long preset = 0;
+    if (!EmplacementCourant(bank, subBank, preset))
+        return;
+    if (demande == Nouveau::Fichier)
+        arbre_->SuprimeRepertoireFichier(int(bank));
+    else if (demande == Nouveau::Banque)
+        arbre_->SuprimeRepertoireBanque(int(bank), int(subBank));
+    else
+        arbre_->SuprimeRepertoireInstrument(int(bank), int(subBank), int(preset));
+    RafraichitListes();
+    RetrouveSelection(avant);
+    StockeSelecteurs();
+    NommeCourant();
+    ChangementNomProgramme();
 }
 
-void CKorvaner::NewBanque()
+long CKorvaner::DemandeNouveau(Nouveau demande)
 {
-    nouveau_ = Nouveau::Banque;
-    WriteKorvaneParameter();
+    nouveau_ = demande;
+    return WriteKorvaneParameter();
 }
 
-void CKorvaner::NewInstrument()
+long CKorvaner::NewFichier()
 {
-    nouveau_ = Nouveau::Instrument;
-    WriteKorvaneParameter();
+    return DemandeNouveau(Nouveau::Fichier);
+}
+
+long CKorvaner::NewBanque()
+{
+    return DemandeNouveau(Nouveau::Banque);
+}
+
+long CKorvaner::NewInstrument()
+{
+    return DemandeNouveau(Nouveau::Instrument);
 }
 
 int CKorvaner::CopySousBanque(long fromBank, long toBank)

@@ -103,13 +103,36 @@ void VstInstPresetInterface::AssureBanqueUtilisateur()
     // once in two processes make one default bank between them.
     const FolderLock verrou(&arbre_->Specific());
     arbre_->UpdateSessionTree();
+    bool utilisateur = false;
     for (int bank = 0; bank < arbre_->GetNbBank(); ++bank)
         if (arbre_->IsBankWritable(bank))
-            return;
+        {
+            utilisateur = true;
+            CompleteBanque(bank);
+        }
+    if (utilisateur)
+        return;
     std::string bank = PresetTree::kDefaultBankText;
     std::string subBank = PresetTree::kDefaultSubBankText;
     std::string preset = PresetTree::kDefaultPresetText;
     arbre_->CreerRepertoireFichier(bank, subBank, preset);
+}
+
+void VstInstPresetInterface::CompleteBanque(int bank)
+{
+    std::string subBank = PresetTree::kDefaultSubBankText;
+    std::string preset = PresetTree::kDefaultPresetText;
+    if (arbre_->GetNbrBanque(bank) == 0)
+    {
+        arbre_->CreerRepertoireBanque(subBank, preset, bank);
+        return;
+    }
+    for (int s = 0; s < arbre_->GetNbrBanque(bank); ++s)
+        if (arbre_->GetNbrInstrument(bank, s) == 0)
+        {
+            preset = PresetTree::kDefaultPresetText;
+            arbre_->CreerRepertoireInstrument(preset, bank, s);
+        }
 }
 
 void VstInstPresetInterface::DetachePartage()
@@ -653,9 +676,19 @@ int VstInstPresetInterface::ImportBank(CCPFileIO* file, CBank::ImportReport repo
 {
     if (!arbre_)
         return PresetTree::kErrBad;
+    const int statut = ImportSousVerrou(file, seulementNouvelle);
+    // The box waits for the user: it comes once the library is free again,
+    // so that this process's instances and other processes go on meanwhile.
+    if (statut == CBank::kErrNotBankFile)
+        CBank::ErrImportMsg(report);
+    return statut;
+}
+
+int VstInstPresetInterface::ImportSousVerrou(CCPFileIO* file, bool seulementNouvelle)
+{
     PresetTree::Guard hold = arbre_->Lock();
     const Noms avant = NomsArbre();
-    const int statut = arbre_->ImportBank(file, report, seulementNouvelle);
+    const int statut = arbre_->ImportBank(file, CBank::ImportReport::Caller, seulementNouvelle);
     if (statut != CBank::kOk)
         return statut;
     RetrouveSelection(avant);

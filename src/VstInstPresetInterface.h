@@ -55,6 +55,8 @@ public:
     void AttachePartage();
     // A library without a user bank gets the default one, so that a sound
     // can be saved from the first run on (factory banks take no changes).
+    // A user bank or sub-bank left empty (a first start killed while making
+    // the default bank) gets its default sub-bank and preset.
     void AssureBanqueUtilisateur();
     // Lists and names come from this tree from now on (null: the fixed
     // tree). The tree is not owned, and this instance does not listen to it.
@@ -162,7 +164,8 @@ public:
     // stores, made unique with a counter ("Bass", "Bass0", "Bass1"...): 0,
     // or the negative status of the bank reader (the tree is then unchanged).
     // A file that is no bank file is told in the log, or in the reader's
-    // message box for the user's own import. With seulementNouvelle (the
+    // message box for the user's own import, once the library's locks are
+    // released (CBank::kErrNotBankFile). With seulementNouvelle (the
     // autoloader), a bank whose name the library already holds, perhaps
     // imported by another process a moment ago, is left alone and 0 returned.
     int ImportBank(CCPFileIO* file, CBank::ImportReport report = CBank::ImportReport::Log,
@@ -223,6 +226,11 @@ protected:
     std::atomic<int64_t> indiceInstrument_{0}; // current preset
 
 private:
+    // Gives an empty bank its default sub-bank and preset, and an empty
+    // sub-bank its default preset.
+    void CompleteBanque(int bank);
+    // The import itself, under the tree's lock.
+    int ImportSousVerrou(CCPFileIO* file, bool seulementNouvelle);
     // Guards the six name buffers; nothing else is done while it is held.
     mutable std::mutex noms_;
     // Current and pending bank, sub-bank and preset names, NUL-terminated.

@@ -70,6 +70,8 @@ public:
     virtual int Delete(const char* relativePath) = 0;
     virtual int Mkdir(const char* relativePath, const char* folderName) = 0;
     virtual int Rmdir(const char* relativePath) = 0;
+    // Fails, and leaves both in place, when anything but an empty folder
+    // already stands under the new name.
     virtual int Rename(const char* relativeFolder, const char* oldName, const char* newName) = 0;
     virtual int Copy(const char* sourcePath, const char* destinationPath) = 0;
     virtual int CopyDir(const char* sourcePath, const char* destinationPath) = 0;

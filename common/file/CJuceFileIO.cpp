@@ -1,8 +1,10 @@
 #include "CJuceFileIO.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -77,36 +79,50 @@ int CJuceFileIO::Open(const char* relativePath, const char* mode)
     return OpenAbsolute(Resolve(relativePath).getFullPathName().toRawUTF8(), mode);
 }
 
-int CJuceFileIO::OpenAbsolute(const char* absolutePath, const char* mode)
+int CJuceFileIO::OpenWriter(const std::string& target, std::string pattern, bool locked)
 {
-    if (absolutePath == nullptr || mode == nullptr)
-        return kErrOpen;
-    if (std::strchr(mode, 'w') != nullptr)
+    for (int attempt = 0; attempt < kWriterAttempts; ++attempt)
     {
-        // The new content goes to a private sibling first; Close moves it
-        // over the target once it is complete.
-        std::string pattern = std::string(absolutePath) + ".XXXXXX";
-        const int descriptor = ::mkstemp(pattern.data());
+        std::string name = pattern;
+        const int descriptor = ::mkstemp(name.data());
         if (descriptor < 0)
+            break;
+        // A locked temporary stays locked as long as this writer lives: the
+        // next export of the target knows a dead writer's by the lock it can
+        // take. One removed by such a cleaner before the lock was taken is
+        // made again.
+        struct stat state = {};
+        if (locked && (::flock(descriptor, LOCK_EX) != 0 || ::fstat(descriptor, &state) != 0 || state.st_nlink == 0))
         {
-            writeOpenFailed = true;
-            return kErrOpen;
+            ::close(descriptor);
+            continue;
         }
         ::fchmod(descriptor, kWrittenFileMode);
         writer = ::fdopen(descriptor, "wb");
         if (writer == nullptr)
         {
             ::close(descriptor);
-            ::unlink(pattern.c_str());
-            writeOpenFailed = true;
-            return kErrOpen;
+            ::unlink(name.c_str());
+            break;
         }
-        writeTemporary = pattern;
-        writeTarget = absolutePath;
+        writeTemporary = name;
+        writeTarget = target;
         writeFailed = false;
         status = kStatusOpen;
         return kOk;
     }
+    writeOpenFailed = true;
+    return kErrOpen;
+}
+
+int CJuceFileIO::OpenAbsolute(const char* absolutePath, const char* mode)
+{
+    if (absolutePath == nullptr || mode == nullptr)
+        return kErrOpen;
+    // The new content goes to a private sibling first; Close moves it over
+    // the target once it is complete.
+    if (std::strchr(mode, 'w') != nullptr)
+        return OpenWriter(absolutePath, std::string(absolutePath) + RemplacementDurable::kQueueTemporaire, false);
     auto input = std::make_unique<juce::FileInputStream>(juce::File(Utf8(absolutePath)));
     if (input->failedToOpen())
         return kErrOpen;
@@ -115,6 +131,44 @@ int CJuceFileIO::OpenAbsolute(const char* absolutePath, const char* mode)
     lineBytes = 0;
     status = kStatusOpen;
     return kOk;
+}
+
+std::string CJuceFileIO::ExportTemporaryHead(const juce::File& target)
+{
+    return "." + target.getFileName().toStdString() + kExportTemporaryMark;
+}
+
+void CJuceFileIO::RemoveDeadExportTemporaries(const juce::File& target)
+{
+    const std::string head = ExportTemporaryHead(target);
+    const std::size_t length = head.size() + RemplacementDurable::kLongueurAleatoire;
+    for (const auto& entry : juce::RangedDirectoryIterator(target.getParentDirectory(), false, "*",
+                                                           juce::File::findFiles))
+    {
+        const juce::File file = entry.getFile();
+        const std::string name = file.getFileName().toStdString();
+        if (name.size() != length || name.compare(0, head.size(), head) != 0 || file.isSymbolicLink())
+            continue;
+        const int descriptor = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        // Only a temporary no live writer holds: its export was killed.
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(file.getFullPathName().toRawUTF8());
+        ::close(descriptor);
+    }
+}
+
+int CJuceFileIO::OpenExport(const juce::File& target)
+{
+    // Exports go where the user chooses, outside the library that the scan
+    // keeps in order: what a killed export left beside this target is
+    // removed here.
+    RemoveDeadExportTemporaries(target);
+    const juce::File head = target.getSiblingFile(juce::String::fromUTF8(ExportTemporaryHead(target).c_str()));
+    // The random tail without its dot: the head ends the name's text.
+    const std::string pattern = head.getFullPathName().toStdString() + (RemplacementDurable::kQueueTemporaire + 1);
+    return OpenWriter(target.getFullPathName().toStdString(), pattern, true);
 }
 
 int CJuceFileIO::Close()
@@ -226,9 +280,21 @@ int CJuceFileIO::Rename(const char* relativeFolder, const char* oldName, const c
         return kErrFailed;
     const juce::File folder = Resolve(relativeFolder);
     const juce::File from = folder.getChildFile(Utf8(oldName));
+    const juce::File to = folder.getChildFile(Utf8(newName));
     if (!from.exists())
         return kErrFailed;
-    return from.moveFileTo(folder.getChildFile(Utf8(newName))) ? kOk : kErrFailed;
+    if (from == to)
+        return kOk;
+    // An empty folder in the way is taken away, as a plain rename would;
+    // rmdir refuses one that holds anything.
+    if (to.isDirectory() && !to.isSymbolicLink())
+        ::rmdir(to.getFullPathName().toRawUTF8());
+    // Whatever else stands under the new name (a user's file) stays, and the
+    // rename fails: it never replaces it.
+    return ::renameat2(AT_FDCWD, from.getFullPathName().toRawUTF8(), AT_FDCWD, to.getFullPathName().toRawUTF8(),
+                       RENAME_NOREPLACE) == 0
+               ? kOk
+               : kErrFailed;
 }
 
 int CJuceFileIO::Copy(const char* sourcePath, const char* destinationPath)
@@ -529,5 +595,5 @@ int CJuceFileIO::NewWithFileDialog(const char* name, const char* extension, cons
         if (!FileDialogProvider::Current().Confirm(title, kReplaceMessage, kReplaceButton, kCancelButton))
             return kErrFailed;
     }
-    return OpenAbsolute(file.getFullPathName().toRawUTF8(), "wb");
+    return OpenExport(file);
 }

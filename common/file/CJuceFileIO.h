@@ -75,6 +75,9 @@ public:
     static bool IsTokenByte(int byte) { return byte >= 33 && byte <= 122; }
 
 private:
+    // An export's temporary: ".Pads.kpt.export-Ab12Cd" beside "Pads.kpt".
+    static constexpr const char* kExportTemporaryMark = ".export-";
+    static constexpr int kWriterAttempts = 4;
     static constexpr int kEndOfData = -1;
     static constexpr int kNoPushback = -2;
 
@@ -93,6 +96,12 @@ private:
     int CountEntries(const char* relativeFolder, int kinds);
     int ListEntries(const char* relativeFolder, int kinds, int maximum, ListName* names);
     void DiscardWriter();
+    // Opens the writer on a temporary made from `pattern` (ending in
+    // XXXXXX), locked for the writer's life when asked.
+    int OpenWriter(const std::string& target, std::string pattern, bool locked);
+    int OpenExport(const juce::File& target);
+    static std::string ExportTemporaryHead(const juce::File& target);
+    static void RemoveDeadExportTemporaries(const juce::File& target);
 
     std::unique_ptr<juce::InputStream> reader;
     std::FILE* writer = nullptr;

@@ -171,37 +171,38 @@ bool jucePreferencesManagerImplementation::ensureWrittenToFile()
             return true;
         needsWriting = false;
     }
-    return writeNow();
+    if (writeNow())
+        return true;
+    // The changes are still only in memory (a full disk): they stay pending,
+    // and the deferred writer tries again a while later, so that they reach
+    // the file once there is room. A store without a file has nowhere to
+    // write them.
+    if (preferenceFile == juce::File())
+        return false;
+    {
+        std::lock_guard<std::mutex> flags(pending);
+        needsWriting = true;
+        writeAt = Clock::now() + std::chrono::milliseconds(kRetryDelayMs);
+    }
+    wake.notify_all();
+    return false;
 }
 
 bool jucePreferencesManagerImplementation::writeNow()
 {
     if (preferenceFile == juce::File())
         return false;
-    const juce::File sibling = preferenceFile.getNonexistentSibling(false);
-    bool good = false;
-    {
-        juce::FileOutputStream out(sibling, kWriteBufferSize);
-        if (out.failedToOpen())
-            return false;
-        const juce::StringPairArray& pairs = getAllProperties();
-        good = true;
-        for (int i = 0; i < pairs.size() && good; ++i)
-            good = out.writeText(pairs.getAllKeys()[i] + ":" + pairs.getAllValues()[i] + "\n", false, false,
-                                 nullptr);
-        out.flush();
-        good = good && out.getStatus().wasOk();
-    }
-    // rename replaces the old file in one step: there is never a moment
-    // without a preferences file.
-    if (good)
-        good = RemplacementDurable::Remplace(sibling.getFullPathName().toStdString(),
-                                             preferenceFile.getFullPathName().toStdString());
-    if (!good)
-    {
-        sibling.deleteFile();
+    // The whole text is made first and written in one checked step: a
+    // stream's flush can lose the end of a short write without a word.
+    juce::MemoryOutputStream text(kWriteBufferSize);
+    const juce::StringPairArray& pairs = getAllProperties();
+    for (int i = 0; i < pairs.size(); ++i)
+        text << pairs.getAllKeys()[i] << ":" << pairs.getAllValues()[i] << "\n";
+    // The new file replaces the old in one step: there is never a moment
+    // without a preferences file, nor one with half of it.
+    if (!RemplacementDurable::Ecrit(preferenceFile.getFullPathName().toStdString(), text.getData(),
+                                    text.getDataSize()))
         return false;
-    }
     std::lock_guard<std::mutex> flags(pending);
     ++writes;
     return true;

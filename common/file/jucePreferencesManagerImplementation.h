@@ -20,6 +20,9 @@ class jucePreferencesManagerImplementation : public juce::PropertySet, public ju
 public:
     static constexpr int kWriteDelayMs = 300;
     static constexpr int kWriteBufferSize = 32768;
+    // After a failed write (a full disk) the pending changes are tried again
+    // this long after.
+    static constexpr int kRetryDelayMs = 1000;
     static constexpr const char* kSaveFailedLog = "Cannot save preferences file";
 
     jucePreferencesManagerImplementation();
@@ -50,7 +53,7 @@ public:
     int getPrefIntValue(const juce::String& key, int defaultValue);
 
     // Writes pending changes now; true when nothing was pending or the write
-    // succeeded.
+    // succeeded. Changes a failed write could not store stay pending.
     bool ensureWrittenToFile();
 
     // Completed file writes since construction, for tests of the merging.

@@ -90,8 +90,12 @@ int CBank::CreateSubBankFile(const char* subBankName, const std::string& bankPat
     status = io->Mkdir(bankPath.c_str(), PresetPaths::Numbered(CCPFileIO::BANQUE_STRING, subBankNumber).c_str());
     if (status != CCPFileIO::kOk)
         return status;
-    return WriteWholeFile(*io, PresetPaths::Join(specific, folder, CCPFileIO::BANQUE_NAME),
-                          subBankName != nullptr ? subBankName : "");
+    status = WriteWholeFile(*io, PresetPaths::Join(specific, folder, CCPFileIO::BANQUE_NAME),
+                            subBankName != nullptr ? subBankName : "");
+    // The place was empty: a sub-bank without its name file leaves no folder.
+    if (status != CCPFileIO::kOk)
+        SuppressionDossier::Supprime(specific, folder);
+    return status;
 }
 
 int CBank::DeleteSubBankFile(const std::string& bankPath, int position)
@@ -335,13 +339,16 @@ int CBank::WriteCount(const char* id, int count)
 
 int CBank::CreateExportFile()
 {
-    WriteRecord(specific->firstChunkName.c_str(), std::string(firstRecord, kFirstRecordSize));
-    WriteRecord(kRecordBank, name);
-    WriteCount(kRecordSubBankCount, GetNbSubBank());
-    for (int s = 0; s < GetNbSubBank(); ++s)
-        if (ExportSubBanks(s) != kOk)
-            return kErrBad;
-    return kOk;
+    // Every record is checked: a file cut short (a full disk) is not a bank
+    // file, and the export must say so.
+    int status = WriteRecord(specific->firstChunkName.c_str(), std::string(firstRecord, kFirstRecordSize));
+    if (status == kOk)
+        status = WriteRecord(kRecordBank, name);
+    if (status == kOk)
+        status = WriteCount(kRecordSubBankCount, GetNbSubBank());
+    for (int s = 0; s < GetNbSubBank() && status == kOk; ++s)
+        status = ExportSubBanks(s);
+    return status;
 }
 
 int CBank::ExportSubBanks(int position)
@@ -349,15 +356,15 @@ int CBank::ExportSubBanks(int position)
     CSubBank* subBank = GetSubBankAt(position);
     if (subBank == nullptr)
         return kErrBad;
-    WriteRecord(kRecordSubBank, subBank->name);
-    WriteCount(kRecordPresetCount, subBank->GetNbPresets());
-    for (int p = 0; p < subBank->GetNbPresets(); ++p)
+    int status = WriteRecord(kRecordSubBank, subBank->name);
+    if (status == kOk)
+        status = WriteCount(kRecordPresetCount, subBank->GetNbPresets());
+    for (int p = 0; p < subBank->GetNbPresets() && status == kOk; ++p)
     {
-        if (ExportPresets(position, p) != kOk)
-            return kErrBad;
+        status = ExportPresets(position, p);
         chunk_.Flush();
     }
-    return kOk;
+    return status;
 }
 
 int CBank::ExportPresets(int subBankPosition, int presetPosition)
@@ -366,12 +373,12 @@ int CBank::ExportPresets(int subBankPosition, int presetPosition)
     CPreset* preset = subBank != nullptr ? subBank->GetPresetAt(presetPosition) : nullptr;
     if (preset == nullptr)
         return kErrBad;
-    WriteRecord(kRecordPreset, preset->name);
-    WriteCount(kRecordPairCount, preset->GetNbParams());
-    for (int i = 0; i < preset->GetNbParams(); ++i)
-        if (ExportParams(subBankPosition, presetPosition, i) != kOk)
-            return kErrBad;
-    return kOk;
+    int status = WriteRecord(kRecordPreset, preset->name);
+    if (status == kOk)
+        status = WriteCount(kRecordPairCount, preset->GetNbParams());
+    for (int i = 0; i < preset->GetNbParams() && status == kOk; ++i)
+        status = ExportParams(subBankPosition, presetPosition, i);
+    return status;
 }
 
 int CBank::ExportParams(int subBankPosition, int presetPosition, int pairPosition)
@@ -381,9 +388,8 @@ int CBank::ExportParams(int subBankPosition, int presetPosition, int pairPositio
     CParam* pair = preset != nullptr ? preset->GetParamAt(pairPosition) : nullptr;
     if (pair == nullptr)
         return kErrBad;
-    WriteRecord(kRecordPairId, pair->GetID());
-    WriteRecord(kRecordPairValue, pair->GetValue());
-    return kOk;
+    const int status = WriteRecord(kRecordPairId, pair->GetID());
+    return status == kOk ? WriteRecord(kRecordPairValue, pair->GetValue()) : status;
 }
 
 // ---- import ----
@@ -449,7 +455,7 @@ void CBank::ErrImportMsg(ImportReport report)
 {
     if (report == ImportReport::Log)
         juce::Logger::writeToLog(juce::String(kImportFailedTitle) + ": " + kImportFailedText);
-    else
+    else if (report == ImportReport::MessageBox)
         FileDialogProvider::Current().Warn(kImportFailedTitle, kImportFailedText);
 }
 
@@ -468,7 +474,7 @@ int CBank::ReadBankFile(CCPFileIO* file, ImportReport report)
     if (status != CChunk::kOk || !chunk_.IsIdCorrect())
     {
         ErrImportMsg(report);
-        return kErrBad;
+        return kErrNotBankFile;
     }
     // Only a file that names a factory bank so makes one; every other name
     // is cleaned to one token, so that it cannot turn into a factory mark.

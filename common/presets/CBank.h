@@ -69,13 +69,17 @@ public:
     static constexpr int kOk = 0;
     static constexpr int kErrBad = -1;
     static constexpr int kErrCount = -5;
+    static constexpr int kErrNotBankFile = -7; // the file does not begin as a bank file
 
     // How an import reports a file that is not a bank file: a message box
-    // for the user's own import, the log while a plug-in is being built.
+    // for the user's own import, the log while a plug-in is being built, or
+    // not at all when the caller reports kErrNotBankFile itself (a box must
+    // not wait for the user while the library is locked).
     enum class ImportReport
     {
         MessageBox,
-        Log
+        Log,
+        Caller
     };
 
     explicit CBank(const PluginSpecific* names);

@@ -93,21 +93,32 @@ int CSubBank::CreatePresetFile(const char* presetName, const std::string& bankPa
     status = io->Mkdir(subBankPath.c_str(), Numbered(CCPFileIO::INSTRUMENT_STRING, presetNumber).c_str());
     if (status != CCPFileIO::kOk)
         return status;
-    status = io->Open(Join(specific, folder, CCPFileIO::INSTRUMENT_NAME).c_str(), "w");
+    status = WritePresetFiles(*io, folder, presetName);
+    // The place was empty: a preset whose files could not all be written
+    // (a full disk) leaves no folder behind.
+    if (status != CCPFileIO::kOk)
+        SuppressionDossier::Supprime(specific, folder);
+    return status;
+}
+
+int CSubBank::WritePresetFiles(CCPFileIO& io, const std::string& folder, const char* presetName)
+{
+    using namespace PresetPaths;
+    int status = io.Open(Join(specific, folder, CCPFileIO::INSTRUMENT_NAME).c_str(), "w");
     if (status != CCPFileIO::kOk)
     {
-        io->Close();
+        io.Close();
         return status;
     }
     const std::string text = presetName != nullptr ? presetName : "";
-    io->Write(text.data(), 1, int(text.size()));
-    status = io->Close();
+    io.Write(text.data(), 1, int(text.size()));
+    status = io.Close();
     if (status != CCPFileIO::kOk)
         return status;
-    status = io->Open(Join(specific, folder, CCPFileIO::PARAMETERS_NAME).c_str(), "w");
+    status = io.Open(Join(specific, folder, CCPFileIO::PARAMETERS_NAME).c_str(), "w");
     if (status != CCPFileIO::kOk)
         return status;
-    return io->Close();
+    return io.Close();
 }
 
 int CSubBank::DeletePresetFile(const std::string& bankPath, int subBankNumber, int presetNumber)

@@ -5,6 +5,7 @@
 
 #include "CPreset.h"
 
+class CCPFileIO;
 class PluginSpecific;
 
 // The second level of the library: a sub-bank folder "B" s in its bank
@@ -61,6 +62,8 @@ public:
     std::string name = kDefaultName;
 
 private:
+    // The new preset's name file and empty parameter file.
+    int WritePresetFiles(CCPFileIO& io, const std::string& folder, const char* presetName);
     struct Entry
     {
         CPreset* preset;

@@ -276,6 +276,9 @@ int PresetTree::CreerRepertoireFichier(std::string& bankName, std::string& subBa
     if (RecoverIfFailed(status))
         return status;
     status = CreerRepertoireBanque(subBankName, presetName, SearchBankName(bankName.c_str()));
+    // A bank is made whole or not at all.
+    if (status != kOk)
+        SuprimeRepertoireFichier(SearchBankName(bankName.c_str()));
     RefreshBankAll();
     NotifyBankList();
     return status;
@@ -301,7 +304,13 @@ int PresetTree::CreerRepertoireBanque(std::string& subBankName, std::string& pre
         status = target->Sort(getBankPath(bank));
     if (RecoverIfFailed(status))
         return status;
+    const std::string bankName = target->GetName();
     status = CreerRepertoireInstrument(presetName, bank, target->SearchSubBankName(subBankName.c_str()));
+    // A sub-bank is made whole or not at all. A failure read the lists
+    // again from the folders: the bank is found again by its name.
+    const int again = SearchBankName(bankName.c_str());
+    if (status != kOk && IsRealBank(again))
+        SuprimeRepertoireBanque(again, banks_[size_t(again)]->SearchSubBankName(subBankName.c_str()));
     RefreshBankAll();
     NotifySubBankList();
     return status;
@@ -502,7 +511,11 @@ int PresetTree::CreateBankFile(const char* name, int bank)
     }
     const std::string text = name != nullptr ? name : "";
     io->Write(text.data(), 1, int(text.size()));
-    return io->Close();
+    status = io->Close();
+    // The place was empty: a bank without its name file leaves no folder.
+    if (status != CCPFileIO::kOk)
+        SuppressionDossier::Supprime(&specific_, folder);
+    return status;
 }
 
 int PresetTree::DeleteBankFile(int bank)

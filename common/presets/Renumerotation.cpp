@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 
 #include "CCPFileIO.h"
 #include "PluginSpecific.h"
 #include "PresetPaths.h"
+#include "Quarantine.h"
 
 namespace
 {
@@ -100,6 +102,28 @@ bool Lit(const PluginSpecific* names, Journal& journal)
            && DansLaBibliotheque(names, journal);
 }
 
+bool EstFichierOrdinaire(const PluginSpecific* names, const std::string& relative)
+{
+    struct stat etat = {};
+    return ::lstat(PresetPaths::Absolute(names, relative).c_str(), &etat) == 0 && S_ISREG(etat.st_mode);
+}
+
+// One folder to its new name. A file of the user's standing under that name
+// (the scan lists folders only) is kept in the quarantine, as the scan keeps
+// other strays, rather than replaced.
+int Deplace(const PluginSpecific* names, CCPFileIO& io, const std::string& folder, const std::string& from,
+            const std::string& to)
+{
+    int status = io.Rename(folder.c_str(), from.c_str(), to.c_str());
+    const std::string inTheWay = PresetPaths::Join(names, folder, to);
+    if (status == CCPFileIO::kOk || !EstFichierOrdinaire(names, inTheWay))
+        return status;
+    status = Quarantine::MoveAside(names, inTheWay);
+    if (status == CCPFileIO::kOk)
+        status = io.Rename(folder.c_str(), from.c_str(), to.c_str());
+    return status;
+}
+
 // Each move whose bare number is still there goes back to its old name
 // (first pass) or on to its new one (second pass).
 void Acheve(const PluginSpecific* names, const Journal& journal)
@@ -113,7 +137,7 @@ void Acheve(const PluginSpecific* names, const Journal& journal)
                                        ? move.depuis
                                        : PresetPaths::Numbered(journal.prefix.c_str(), move.vers);
         if (io->FolderExists(folder, bare.c_str()) && !io->FolderExists(folder, target.c_str()))
-            io->Rename(folder, bare.c_str(), target.c_str());
+            Deplace(names, *io, journal.folder, bare, target);
     }
 }
 
@@ -126,14 +150,13 @@ void Efface(const PluginSpecific* names)
 int Passe(const PluginSpecific* names, const Journal& journal)
 {
     Io io(CCPFileIO::GetFileIO(names));
-    const char* folder = journal.folder.c_str();
     for (const auto& move : journal.moves)
     {
         const std::string bare = std::to_string(move.vers);
         const int status =
             journal.phase == kPremierePasse
-                ? io->Rename(folder, move.depuis.c_str(), bare.c_str())
-                : io->Rename(folder, bare.c_str(), PresetPaths::Numbered(journal.prefix.c_str(), move.vers).c_str());
+                ? Deplace(names, *io, journal.folder, move.depuis, bare)
+                : Deplace(names, *io, journal.folder, bare, PresetPaths::Numbered(journal.prefix.c_str(), move.vers));
         if (status != CCPFileIO::kOk)
             return status;
     }

@@ -1,7 +1,9 @@
 #include "SuppressionDossier.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 #include "CCPFileIO.h"
 #include "PresetPaths.h"
@@ -41,6 +43,25 @@ fs::path Cachette(const fs::path& folder)
         candidate = folder.parent_path() / (stem + "-" + std::to_string(n));
     return candidate;
 }
+bool Modifiable(const fs::path& folder)
+{
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+// Whether this process may remove every entry below the folder: a folder it
+// cannot write (a bank made read-only) would stop the removal half-way, with
+// part of the presets gone.
+bool ToutSupprimable(const fs::path& folder)
+{
+    if (!Modifiable(folder))
+        return false;
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, error);
+    for (const fs::recursive_directory_iterator end; !error && it != end; it.increment(error))
+        if (it->is_directory(error) && !it->is_symlink(error) && !Modifiable(it->path()))
+            return false;
+    return !error;
+}
 } // namespace
 
 int SuppressionDossier::Supprime(const PluginSpecific* names, const std::string& relativeFolder)
@@ -53,11 +74,19 @@ int SuppressionDossier::Supprime(const PluginSpecific* names, const std::string&
     std::error_code error;
     if (!fs::is_directory(fs::symlink_status(folder, error)))
         return CCPFileIO::kErrFailed;
+    if (!ToutSupprimable(folder))
+        return CCPFileIO::kErrFailed;
     const fs::path hidden = Cachette(folder);
     fs::rename(folder, hidden, error);
     if (error)
         return CCPFileIO::kErrFailed;
     // remove_all removes links themselves, never what they point at.
     fs::remove_all(hidden, error);
-    return CCPFileIO::kOk;
+    if (!error)
+        return CCPFileIO::kOk;
+    // What could not be removed goes back under its name rather than stay
+    // hidden, where the user would never see it again.
+    std::error_code back;
+    fs::rename(hidden, folder, back);
+    return CCPFileIO::kErrFailed;
 }

@@ -12,6 +12,7 @@ namespace SuppressionDossier
 {
 // 0, or CCPFileIO::kErrFailed. A folder reached through a symbolic link is
 // refused; a link standing in the folder's place is moved to the quarantine
-// folder, its target untouched.
+// folder, its target untouched. A folder this process cannot empty (one of
+// its folders is read-only) is refused before anything is removed.
 int Supprime(const PluginSpecific* names, const std::string& relativeFolder);
 } // namespace SuppressionDossier

@@ -9,9 +9,10 @@ namespace BanqueUsine
 {
 constexpr const char* kNomFichier = "Korvane2.kpt";
 
-// Writes the bank file into the autoload folder unless a file of that name
-// is already there (so a user who replaced it keeps theirs). The file is
-// written to a temporary sibling and renamed, so a process that reads it at
+// Writes the bank file into the autoload folder unless the file there already
+// holds this build's bank (a file of another size or content, left by a start
+// that could not finish writing it, is written again). The file is written
+// to a temporary sibling, checked and renamed, so a process that reads it at
 // the same time never sees half of it. False when it could not be written.
 bool Installe();
 }  // namespace BanqueUsine

@@ -11,6 +11,7 @@
 #include "ConversionEntiere.h"
 #include "FilterTypes.h"
 #include "KorvanerZelk.h"
+#include "LearnDialogProvider.h"
 #include "ParamIndexMap.h"
 #include "PresetTree.h"
 #include "ZelkDrivers.h"
@@ -575,10 +576,20 @@ void ZelkInterface::deletePreset(long bank, long subBank, long preset)
         Select(getCurrentBank(), getCurrentSubBank(), getCurrentPreset());
 }
 
-void ZelkInterface::save()
+bool ZelkInterface::Reussi(long statut, const char* titre)
 {
-    plugin_->WriteKorvaneParameter();
+    if (statut == 0)
+        return true;
+    LearnDialogProvider::Current().showMessage(titre, kWriteFailedText);
+    return false;
+}
+
+bool ZelkInterface::save()
+{
+    if (!Reussi(plugin_->WriteKorvaneParameter(), kSaveFailedTitle))
+        return false;
     mark_.Clear();
+    return true;
 }
 
 void ZelkInterface::SelectKeepingSound(long bank, long subBank, long preset)
@@ -588,34 +599,37 @@ void ZelkInterface::SelectKeepingSound(long bank, long subBank, long preset)
     plugin_->CopieEnCours(0);
 }
 
-void ZelkInterface::createBank()
+bool ZelkInterface::createBank()
 {
-    plugin_->NewFichier();
+    return Reussi(plugin_->NewFichier(), kCreateFailedTitle);
 }
 
-void ZelkInterface::createSubBank(long bank)
+bool ZelkInterface::createSubBank(long bank)
 {
     SelectKeepingSound(bank, 0, 0);
-    plugin_->NewBanque();
+    return Reussi(plugin_->NewBanque(), kCreateFailedTitle);
 }
 
-void ZelkInterface::createPreset(long bank, long subBank)
+bool ZelkInterface::createPreset(long bank, long subBank)
 {
     SelectKeepingSound(bank, subBank, 0);
-    plugin_->NewInstrument();
+    return Reussi(plugin_->NewInstrument(), kCreateFailedTitle);
 }
 
-void ZelkInterface::saveAs(long bank, long subBank, long preset)
+bool ZelkInterface::saveAs(long bank, long subBank, long preset)
 {
+    bool place = true;
     if (bank >= getBankCount())
-        plugin_->NewFichier();
+        place = createBank();
     else if (subBank >= getSubBankCount(bank))
-        createSubBank(bank);
+        place = createSubBank(bank);
     else if (preset < getPresetCount(bank, subBank))
         SelectKeepingSound(bank, subBank, preset);
     else
-        createPreset(bank, subBank);
-    save();
+        place = createPreset(bank, subBank);
+    // After a failed creation the current place is one the user did not
+    // choose: the sound is not written over it.
+    return place && save();
 }
 
 void ZelkInterface::importBank()
@@ -631,28 +645,36 @@ void ZelkInterface::importBank()
     mark_.Clear();
 }
 
-void ZelkInterface::ExportAs(const std::string& name, Export write)
+bool ZelkInterface::ExportAs(const std::string& name, Export write)
 {
     std::unique_ptr<CCPFileIO> file(CCPFileIO::GetFileIO(&plugin_->Specific()));
-    if (file->NewWithFileDialog(name.c_str(), plugin_->Specific().exportExt.c_str(), nullptr) == CCPFileIO::kOk)
-        (plugin_->*write)(file.get());
-    file->Close();
+    const int ouvert = file->NewWithFileDialog(name.c_str(), plugin_->Specific().exportExt.c_str(), nullptr);
+    // kErrFailed is the user's cancel; an open that fails is told.
+    if (ouvert == CCPFileIO::kErrFailed)
+    {
+        file->Close();
+        return true;
+    }
+    const int ecrit = ouvert == CCPFileIO::kOk ? (plugin_->*write)(file.get()) : ouvert;
+    // Close publishes the file only when every byte reached it.
+    const int ferme = file->Close();
+    return Reussi(ecrit != 0 ? ecrit : ferme, kExportFailedTitle);
 }
 
-void ZelkInterface::exportBank()
+bool ZelkInterface::exportBank()
 {
-    ExportAs(getBankName(getCurrentBank()), &VstInstPresetInterface::ExportBank);
+    return ExportAs(getBankName(getCurrentBank()), &VstInstPresetInterface::ExportBank);
 }
 
-void ZelkInterface::exportSubbank()
+bool ZelkInterface::exportSubbank()
 {
-    ExportAs(getSubBankName(getCurrentBank(), getCurrentSubBank()), &VstInstPresetInterface::ExportSubbank);
+    return ExportAs(getSubBankName(getCurrentBank(), getCurrentSubBank()), &VstInstPresetInterface::ExportSubbank);
 }
 
-void ZelkInterface::exportPreset()
+bool ZelkInterface::exportPreset()
 {
-    ExportAs(getPresetName(getCurrentBank(), getCurrentSubBank(), getCurrentPreset()),
-             &VstInstPresetInterface::ExportPreset);
+    return ExportAs(getPresetName(getCurrentBank(), getCurrentSubBank(), getCurrentPreset()),
+                    &VstInstPresetInterface::ExportPreset);
 }
 
 // ---- Lamps and channel ----

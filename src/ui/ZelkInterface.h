@@ -26,6 +26,13 @@ class ZelkEditor;
 class ZelkInterface : public InstrumentInterface
 {
 public:
+    // The boxes that tell a file operation that could not be done.
+    static constexpr const char* kSaveFailedTitle = "Unable to save";
+    static constexpr const char* kCreateFailedTitle = "Unable to create";
+    static constexpr const char* kExportFailedTitle = "Unable to export";
+    static constexpr const char* kWriteFailedText =
+        "The file could not be written. Check that the disk has room and that the folder may be written.";
+
     ZelkInterface(CKorvaner* plugin, ZelkEditor* editor);
     // Ends every gesture still open: a host must never be left inside one.
     ~ZelkInterface() override;
@@ -128,24 +135,26 @@ public:
     void deleteBank(long bank);
     void deleteSubBank(long bank, long subBank);
     void deletePreset(long bank, long subBank, long preset);
-    void save();
+    // The file operations below tell a failure in a box and return false;
+    // a failed save keeps the modified mark.
+    bool save();
     // The current sound into a new bank, a new sub-bank of `bank`, or a new
     // preset of the sub-bank; the two last make the place current first
     // without loading it, so the sound stays.
-    void createBank();
-    void createSubBank(long bank);
-    void createPreset(long bank, long subBank);
+    bool createBank();
+    bool createSubBank(long bank);
+    bool createPreset(long bank, long subBank);
     // Saves the current sound at (bank, subBank, preset): a bank, sub-bank
     // or preset one past its list is created, an existing preset is
-    // overwritten.
-    void saveAs(long bank, long subBank, long preset);
+    // overwritten. A creation that failed writes nothing anywhere else.
+    bool saveAs(long bank, long subBank, long preset);
     // Bank files, through the file dialogs: a chosen file is read into a new
     // bank, or the current bank, sub-bank or preset is written into one. A
     // cancelled dialog does nothing.
     void importBank();
-    void exportBank();
-    void exportSubbank();
-    void exportPreset();
+    bool exportBank();
+    bool exportSubbank();
+    bool exportPreset();
 
     // ---- Lamps and channel ----
     long getCurrentSequencerStep();
@@ -169,7 +178,9 @@ private:
     // Makes a place current without loading it: the sound stays.
     void SelectKeepingSound(long bank, long subBank, long preset);
     using Export = int (VstInstPresetInterface::*)(CCPFileIO*) const;
-    void ExportAs(const std::string& name, Export write);
+    bool ExportAs(const std::string& name, Export write);
+    // True when `statut` is a success; otherwise tells the failure.
+    static bool Reussi(long statut, const char* titre);
     static int VoiceLimit(float voiceCount);
 
     CKorvaner* const plugin_;

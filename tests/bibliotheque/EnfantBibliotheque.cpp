@@ -8,6 +8,7 @@
 //   renomme BANK NAME            renames the bank
 //   renomme-banque BANK SUB NAME renames the bank's sub-bank
 //   supprime BANK                deletes the bank
+//   enregistre                   saves the current sound into its preset
 //   liste                        prints the library, one line per preset:
 //                                bank (with "*" for a factory bank), sub-bank
 //                                and preset, tab-separated (no waiting)
@@ -65,6 +66,8 @@ int Agit(CKorvaner& k, int argc, char** argv)
         return 0;
     if (ordre == "importe" && argc >= 2)
         return Importe(k, argv[1]);
+    if (ordre == "enregistre")
+        return k.WriteKorvaneParameter() == 0 ? 0 : kEchec;
     const int banque = argc >= 2 ? arbre.SearchBankName(argv[1]) : -1;
     if (banque < 0)
         return kEchec;

@@ -5,15 +5,22 @@
 // next start lists it.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "KorvanerZelk.h"
 #include "PresetFolders.h"
 #include "PresetTree.h"
 #include "ProcessusBibliotheque.h"
+#include "ScriptedDialogs.h"
 #include "TempDataRoot.h"
+#include "ZelkInterface.h"
 
 namespace ProcessusBibliotheque
 {
@@ -90,6 +97,61 @@ TEST(BibliothequePartagee, AnImportAfterAnotherProcessImportedKeepsBoth)
             attendue.insert(ligne);
     const Liste obtenue = ListeAuDemarrage();
     EXPECT_EQ(obtenue, attendue) << Difference(attendue, obtenue);
+}
+
+namespace
+{
+// Far more than a start and a save take; reached only when one waits for a
+// lock that is not let go.
+constexpr auto kAttenteMax = std::chrono::seconds(60);
+
+// The import's failure box, answered only once another process has started
+// and saved into the library, and this process's loader could take the
+// tree: neither may wait for the box.
+struct BoiteQuiAttend : ScriptedDialogs
+{
+    PresetTree* arbre = nullptr;
+    bool autreProcessusAFini = false;
+    bool arbreLibre = false;
+
+    void Warn(const std::string& title, const std::string& message) override
+    {
+        ScriptedDialogs::Warn(title, message);
+        arbreLibre = std::async(std::launch::async, [this] { return bool(arbre->TryLock()); }).get();
+        Enfant enfant({"enregistre"});
+        std::atomic<bool> fini{false};
+        std::thread lecteur([&] {
+            std::string ligne;
+            if (enfant.AttendPret())
+            {
+                enfant.Lance();
+                fini = enfant.Ligne(ligne) && ligne == "fini" && enfant.Attend() == 0;
+            }
+        });
+        const auto limite = std::chrono::steady_clock::now() + kAttenteMax;
+        while (!fini && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        autreProcessusAFini = fini;
+        enfant.Tue();
+        lecteur.join();
+    }
+};
+} // namespace
+
+TEST(BibliothequePartagee, TheImportFailureBoxLeavesTheLibraryFreeForOthers)
+{
+    TempDataRoot racine;
+    // The file's first record, then another where the bank's name belongs.
+    racine.WriteFile("pas-une-banque.kpt", std::string("ZELK\0\x04" "0000" "BNK1\0\x01" "B", 17));
+    CKorvaner k;
+    ZelkInterface f(&k, nullptr);
+    BoiteQuiAttend boite;
+    boite.arbre = k.Arbre();
+    boite.answer = racine.At("pas-une-banque.kpt");
+    f.importBank();
+    ASSERT_EQ(boite.warnings.size(), 1u);
+    EXPECT_TRUE(boite.arbreLibre);
+    EXPECT_TRUE(boite.autreProcessusAFini);
 }
 
 TEST(BibliothequePartagee, TwoFirstStartsInstallTheFactoryBankOnce)

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CJuceFileIO.h"
+#include "FolderSnapshot.h"
 #include "ScriptedDialogs.h"
 #include "PluginSpecific.h"
 #include "TempDataRoot.h"
@@ -449,4 +454,83 @@ TEST_F(FileIOTest, ImportDialogPatternsAndResult)
     EXPECT_EQ(io.OpenWithFileDialog(nullptr, nullptr, nullptr), CCPFileIO::kErrOpen);
     dialogs.answer.clear();
     EXPECT_EQ(io.OpenWithFileDialog(nullptr, nullptr, nullptr), CCPFileIO::kErrFailed);
+}
+
+// A rename never takes the place of what already stands under the new name,
+// unless that is an empty folder; a refused one leaves both where they were.
+TEST_F(FileIOTest, ARenameNeverReplacesWhatStandsUnderTheNewName)
+{
+    struct Cas
+    {
+        const char* quoi;
+        std::function<void()> place; // what stands under "save/P2" first
+        int statut;
+    };
+    const std::vector<Cas> cas = {
+        {"a user's file", [this] { root.WriteFile("save/P2", "mine"); }, CCPFileIO::kErrFailed},
+        {"a folder with content", [this] { root.WriteFile("save/P2/x", "mine"); }, CCPFileIO::kErrFailed},
+        {"an empty folder", [this] { root.MakeFolder("save/P2"); }, CCPFileIO::kOk},
+        {"nothing", [] {}, CCPFileIO::kOk},
+    };
+    for (const Cas& c : cas)
+    {
+        std::filesystem::remove_all(root.At("save"));
+        root.WriteFile("save/P3/NomPreset", "bank");
+        c.place();
+        const FolderSnapshot avant = TakeSnapshot(root.At("save"));
+        CJuceFileIO io(&names);
+        EXPECT_EQ(io.Rename("save", "P3", "P2"), c.statut) << c.quoi;
+        if (c.statut == CCPFileIO::kOk)
+            EXPECT_EQ(root.ReadFile("save/P2/NomPreset"), "bank") << c.quoi;
+        else
+            EXPECT_EQ(TakeSnapshot(root.At("save")), avant) << c.quoi;
+    }
+}
+
+// An export killed half-way leaves its temporary beside the target, outside
+// the library: the next export of that target removes it, but never one a
+// live export is still writing, nor the user's files around it.
+TEST_F(FileIOTest, TheNextExportOfATargetRemovesWhatAKilledOneLeft)
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer = root.At("out/Pads.kpt");
+    root.MakeFolder("out");
+    root.WriteFile("out/Pads.kpt.backup", "mine");
+    root.WriteFile("out/Other.kpt", "mine");
+    for (int tue = 0; tue < 3; ++tue)
+    {
+        const pid_t enfant = ::fork();
+        ASSERT_GE(enfant, 0);
+        if (enfant == 0)
+        {
+            CJuceFileIO io(&names);
+            if (io.NewWithFileDialog("Pads", nullptr, nullptr) == CCPFileIO::kOk)
+                io.Write("half", 4, 1);
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int etat = 0;
+        ASSERT_EQ(::waitpid(enfant, &etat, 0), enfant);
+        ASSERT_TRUE(WIFSIGNALED(etat));
+    }
+    // Each killed export removed the one before it: one temporary is left.
+    EXPECT_EQ(TakeSnapshot(root.At("out")).size(), 3u) << Describe(TakeSnapshot(root.At("out")));
+
+    // A live export of the same target, still writing.
+    CJuceFileIO vivante(&names);
+    ASSERT_EQ(vivante.NewWithFileDialog("Pads", nullptr, nullptr), CCPFileIO::kOk);
+    vivante.Write("live", 4, 1);
+
+    CJuceFileIO io(&names);
+    ASSERT_EQ(io.NewWithFileDialog("Pads", nullptr, nullptr), CCPFileIO::kOk);
+    io.Write("full", 4, 1);
+    ASSERT_EQ(io.Close(), CCPFileIO::kOk);
+    const FolderSnapshot apres = TakeSnapshot(root.At("out"));
+    EXPECT_EQ(apres.size(), 4u) << Describe(apres) << "the two files, the target and the live temporary";
+    EXPECT_EQ(root.ReadFile("out/Pads.kpt"), "full");
+    EXPECT_EQ(root.ReadFile("out/Pads.kpt.backup"), "mine");
+    EXPECT_EQ(root.ReadFile("out/Other.kpt"), "mine");
+    ASSERT_EQ(vivante.Close(), CCPFileIO::kOk);
+    EXPECT_EQ(root.ReadFile("out/Pads.kpt"), "live");
+    EXPECT_EQ(TakeSnapshot(root.At("out")).size(), 3u);
 }

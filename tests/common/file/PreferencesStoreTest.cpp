@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "LimiteFichier.h"
 #include "TempDataRoot.h"
 #include "jucePreferencesManagerImplementation.h"
 
@@ -155,4 +156,36 @@ TEST_F(PreferencesTest, AStoreWithoutAFileReportsTheFailedWrite)
     store.setPrefValue("k", "v");
     EXPECT_FALSE(store.ensureWrittenToFile());
     EXPECT_TRUE(store.ensureWrittenToFile()); // nothing pending any more
+}
+
+// A full disk: the write fails and says so, the file keeps what it held, and
+// the changes stay pending until there is room again (a setting made
+// meanwhile included), when the next write stores them all.
+TEST_F(PreferencesTest, OnAFullDiskTheFileStaysWholeAndTheChangesWaitForRoom)
+{
+    constexpr int kReglages = 300;
+    constexpr rlim_t kPlace = 4096; // the file takes about twice that
+    Store store;
+    store.setPreferenceFile(File());
+    for (int i = 0; i < kReglages; ++i)
+        store.setPrefIntValue("setting" + juce::String(i), i);
+    ASSERT_TRUE(store.ensureWrittenToFile());
+    const std::string avant = root.ReadFile("Korvane.prefs");
+    ASSERT_GT(avant.size(), size_t(kPlace));
+    {
+        LimiteFichier plein(kPlace);
+        store.setPrefIntValue("setting0", -1);
+        EXPECT_FALSE(store.ensureWrittenToFile());
+        EXPECT_EQ(root.ReadFile("Korvane.prefs"), avant);
+        store.setPrefValue("late", "1");
+        EXPECT_FALSE(store.ensureWrittenToFile());
+        EXPECT_EQ(root.ReadFile("Korvane.prefs"), avant);
+    }
+    EXPECT_TRUE(store.ensureWrittenToFile());
+    Store relue;
+    relue.setPreferenceFile(File());
+    EXPECT_EQ(relue.getAllProperties().size(), kReglages + 1);
+    EXPECT_EQ(relue.getPrefIntValue("setting0", 0), -1);
+    EXPECT_EQ(relue.getPrefIntValue("setting299", 0), 299);
+    EXPECT_EQ(relue.getValue("late"), "1");
 }

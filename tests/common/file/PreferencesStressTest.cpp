@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "LimiteFichier.h"
 #include "TempDataRoot.h"
 #include "jucePreferencesManagerImplementation.h"
 
@@ -36,4 +37,44 @@ TEST(PreferencesStress, ChangesFromSeveralThreadsMeetTheDeferredWriter)
     reloaded.setPreferenceFile(juce::File(root.At("Korvane.prefs")));
     for (int t = 0; t < 3; ++t)
         EXPECT_EQ(reloaded.getIntValue("key" + juce::String(t)), 199) << t;
+}
+
+// The same meeting on a full disk: every write fails while the threads set
+// values, and once there is room the deferred writer alone stores the last
+// value of each, without anyone asking again.
+TEST(PreferencesStress, ChangesMadeOnAFullDiskAreWrittenByTheWriterWhenRoomReturns)
+{
+    using Store = jucePreferencesManagerImplementation;
+    // Far beyond the retry delay; reached only when no retry comes.
+    constexpr auto kAttenteMax = std::chrono::seconds(30);
+    TempDataRoot root;
+    {
+        Store store;
+        store.setPreferenceFile(juce::File(root.At("Korvane.prefs")));
+        {
+            LimiteFichier plein(1);
+            std::vector<std::thread> setters;
+            for (int t = 0; t < 3; ++t)
+                setters.emplace_back([&store, t] {
+                    for (int i = 0; i < 200; ++i)
+                    {
+                        store.setPrefIntValue("key" + juce::String(t), i);
+                        if (i % 50 == 0)
+                            EXPECT_FALSE(store.ensureWrittenToFile());
+                    }
+                });
+            for (auto& setter : setters)
+                setter.join();
+            std::this_thread::sleep_for(std::chrono::milliseconds(Store::kWriteDelayMs + 200));
+            EXPECT_EQ(store.completedWrites(), 0);
+        }
+        const auto limite = std::chrono::steady_clock::now() + kAttenteMax;
+        while (store.completedWrites() == 0 && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_GE(store.completedWrites(), 1);
+        Store reloaded;
+        reloaded.setPreferenceFile(juce::File(root.At("Korvane.prefs")));
+        for (int t = 0; t < 3; ++t)
+            EXPECT_EQ(reloaded.getIntValue("key" + juce::String(t)), 199) << t;
+    }
 }

@@ -154,12 +154,12 @@ TEST_F(BankTest, ImportFailuresLeaveNoFolder)
 TEST_F(BankTest, AFileWithoutItsBankRecordIsReportedAsCorrupted)
 {
     const std::string bytes = Record("ZELK", "0000") + Record("BNK1", "B") + Record("NBSB", "01");
-    EXPECT_EQ(ImportBytes(bytes), CBank::kErrBad);
+    EXPECT_EQ(ImportBytes(bytes), CBank::kErrNotBankFile);
     ASSERT_EQ(dialogs.warnings.size(), 1u);
     EXPECT_EQ(dialogs.warnings[0], "Import failed: Your file seems to be corrupted !");
     EXPECT_FALSE(root.Exists("save/P1"));
     // While a plug-in is being built the same failure goes to the log only.
-    EXPECT_EQ(ImportBytes(bytes, CBank::ImportReport::Log), CBank::kErrBad);
+    EXPECT_EQ(ImportBytes(bytes, CBank::ImportReport::Log), CBank::kErrNotBankFile);
     EXPECT_EQ(dialogs.warnings.size(), 1u);
 }
 

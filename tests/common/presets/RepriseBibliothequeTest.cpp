@@ -4,10 +4,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
+#include "FolderSnapshot.h"
 #include "TempDataRoot.h"
 #include "PresetTree.h"
 #include "Renumerotation.h"
@@ -200,4 +205,76 @@ TEST_F(RepriseTest, TheScanMovesLinksAndLeftoversAsideAndNeverListsThem)
     EXPECT_FALSE(root.Exists("save/P2"));
     EXPECT_EQ(root.ReadFile("secret"), "keep");
     EXPECT_EQ(root.ReadFile("save/P0/B0/I0/Parametres"), "Osc1 0.5\n");
+}
+
+// A file of the user's named like a bank folder, with a bank after the gap
+// it makes: the scan renumbers that bank into its place, and the file goes
+// to the quarantine rather than being replaced.
+TEST_F(RepriseTest, AFileNamedLikeABankFolderIsKeptWhenTheScanRenumbers)
+{
+    Bank("P0", "A");
+    Bank("P1", "B");
+    root.WriteFile("save/P2", "the user's notes");
+    Bank("P3", "D");
+    auto tree = std::make_unique<PresetTree>(names);
+    EXPECT_EQ(Listing(*tree), "A(S) B(S) D(S) ");
+    EXPECT_EQ(root.ReadFile("save/P2/NomPreset"), "D");
+    EXPECT_EQ(root.ReadFile("quarantine/save_P2"), "the user's notes");
+}
+
+namespace
+{
+// The user the test runs the deletion as: root may remove anything, so a
+// test run as root hands the work to a child process without its rights.
+constexpr uid_t kUtilisateurSansDroits = 65534;
+
+// Runs `travail` as a user who cannot write into read-only folders; its
+// result, or -1000 when it could not run.
+int SansDroits(const TempDataRoot& root, const std::function<int()>& travail)
+{
+    if (::geteuid() != 0)
+        return travail();
+    fs::path chemin(root.Path());
+    for (auto it = fs::recursive_directory_iterator(chemin); it != fs::recursive_directory_iterator(); ++it)
+        ::lchown(it->path().c_str(), kUtilisateurSansDroits, kUtilisateurSansDroits);
+    ::chown(chemin.c_str(), kUtilisateurSansDroits, kUtilisateurSansDroits);
+    int tube[2];
+    if (::pipe(tube) != 0)
+        return -1000;
+    const pid_t enfant = ::fork();
+    if (enfant == 0)
+    {
+        ::close(tube[0]);
+        int resultat = -1000;
+        if (::setresgid(kUtilisateurSansDroits, kUtilisateurSansDroits, kUtilisateurSansDroits) == 0
+            && ::setresuid(kUtilisateurSansDroits, kUtilisateurSansDroits, kUtilisateurSansDroits) == 0)
+            resultat = travail();
+        (void)!::write(tube[1], &resultat, sizeof resultat);
+        ::_exit(0);
+    }
+    ::close(tube[1]);
+    int resultat = -1000;
+    if (::read(tube[0], &resultat, sizeof resultat) != sizeof resultat)
+        resultat = -1000;
+    ::close(tube[0]);
+    ::waitpid(enfant, nullptr, 0);
+    return resultat;
+}
+} // namespace
+
+// A bank made read-only cannot be deleted: the delete says so and leaves it
+// whole under its name, with nothing hidden beside it.
+TEST_F(RepriseTest, DeletingAReadOnlyBankIsRefusedAndLeavesItWhole)
+{
+    Bank("P0", "A");
+    Bank("P1", "B", {"S", "T"});
+    auto tree = std::make_unique<PresetTree>(names);
+    ::chmod(root.At("save/P1").c_str(), 0555);
+    const FolderSnapshot avant = TakeSnapshot(root.At("save"));
+    const int statut = SansDroits(root, [&] { return tree->SuprimeRepertoireFichier(1); });
+    ASSERT_NE(statut, -1000);
+    EXPECT_NE(statut, 0);
+    ::chmod(root.At("save/P1").c_str(), 0755);
+    const FolderSnapshot apres = TakeSnapshot(root.At("save"));
+    EXPECT_EQ(apres, avant) << Describe(apres);
 }

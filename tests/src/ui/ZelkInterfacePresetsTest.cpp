@@ -4,12 +4,17 @@
 // where they would empty a level or touch a bank that cannot be written.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "FolderSnapshot.h"
+#include "LimiteFichier.h"
 #include "PresetFolders.h"
 #include "PresetTree.h"
 #include "ScriptedDialogs.h"
+#include "ScriptedLearnDialogs.h"
 #include "../RouteEnregistree.h"
 #include "TempDataRoot.h"
 #include "ZelkInterface.h"
@@ -210,4 +215,108 @@ TEST_F(Bibliotheque, ExportedPresetImportsAsANewBankAndACancelDoesNothing)
     ASSERT_GE(nouvelle, 0);
     f.setCurrentPreset(nouvelle, 0, 0);
     EXPECT_NEAR(k.getParameter(40), 0.7f, 1e-4f);
+}
+
+namespace
+{
+// Room for the name files of a new level, not for a preset's parameter file
+// (several kilobytes) nor a bank file.
+constexpr rlim_t kDisquePresquePlein = 1024;
+} // namespace
+
+// A full disk: each creation returns its failure, tells it in a box, writes
+// the sound nowhere else, and leaves the library as it was (no level with
+// an empty parameter file); the place stays in the bank it was in.
+TEST_F(Bibliotheque, OnAFullDiskCreationsAreToldAndLeaveTheLibraryAsItWas)
+{
+    struct Cas
+    {
+        const char* quoi;
+        std::function<bool(ZelkInterface&)> cree;
+    };
+    const std::vector<Cas> cas = {
+        {"new preset", [](ZelkInterface& z) { return z.createPreset(2, 0); }},
+        {"new sub-bank", [](ZelkInterface& z) { return z.createSubBank(2); }},
+        {"new bank", [](ZelkInterface& z) { return z.createBank(); }},
+        {"save as a new preset", [](ZelkInterface& z) { return z.saveAs(2, 0, 2); }},
+        {"save as a new bank", [](ZelkInterface& z) { return z.saveAs(z.getBankCount(), 0, 0); }},
+    };
+    // No room at all (even a name file fails), or room for the name files only.
+    for (const rlim_t place : {rlim_t(0), kDisquePresquePlein})
+    {
+        for (const Cas& c : cas)
+        {
+            f.setCurrentPreset(2, 0, 1);
+            f.setParameter(40, 0.3f);
+            const FolderSnapshot avant = TakeSnapshot(racine.At("save"));
+            ScriptedLearnDialogs boites;
+            bool cree = true;
+            {
+                LimiteFichier plein(place);
+                cree = c.cree(f);
+            }
+            EXPECT_FALSE(cree) << c.quoi << " " << place;
+            EXPECT_EQ(boites.messages,
+                      std::vector<std::string>{std::string(ZelkInterface::kCreateFailedTitle) + " | "
+                                               + ZelkInterface::kWriteFailedText})
+                << c.quoi << " " << place;
+            const FolderSnapshot apres = TakeSnapshot(racine.At("save"));
+            EXPECT_EQ(apres, avant) << c.quoi << " " << place << "\n" << Describe(apres);
+            EXPECT_EQ(arbre->GetNbBank(), 4) << c.quoi << " " << place;
+            EXPECT_EQ(f.getPresetCount(2, 0), 2) << c.quoi << " " << place;
+            EXPECT_EQ(f.getSubBankCount(2), 1) << c.quoi << " " << place;
+            EXPECT_EQ(f.getCurrentBank(), 2) << c.quoi << " " << place;
+            EXPECT_EQ(f.getCurrentSubBank(), 0) << c.quoi << " " << place;
+        }
+    }
+}
+
+// A save the disk could not hold is told and keeps the modified mark: the
+// user knows the edit is not stored. With room again it is.
+TEST_F(Bibliotheque, OnAFullDiskASaveIsToldAndKeepsTheMark)
+{
+    f.setCurrentPreset(2, 0, 1);
+    const std::string stocke = racine.ReadFile("save/P2/B0/I1/Parametres");
+    f.setParameter(40, 0.3f);
+    ScriptedLearnDialogs boites;
+    {
+        LimiteFichier plein(kDisquePresquePlein);
+        EXPECT_FALSE(f.save());
+    }
+    EXPECT_EQ(boites.messages, std::vector<std::string>{std::string(ZelkInterface::kSaveFailedTitle) + " | "
+                                                         + ZelkInterface::kWriteFailedText});
+    EXPECT_TRUE(f.presetMark().IsModified());
+    EXPECT_EQ(racine.ReadFile("save/P2/B0/I1/Parametres"), stocke);
+    EXPECT_TRUE(f.save());
+    EXPECT_FALSE(f.presetMark().IsModified());
+    EXPECT_NE(racine.ReadFile("save/P2/B0/I1/Parametres"), stocke);
+}
+
+// An export the disk cannot hold is told, and neither the target nor a
+// temporary beside it is left.
+TEST_F(Bibliotheque, OnAFullDiskAnExportIsToldAndLeavesNoFile)
+{
+    ScriptedDialogs fichiers;
+    fichiers.answer = racine.At("sortie/export.kpt");
+    racine.MakeFolder("sortie");
+    // Stored sounds, so that the bank file is larger than the room.
+    f.setCurrentPreset(2, 0, 0);
+    ASSERT_TRUE(f.save());
+    f.setCurrentPreset(2, 0, 1);
+    ASSERT_TRUE(f.save());
+    using Exporte = bool (ZelkInterface::*)();
+    for (const Exporte exporte : {&ZelkInterface::exportBank, &ZelkInterface::exportSubbank, &ZelkInterface::exportPreset})
+    {
+        ScriptedLearnDialogs boites;
+        {
+            LimiteFichier plein(kDisquePresquePlein);
+            EXPECT_FALSE((f.*exporte)());
+        }
+        EXPECT_EQ(boites.messages, std::vector<std::string>{std::string(ZelkInterface::kExportFailedTitle) + " | "
+                                                             + ZelkInterface::kWriteFailedText});
+        EXPECT_TRUE(TakeSnapshot(racine.At("sortie")).empty()) << Describe(TakeSnapshot(racine.At("sortie")));
+        EXPECT_TRUE((f.*exporte)());
+        EXPECT_TRUE(racine.Exists("sortie/export.kpt"));
+        std::remove(racine.At("sortie/export.kpt").c_str());
+    }
 }
