@@ -49,6 +49,17 @@ constexpr int kBloc = 128;
 // something to select.
 constexpr int kBanquesMin = 2;
 
+// One audio callback of kBloc frames into g and d; the samples that came out
+// NaN or infinite are added to nonFinis.
+void RendBloc(CKorvaner& instance, std::vector<float>& g, std::vector<float>& d, std::atomic<long>& nonFinis)
+{
+    float* sorties[2] = {g.data(), d.data()};
+    instance.processReplacing(nullptr, sorties, kBloc);
+    for (int i = 0; i < kBloc; ++i)
+        if (!std::isfinite(g[size_t(i)]) || !std::isfinite(d[size_t(i)]))
+            nonFinis.fetch_add(1, std::memory_order_relaxed);
+}
+
 struct Banc
 {
     TempDataRoot racine; // before the instances: their tree binds to it
@@ -144,11 +155,7 @@ struct Banc
                          static_cast<unsigned char>(choix == 0 ? 48 + r() % 24 : choix == 1 ? r() % 8 : r() % 2 ? 0 : 32),
                          static_cast<unsigned char>(r() % 4));
             b.processEvents(message.Liste());
-            float* sorties[2] = {g.data(), d.data()};
-            b.processReplacing(nullptr, sorties, kBloc);
-            for (int i = 0; i < kBloc; ++i)
-                if (!std::isfinite(g[size_t(i)]) || !std::isfinite(d[size_t(i)]))
-                    nonFinis.fetch_add(1, std::memory_order_relaxed);
+            RendBloc(b, g, d, nonFinis);
             rappels.fetch_add(1, std::memory_order_relaxed);
         }
     }
@@ -262,11 +269,7 @@ struct BancAutreProcessus
             message.Pose(programme ? 0xC0 : 0xB0, static_cast<unsigned char>(programme ? r() % kNbrPresetsAutre : 0),
                          static_cast<unsigned char>(r() % kNbrBanquesAutre));
             b.processEvents(message.Liste());
-            float* sorties[2] = {g.data(), d.data()};
-            b.processReplacing(nullptr, sorties, kBloc);
-            for (int i = 0; i < kBloc; ++i)
-                if (!std::isfinite(g[size_t(i)]) || !std::isfinite(d[size_t(i)]))
-                    nonFinis.fetch_add(1, std::memory_order_relaxed);
+            RendBloc(b, g, d, nonFinis);
         }
     }
 

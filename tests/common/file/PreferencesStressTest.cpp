@@ -9,6 +9,40 @@
 #include "TempDataRoot.h"
 #include "jucePreferencesManagerImplementation.h"
 
+namespace
+{
+constexpr int kNbrReglages = 3;
+constexpr int kDernierReglage = 199;
+
+// kNbrReglages threads each set their own key to 0..kDernierReglage, and every
+// fiftieth value ask for the file to be written at once; `ecrit` is what that
+// write must answer.
+void ReglagesCroises(jucePreferencesManagerImplementation& store, bool ecrit)
+{
+    std::vector<std::thread> setters;
+    for (int t = 0; t < kNbrReglages; ++t)
+        setters.emplace_back([&store, t, ecrit] {
+            for (int i = 0; i <= kDernierReglage; ++i)
+            {
+                store.setPrefIntValue("key" + juce::String(t), i);
+                if (i % 50 == 0)
+                    EXPECT_EQ(store.ensureWrittenToFile(), ecrit);
+            }
+        });
+    for (auto& setter : setters)
+        setter.join();
+}
+
+// Whatever order the keys arrived in, the file holds each last value.
+void VerifieDerniersReglages(const TempDataRoot& root)
+{
+    jucePreferencesManagerImplementation reloaded;
+    reloaded.setPreferenceFile(juce::File(root.At("Korvane.prefs")));
+    for (int t = 0; t < kNbrReglages; ++t)
+        EXPECT_EQ(reloaded.getIntValue("key" + juce::String(t)), kDernierReglage) << t;
+}
+} // namespace
+
 // The store's writer thread meets the threads that set values (the editor,
 // the host). Run under ThreadSanitizer.
 TEST(PreferencesStress, ChangesFromSeveralThreadsMeetTheDeferredWriter)
@@ -17,26 +51,11 @@ TEST(PreferencesStress, ChangesFromSeveralThreadsMeetTheDeferredWriter)
     {
         jucePreferencesManagerImplementation store;
         store.setPreferenceFile(juce::File(root.At("Korvane.prefs")));
-        std::vector<std::thread> setters;
-        for (int t = 0; t < 3; ++t)
-            setters.emplace_back([&store, t] {
-                for (int i = 0; i < 200; ++i)
-                {
-                    store.setPrefIntValue("key" + juce::String(t), i);
-                    if (i % 50 == 0)
-                        store.ensureWrittenToFile();
-                }
-            });
-        for (auto& setter : setters)
-            setter.join();
+        ReglagesCroises(store, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(jucePreferencesManagerImplementation::kWriteDelayMs + 200));
         EXPECT_GE(store.completedWrites(), 1);
     }
-    // Whatever order the keys arrived in, the file holds each last value.
-    jucePreferencesManagerImplementation reloaded;
-    reloaded.setPreferenceFile(juce::File(root.At("Korvane.prefs")));
-    for (int t = 0; t < 3; ++t)
-        EXPECT_EQ(reloaded.getIntValue("key" + juce::String(t)), 199) << t;
+    VerifieDerniersReglages(root);
 }
 
 // The same meeting on a full disk: every write fails while the threads set
@@ -53,18 +72,7 @@ TEST(PreferencesStress, ChangesMadeOnAFullDiskAreWrittenByTheWriterWhenRoomRetur
         store.setPreferenceFile(juce::File(root.At("Korvane.prefs")));
         {
             LimiteFichier plein(1);
-            std::vector<std::thread> setters;
-            for (int t = 0; t < 3; ++t)
-                setters.emplace_back([&store, t] {
-                    for (int i = 0; i < 200; ++i)
-                    {
-                        store.setPrefIntValue("key" + juce::String(t), i);
-                        if (i % 50 == 0)
-                            EXPECT_FALSE(store.ensureWrittenToFile());
-                    }
-                });
-            for (auto& setter : setters)
-                setter.join();
+            ReglagesCroises(store, false);
             std::this_thread::sleep_for(std::chrono::milliseconds(Store::kWriteDelayMs + 200));
             EXPECT_EQ(store.completedWrites(), 0);
         }
@@ -72,9 +80,6 @@ TEST(PreferencesStress, ChangesMadeOnAFullDiskAreWrittenByTheWriterWhenRoomRetur
         while (store.completedWrites() == 0 && std::chrono::steady_clock::now() < limite)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_GE(store.completedWrites(), 1);
-        Store reloaded;
-        reloaded.setPreferenceFile(juce::File(root.At("Korvane.prefs")));
-        for (int t = 0; t < 3; ++t)
-            EXPECT_EQ(reloaded.getIntValue("key" + juce::String(t)), 199) << t;
+        VerifieDerniersReglages(root);
     }
 }
