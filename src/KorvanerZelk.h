@@ -404,9 +404,6 @@ private:
     // Finds each level of the current place again by its current name, and
     // creates the levels that are gone under that name.
     int RetrouveOuCreeNiveaux();
-    // The tree's names at the current place, empty for a level without
-    // entries there.
-    Noms NomsIci() const;
     // Creates the new level a NewFichier, NewBanque or NewInstrument asked for.
     int CreeNiveauDemande(Nouveau demande);
     // Writes the current sound into the current place's file.

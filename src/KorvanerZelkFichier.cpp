@@ -97,16 +97,11 @@ long CKorvaner::ReadKorvaneParameter()
     long statut = 0;
     if (arbre_)
     {
-        // The place is held by its names: when another process changed the
-        // folders, their numbers may now name another bank's presets.
-        statut = arbre_->ReadUnderLock([this, &avant, cible = NomsIci()](bool relu) {
+        statut = LitSousVerrou([this, &avant](const Noms&, bool relu) {
+            // The selectors follow the place found again, or the program
+            // sent after the load would move it back to the old numbers.
             if (relu)
-            {
-                // The selectors follow, or the program sent after the load
-                // would move the place back to the old numbers.
-                RetrouveSelection(cible);
                 StockeSelecteurs();
-            }
             return int(LitIci(avant));
         });
         // Nothing was read: the sound stays.
@@ -232,21 +227,6 @@ int CKorvaner::CreeNiveauDemande(Nouveau demande)
     if (statut >= 0)
         RetrouveSelection(cible);
     return statut;
-}
-
-VstInstPresetInterface::Noms CKorvaner::NomsIci() const
-{
-    Noms ici;
-    if (arbre_->GetNbBank() > 0)
-        ici.fichier = NomFichierArbre();
-    if (nbrBanques_ > 0)
-        ici.banque = NomBanqueArbre();
-    if (nbrInstruments_ > 0)
-    {
-        ici.instrument = NomInstrumentArbre();
-        ici.origine = NomOrigineArbre();
-    }
-    return ici;
 }
 
 void CKorvaner::StockeSelecteurs()

@@ -1,6 +1,7 @@
 #include "VstInstPresetInterface.h"
 
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -363,6 +364,32 @@ VstInstPresetInterface::Noms VstInstPresetInterface::NomsArbre() const
     return {NomFichierArbre(), NomBanqueArbre(), NomInstrumentArbre(), NomOrigineArbre()};
 }
 
+VstInstPresetInterface::Noms VstInstPresetInterface::NomsIci() const
+{
+    Noms ici;
+    if (arbre_->GetNbBank() > 0)
+        ici.fichier = NomFichierArbre();
+    if (nbrBanques_ > 0)
+        ici.banque = NomBanqueArbre();
+    if (nbrInstruments_ > 0)
+    {
+        ici.instrument = NomInstrumentArbre();
+        ici.origine = NomOrigineArbre();
+    }
+    return ici;
+}
+
+int VstInstPresetInterface::LitSousVerrou(const std::function<int(const Noms& ici, bool relu)>& lecture)
+{
+    PresetTree::Guard hold = arbre_->Lock();
+    const Noms ici = NomsIci();
+    return arbre_->ReadUnderLock([this, &ici, &lecture](bool relu) {
+        if (relu)
+            RetrouveSelection(ici);
+        return lecture(ici, relu);
+    });
+}
+
 std::string VstInstPresetInterface::NomOrigineArbre() const
 {
     return NomOrigine(long(indiceFichier_), long(indiceBanque_), long(indiceInstrument_));
@@ -695,32 +722,46 @@ int VstInstPresetInterface::ImportSousVerrou(CCPFileIO* file, bool seulementNouv
     return CBank::kOk;
 }
 
-int VstInstPresetInterface::Exporte(CCPFileIO* file, int kind) const
+// The export reads the folders by number: like a load, it holds its place by
+// names, and writes nothing when another process took the place away.
+int VstInstPresetInterface::Exporte(CCPFileIO* file, int kind)
 {
     if (!file || !arbre_)
         return 1;
-    long bank = 0;
-    long subBank = 0;
-    long preset = 0;
-    if (!EmplacementCourant(bank, subBank, preset))
-        return 1;
-    CBank exportee(&arbre_->Specific());
-    const int statut = exportee.ExportBank(file, kind, arbre_->Specific().saveFolder, int(bank), int(subBank),
-                                           int(preset));
+    const int statut = LitSousVerrou([this, file, kind](const Noms& ici, bool) {
+        long bank = 0;
+        long subBank = 0;
+        long preset = 0;
+        if (!PorteNomsExportes(ici, kind) || !EmplacementCourant(bank, subBank, preset))
+            return int(CBank::kErrBad);
+        CBank exportee(&arbre_->Specific());
+        return exportee.ExportBank(file, kind, arbre_->Specific().saveFolder, int(bank), int(subBank), int(preset));
+    });
     return statut == CBank::kOk ? 0 : 1;
 }
 
-int VstInstPresetInterface::ExportBank(CCPFileIO* file) const
+bool VstInstPresetInterface::PorteNomsExportes(const Noms& noms, int kind) const
+{
+    const bool jusquAuPreset = kind == CBank::kExportPreset || DansAll();
+    const bool jusquALaSousBanque = jusquAuPreset || kind == CBank::kExportSubBank;
+    if (NomFichierArbre() != noms.fichier)
+        return false;
+    if (jusquALaSousBanque && NomBanqueArbre() != noms.banque)
+        return false;
+    return !jusquAuPreset || PorteNoms(long(indiceFichier_), long(indiceBanque_), long(indiceInstrument_), noms, true);
+}
+
+int VstInstPresetInterface::ExportBank(CCPFileIO* file)
 {
     return Exporte(file, CBank::kExportBank);
 }
 
-int VstInstPresetInterface::ExportSubbank(CCPFileIO* file) const
+int VstInstPresetInterface::ExportSubbank(CCPFileIO* file)
 {
     return Exporte(file, CBank::kExportSubBank);
 }
 
-int VstInstPresetInterface::ExportPreset(CCPFileIO* file) const
+int VstInstPresetInterface::ExportPreset(CCPFileIO* file)
 {
     return Exporte(file, CBank::kExportPreset);
 }

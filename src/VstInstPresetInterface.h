@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -171,10 +172,13 @@ public:
     int ImportBank(CCPFileIO* file, CBank::ImportReport report = CBank::ImportReport::Log,
         bool seulementNouvelle = false);
     // Writes the current bank, sub-bank or preset as a bank file into an
-    // open file: 0, or 1 without a file or when the writer fails.
-    int ExportBank(CCPFileIO* file) const;
-    int ExportSubbank(CCPFileIO* file) const;
-    int ExportPreset(CCPFileIO* file) const;
+    // open file: 0, or 1 without a file, when the writer fails, or when
+    // another process took away the bank, sub-bank or preset exported (by
+    // its name) since this instance's tree was read (nothing is then
+    // written).
+    int ExportBank(CCPFileIO* file);
+    int ExportSubbank(CCPFileIO* file);
+    int ExportPreset(CCPFileIO* file);
 
     // PresetTreeListener: the current place is found again by its names.
     void BankListChanged() override { RetrouveSelection(); }
@@ -210,6 +214,16 @@ protected:
     void RetrouveSelection(const Noms& noms);
     // The tree's names at the current place.
     Noms NomsArbre() const;
+    // The same, empty for a level without entries there.
+    Noms NomsIci() const;
+    // Runs a read of the current place's files by folder numbers under the
+    // data root's lock. The place is held by its names taken first: when
+    // another process changed the folders, whose numbers may now name
+    // another bank's, the tree is read again and the place found again by
+    // those names before `lecture` runs. `lecture` gets the names and is
+    // told whether the tree was read again. Returns what `lecture` returns,
+    // or FolderLock::kErrLock when the lock cannot be taken.
+    int LitSousVerrou(const std::function<int(const Noms& ici, bool relu)>& lecture);
     // For an entry of "All", the name of the real bank it lists; empty
     // otherwise.
     std::string NomOrigineArbre() const;
@@ -253,7 +267,11 @@ private:
     // (which writes its cache and frees every bank it holds) and the
     // preferences store.
     static void LastDelete();
-    int Exporte(CCPFileIO* file, int kind) const;
+    int Exporte(CCPFileIO* file, int kind);
+    // Whether the current place still carries the names `noms` at every
+    // level an export of `kind` writes (for an entry of "All", down to its
+    // preset and real bank).
+    bool PorteNomsExportes(const Noms& noms, int kind) const;
 
     PluginSpecific specific_;
     bool partage_ = false;

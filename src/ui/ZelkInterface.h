@@ -177,7 +177,7 @@ private:
     void Pulse();
     // Makes a place current without loading it: the sound stays.
     void SelectKeepingSound(long bank, long subBank, long preset);
-    using Export = int (VstInstPresetInterface::*)(CCPFileIO*) const;
+    using Export = int (VstInstPresetInterface::*)(CCPFileIO*);
     bool ExportAs(const std::string& name, Export write);
     // True when `statut` is a success; otherwise tells the failure.
     static bool Reussi(long statut, const char* titre);

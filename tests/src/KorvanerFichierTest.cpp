@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -176,6 +177,18 @@ std::string FichierDe(const TempDataRoot& racine, const std::string& banque, con
                     return racine.ReadFile(PresetFolders::PresetPath(b, 0, p) + "/Parametres");
     return "(none)";
 }
+
+// Banks "A" and "C"; on the word another process acts on them, by default
+// renaming "C" to "0C", which sorts first: A's folder number changes.
+struct BanquesRenumerotees : AvantLeGreffon, Greffon
+{
+    explicit BanquesRenumerotees(const AutreProcessus::Action& action = [](PresetTree& a) {
+        return a.EcritureNomFichier("0C", 1) == PresetTree::kOk;
+    })
+        : AvantLeGreffon([](const TempDataRoot& r) { return BanquesJumelles(r, {"A", "C"}); }, action)
+    {
+    }
+};
 
 struct DeuxProcessus : AvantLeGreffon, Greffon
 {
@@ -548,14 +561,7 @@ TEST(KorvanerFichier, ASaveThroughAllLandsInTheBankItsEntryLists)
 // until a program change loads from it.
 TEST(KorvanerFichier, AProgramChangeAfterAnotherProcessRenumberedTheBanksLoadsTheBankItShows)
 {
-    struct Deux : AvantLeGreffon, Greffon
-    {
-        Deux()
-            : AvantLeGreffon([](const TempDataRoot& r) { return BanquesJumelles(r, {"A", "C"}); },
-                             [](PresetTree& a) { return a.EcritureNomFichier("0C", 1) == PresetTree::kOk; })
-        {
-        }
-    } d;
+    BanquesRenumerotees d;
     ASSERT_EQ(d.k.SetIndicePreset(0, 0, 1), 0);
     ASSERT_EQ(d.k.NomFichierArbre(), "A");
     ASSERT_TRUE(d.autre.Lance());
@@ -592,4 +598,66 @@ TEST(KorvanerFichier, AProgramChangeAfterAnotherProcessRenumberedTheBanksLoadsTh
     d.k.setParameter(kIndexEssai, 0.9f);
     ASSERT_EQ(d.k.WriteKorvaneParameter(), 0);
     EXPECT_TRUE(FichierDe(d.racine, "0C", "b0") == b0DeC) << "the other bank's preset is untouched";
+}
+
+// The same idle process exports the place it shows, A/S/b1: what it writes
+// is what the export gives on a tree read again from the folders, or nothing
+// when the level exported is no longer there by its name.
+TEST(KorvanerFichier, AnExportAfterAnotherProcessChangedTheBanksWritesThePlaceItShowsOrFails)
+{
+    using Exporte = int (VstInstPresetInterface::*)(CCPFileIO*);
+    struct Genre
+    {
+        const char* quoi;
+        Exporte exporte;
+    };
+    const Genre genres[] = {{"bank", &VstInstPresetInterface::ExportBank},
+                            {"sub-bank", &VstInstPresetInterface::ExportSubbank},
+                            {"preset", &VstInstPresetInterface::ExportPreset}};
+    struct Cas
+    {
+        const char* quoi;
+        AutreProcessus::Action action;
+        bool exporte[3]; // by genre: whether the shown level is still there
+    };
+    const Cas cas[] = {
+        {"C renamed 0C, before A", [](PresetTree& a) { return a.EcritureNomFichier("0C", 1) == PresetTree::kOk; },
+         {true, true, true}},
+        {"A renamed Z, after C", [](PresetTree& a) { return a.EcritureNomFichier("Z", 0) == PresetTree::kOk; },
+         {false, false, false}},
+        {"b1 renamed b9", [](PresetTree& a) { return a.EcritureNomInstrument("b9", 0, 0, 1) == PresetTree::kOk; },
+         {true, true, false}},
+    };
+    for (const Cas& c : cas)
+        for (size_t g = 0; g < std::size(genres); ++g)
+        {
+            const std::string quoi = std::string(c.quoi) + ", " + genres[g].quoi;
+            BanquesRenumerotees d(c.action);
+            ASSERT_EQ(d.k.SetIndicePreset(0, 0, 1), 0) << quoi;
+            ASSERT_TRUE(d.autre.Lance()) << quoi;
+            const auto exporte = [&d, &genres, g](const char* nom, int& statut) {
+                std::unique_ptr<CCPFileIO> io(CCPFileIO::GetFileIO(&d.arbre->Specific()));
+                statut = -1;
+                if (io->OpenAbsolute(d.racine.At(nom).c_str(), "wb") == CCPFileIO::kOk)
+                    statut = (d.k.*genres[g].exporte)(io.get());
+                io->Close();
+                return d.racine.ReadFile(nom);
+            };
+            int statut = 0;
+            const std::string apres = exporte("apres.kpt", statut);
+            if (!c.exporte[g])
+            {
+                EXPECT_NE(statut, 0) << quoi;
+                EXPECT_EQ(apres, "") << quoi << ": nothing written";
+                continue;
+            }
+            EXPECT_EQ(statut, 0) << quoi;
+            EXPECT_NE(apres, "") << quoi;
+            // The tree read again from the folders, A's place taken there.
+            ASSERT_EQ(d.arbre->ReadUnderLock([](bool) { return 0; }), 0) << quoi;
+            ASSERT_EQ(d.k.SetIndicePreset(d.arbre->SearchBankName("A"), 0, 1), 0) << quoi;
+            int frais = 0;
+            EXPECT_TRUE(apres == exporte("frais.kpt", frais)) << quoi << ": the shown place is exported";
+            EXPECT_EQ(frais, 0) << quoi;
+        }
 }

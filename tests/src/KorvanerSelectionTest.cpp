@@ -268,10 +268,10 @@ TEST(KorvanerSelection, ExportsTheCurrentPlaceAsABankFile)
     ASSERT_EQ(b.k.SetIndicePreset(kC, 0, 3), 0);
     struct Cas
     {
-        int (VstInstPresetInterface::*exporte)(CCPFileIO*) const;
+        int (VstInstPresetInterface::*exporte)(CCPFileIO*);
         int sousBanques, presets;
     };
-    const VstInstPresetInterface& face = b.k;
+    VstInstPresetInterface& face = b.k;
     for (const Cas& c : {Cas{&VstInstPresetInterface::ExportBank, 3, 4},
                          Cas{&VstInstPresetInterface::ExportSubbank, 1, 4},
                          Cas{&VstInstPresetInterface::ExportPreset, 1, 1}})
