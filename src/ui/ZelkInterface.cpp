@@ -656,9 +656,12 @@ bool ZelkInterface::ExportAs(const std::string& name, Export write)
         return true;
     }
     const int ecrit = ouvert == CCPFileIO::kOk ? (plugin_->*write)(file.get()) : ouvert;
+    // A failed export is never published: the file object let go unclosed
+    // drops what it wrote, and a file the user chose to replace stays.
+    if (ecrit != 0)
+        return Reussi(ecrit, kExportFailedTitle);
     // Close publishes the file only when every byte reached it.
-    const int ferme = file->Close();
-    return Reussi(ecrit != 0 ? ecrit : ferme, kExportFailedTitle);
+    return Reussi(file->Close(), kExportFailedTitle);
 }
 
 bool ZelkInterface::exportBank()

@@ -292,6 +292,23 @@ TEST_F(Bibliotheque, OnAFullDiskASaveIsToldAndKeepsTheMark)
     EXPECT_NE(racine.ReadFile("save/P2/B0/I1/Parametres"), stocke);
 }
 
+// An export that cannot read the bank it writes (its name file gone) is told,
+// and a file it was to replace keeps its content.
+TEST_F(Bibliotheque, AFailedExportLeavesTheFileItWasToReplace)
+{
+    ScriptedDialogs fichiers;
+    fichiers.answer = racine.At("sortie/export.kpt");
+    racine.MakeFolder("sortie");
+    racine.WriteFile("sortie/export.kpt", "ancien");
+    f.setCurrentPreset(2, 0, 0);
+    ASSERT_EQ(std::remove(racine.At(PresetFolders::BankPath(2) + "/NomPreset").c_str()), 0);
+    ScriptedLearnDialogs boites;
+    EXPECT_FALSE(f.exportBank());
+    EXPECT_EQ(boites.messages.size(), 1u);
+    EXPECT_EQ(racine.ReadFile("sortie/export.kpt"), "ancien");
+    EXPECT_EQ(TakeSnapshot(racine.At("sortie")).size(), 1u) << Describe(TakeSnapshot(racine.At("sortie")));
+}
+
 // An export the disk cannot hold is told, and neither the target nor a
 // temporary beside it is left.
 TEST_F(Bibliotheque, OnAFullDiskAnExportIsToldAndLeavesNoFile)
