@@ -66,6 +66,25 @@ bool BarShown(UpdaterWindow& window)
     return false;
 }
 
+// What the window says at the moment it appears: a fast failure may have
+// replaced it before the test's next look.
+class MessageOnAppearing : private juce::ComponentListener {
+public:
+    explicit MessageOnAppearing(UpdaterWindow& window) : mWindow(window) { mWindow.addComponentListener(this); }
+    ~MessageOnAppearing() override { mWindow.removeComponentListener(this); }
+    const std::string& Text() const { return mText; }
+
+private:
+    void componentVisibilityChanged(juce::Component& component) override
+    {
+        if (component.isVisible() && mText.empty())
+            mText = Message(mWindow);
+    }
+
+    UpdaterWindow& mWindow;
+    std::string mText;
+};
+
 // Init, then the message loop until the description is in and the window
 // either shows or gives up.
 bool Start(UpdaterWindow& window)
@@ -112,9 +131,10 @@ TEST_F(UpdaterWindowTest, FailedDownloadsShowUpdateFailedAndQuitWithoutRelaunch)
         UpdaterWorld world(script);
         world.ApplyInProcess();
         UpdaterWindow window(UpdaterWorld::kSku, world.Server());
+        const MessageOnAppearing appearing(window);
         ASSERT_TRUE(Start(window));
         EXPECT_TRUE(window.isAlwaysOnTop());
-        EXPECT_EQ(Message(window), UpdaterWindow::kDownloadingText);
+        EXPECT_EQ(appearing.Text(), UpdaterWindow::kDownloadingText);
         ASSERT_TRUE(PumpUntil(QuitAsked));
         EXPECT_EQ(Message(window), UpdaterWindow::kUpdateFailedText);
         EXPECT_FALSE(window.mShouldRelaunch);
